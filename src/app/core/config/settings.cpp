@@ -1,0 +1,26 @@
+#include "core/config/settings.h"
+
+#include <QProcessEnvironment>
+
+namespace settings {
+namespace {
+QUrl &baseUrl() {
+    static QUrl url(QStringLiteral("https://api.velmora.app"));
+    return url;
+}
+} // namespace
+
+QUrl apiBaseUrl() { return baseUrl(); }
+
+void setApiBaseUrl(const QUrl &url) { baseUrl() = url; }
+
+void readFromEnvironment(const QStringList &arguments) {
+    const QString fromEnv = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VELMORA_API_URL"));
+    if (!fromEnv.isEmpty()) setApiBaseUrl(QUrl(fromEnv));
+    for (const QString &arg : arguments) {
+        if (arg.startsWith(QStringLiteral("--api-url=")))
+            setApiBaseUrl(QUrl(arg.mid(QStringLiteral("--api-url=").size())));
+    }
+}
+
+} // namespace settings

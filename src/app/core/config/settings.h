@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+
+namespace settings {
+
+// The service's base URL: the option --api-url=<url> or the environment variable
+// VELMORA_API_URL, read once at start; a built-in address otherwise.
+QUrl apiBaseUrl();
+void setApiBaseUrl(const QUrl &url);
+
+// Reads the settings from the command line and the environment (once, at start).
+void readFromEnvironment(const QStringList &arguments);
+
+} // namespace settings
