@@ -21,7 +21,7 @@ class FakeConnectivity : public platform::ConnectivityMonitor {
 public:
     platform::Task<QList<platform::ConnectionType>> checkConnectivity() override {
         ++checks;
-        co_return current;
+        co_return QList<platform::ConnectionType>(current); // a copy: co_return of an lvalue moves from it
     }
     async::Stream<QList<platform::ConnectionType>> changes() override { return controller.stream(); }
     // Sets the current state and reports it as a change.
@@ -41,7 +41,7 @@ public:
     platform::Task<std::optional<QString>> systemGuid() override {
         ++lookups;
         if (fail) throw platform::PlatformError(QStringLiteral("device info failed"));
-        co_return guid;
+        co_return std::optional<QString>(guid);
     }
     std::optional<QString> guid = QStringLiteral("3d1219c7c4c5404aaa1f6d2a48adfda4");
     bool fail = false;

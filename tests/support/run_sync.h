@@ -3,6 +3,7 @@
 // Drives a task to its end inside a test, running the event loop; rethrows its failure.
 // (QCoro::waitFor hangs when the task throws.)
 
+
 #include <QCoroTask>
 #include <QEventLoop>
 #include <QTimer>
