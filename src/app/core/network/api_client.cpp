@@ -1,0 +1,187 @@
+#include "core/network/api_client.h"
+
+#include "core/config/settings.h"
+
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+// Why we aborted a reply ourselves (a receive time-out also ends as "operation canceled").
+constexpr char kAbortReason[] = "velmoraAbortReason";
+
+QString encode(const QString &s) { return QString::fromLatin1(QUrl::toPercentEncoding(s)); }
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// Failures of the connection itself: no usable answer came.
+bool isTransportFailure(QNetworkReply::NetworkError e) {
+    if (e == QNetworkReply::TooManyRedirectsError || e == QNetworkReply::InsecureRedirectError) return false;
+    return (e >= 1 && e <= 99) || (e >= 101 && e <= 199);
+}
+
+// Header fields end at a line break: a value holding one would forge headers.
+void checkHeader(const QByteArray &name, const QByteArray &value) {
+    for (const QByteArray &part : {name, value})
+        if (part.contains('\r') || part.contains('\n') || part.contains('\0'))
+            throw std::invalid_argument("Cabecera inválida: " + name.left(40).toStdString());
+}
+
+// JSON when it parses; otherwise the text itself; null when empty.
+Json decode(const QByteArray &data) {
+    if (data.trimmed().isEmpty()) return nullptr;
+    try {
+        return json::parse(data);
+    } catch (const Json::parse_error &) {
+        return QString::fromUtf8(data).toStdString();
+    }
+}
+
+void armConnectTimeout(QNetworkReply *reply, std::chrono::milliseconds timeout) {
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, timeout] {
+        reply->setProperty(kAbortReason, QStringLiteral("connect time-out after %1 ms").arg(timeout.count()));
+        reply->abort();
+    });
+    // Connected once anything went out or came back.
+    QObject::connect(reply, &QNetworkReply::requestSent, timer, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, [timer](qint64 sent, qint64) {
+        if (sent > 0) timer->stop();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
+    timer->start(timeout);
+}
+
+ApiResponse finish(QNetworkReply *reply, bool asBytes, std::chrono::milliseconds receiveTimeout) {
+    reply->deleteLater();
+    const auto error = reply->error();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+
+    const QString ourAbort = reply->property(kAbortReason).toString();
+    if (!ourAbort.isEmpty()) throw ApiError(ourAbort);
+    if (error == QNetworkReply::OperationCanceledError)
+        throw ApiError(QStringLiteral("receive time-out after %1 ms").arg(receiveTimeout.count()));
+    if (isTransportFailure(error) || status == 0 || (isSuccess(status) && error != QNetworkReply::NoError))
+        throw ApiError(reply->errorString());
+
+    const QByteArray data = reply->readAll();
+    if (!isSuccess(status)) throw ApiError(ApiResponse{status, decode(data), {}});
+
+    ApiResponse response;
+    response.status = status;
+    if (asBytes)
+        response.bytes = data;
+    else
+        response.body = decode(data);
+    return response;
+}
+
+} // namespace
+
+ApiClient::ApiClient() : ApiClient(Timeouts{}) {}
+
+ApiClient::ApiClient(Timeouts timeouts)
+    : baseUrl_(settings::apiBaseUrl()), timeouts_(timeouts), nam_(std::make_unique<QNetworkAccessManager>()) {
+    nam_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+ApiClient::~ApiClient() {
+    for (QNetworkReply *reply : nam_->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly)) {
+        if (!reply->isRunning()) continue;
+        reply->setProperty(kAbortReason, QStringLiteral("client closed"));
+        reply->abort();
+    }
+}
+
+void ApiClient::setToken(const std::optional<QString> &token) {
+    if (token)
+        authorization_ = "Bearer " + token->toUtf8();
+    else
+        authorization_.reset();
+}
+
+async::Task<ApiResponse> ApiClient::get(QString path, QueryParams query, RequestOptions options) {
+    return send(Method::get, std::move(path), std::move(query), {}, std::move(options));
+}
+
+async::Task<ApiResponse> ApiClient::post(QString path, OrderedJson body, RequestOptions options) {
+    return send(Method::post, std::move(path), {}, std::move(body), std::move(options));
+}
+
+async::Task<ApiResponse> ApiClient::postMultipart(QString path, MultipartForm form, RequestOptions options) {
+    return send(Method::post, std::move(path), {}, std::move(form), std::move(options));
+}
+
+async::Task<ApiResponse> ApiClient::postEmpty(QString path, RequestOptions options) {
+    return send(Method::post, std::move(path), {}, {}, std::move(options));
+}
+
+async::Task<ApiResponse> ApiClient::put(QString path, OrderedJson body, RequestOptions options) {
+    return send(Method::put, std::move(path), {}, std::move(body), std::move(options));
+}
+
+async::Task<ApiResponse> ApiClient::del(QString path, RequestOptions options) {
+    return send(Method::del, std::move(path), {}, {}, std::move(options));
+}
+
+// Only the part before the co_await touches the client: it may be gone when the reply ends.
+async::Task<ApiResponse> ApiClient::send(Method method, QString path, QueryParams query, Body body,
+                                         RequestOptions options) {
+    QNetworkReply *reply = start(method, path, query, body, options);
+    const auto receiveTimeout = timeouts_.receive;
+    co_await reply;
+    co_return finish(reply, options.bytes, receiveTimeout);
+}
+
+QNetworkReply *ApiClient::start(Method method, const QString &path, const QueryParams &query,
+                                const Body &body, const RequestOptions &options) {
+    QNetworkRequest request(urlFor(path, query));
+    request.setTransferTimeout(int(timeouts_.receive.count()));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+
+    std::vector<std::pair<QByteArray, QByteArray>> headers{{"Accept", "application/json"}};
+    if (authorization_) headers.emplace_back("Authorization", *authorization_);
+    if (std::holds_alternative<OrderedJson>(body)) headers.emplace_back("Content-Type", "application/json");
+    headers.insert(headers.end(), options.headers.begin(), options.headers.end());
+    for (const auto &[name, value] : headers) {
+        checkHeader(name, value);
+        request.setRawHeader(name, value); // replaces an earlier one of the same name
+    }
+
+    QNetworkReply *reply = nullptr;
+    if (const auto *form = std::get_if<MultipartForm>(&body)) {
+        QHttpMultiPart *multi = form->toHttpMultiPart(nullptr);
+        reply = nam_->post(request, multi);
+        multi->setParent(reply);
+    } else {
+        const auto *json = std::get_if<OrderedJson>(&body);
+        const QByteArray bytes = json ? json::toBytes(*json) : QByteArray();
+        switch (method) {
+        case Method::get: reply = nam_->get(request); break;
+        case Method::del: reply = nam_->deleteResource(request); break;
+        case Method::put: reply = nam_->put(request, bytes); break;
+        case Method::post: reply = nam_->post(request, bytes); break;
+        }
+    }
+    armConnectTimeout(reply, timeouts_.connect);
+    return reply;
+}
+
+QUrl ApiClient::urlFor(const QString &path, const QueryParams &query) const {
+    QString base = baseUrl_.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    QUrl url(base + path);
+    if (!query.empty()) {
+        QStringList pairs;
+        for (const auto &[name, value] : query) pairs << encode(name) + QLatin1Char('=') + encode(value.text());
+        url.setQuery(pairs.join(QLatin1Char('&')), QUrl::StrictMode);
+    }
+    return url;
+}
