@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/state/state.h"
+#include "models/login_result.h"
+#include "models/pending_tenant_selection.h"
+#include "models/tenant_registration_data.h"
+
+#include <functional>
+
+// The sign-in state of the run: the signed-in user, or none. Its first value is the automatic
+// sign-in with the stored token. The screens call the operations without awaiting them and
+// follow the state instead (except the profile and contract actions, which report failures).
+class AuthController : public state::AsyncNotifier<std::optional<UserModel>> {
+public:
+    async::Task<std::optional<UserModel>> build() override;
+
+    async::Task<void> login(QString email, QString password);
+    // Signs in to the business chosen among those of the pending choice; nothing without one.
+    async::Task<void> selectTenant(QString tenantId);
+    // Opens the browser sign-in; the state does not change.
+    async::Task<void> loginWithGoogleDesktop();
+    async::Task<void> completeGoogleLoginDesktop(QString token);
+    void pendingGoogleTenantSelectionDesktop(QString ticket, QList<TenantOption> tenants);
+    async::Task<void> registerTenant(TenantRegistrationData data);
+    // Always ends the local session; a failure to delete the stored token is raised afterwards.
+    async::Task<void> logout();
+    // Reloads the user; a failure changes nothing and is not raised.
+    async::Task<void> refrescarUsuario();
+    // Saves the display name; a failure is raised and the user stays as it was.
+    async::Task<void> actualizarPerfil(QString name);
+    async::Task<void> aceptarContrato(QString version);
+
+private:
+    using PendingBuilder = std::function<std::optional<PendingTenantSelection>(const QList<TenantOption> &)>;
+    void handleLoginResult(const LoginResult *outcome, std::exception_ptr failure, const PendingBuilder &pending);
+    void setLoading();
+    void setUser(std::optional<UserModel> user);
+
+    // Counts sign-outs: an operation that began before the latest one does not set the user.
+    quint64 session_ = 0;
+};
+
+namespace auth_controller {
+// The sign-in state. A failed first build is retried once after 500 ms, and not at all when
+// the service answered.
+extern const state::AsyncNotifierProvider<AuthController> authControllerProvider;
+} // namespace auth_controller

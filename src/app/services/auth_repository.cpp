@@ -1,0 +1,105 @@
+#include "services/auth_repository.h"
+
+#include "core/json/json_read.h"
+
+namespace {
+
+// The bearer token of a sign-in answer: a non-empty text.
+QString tokenOf(const Json &answer) {
+    QString token = json_read::text(answer, "token");
+    if (token.isEmpty()) throw json_read::TypeError("\"token\" está vacío");
+    return token;
+}
+
+} // namespace
+
+async::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
+    const std::optional<QString> token = co_await storage_.getToken();
+    if (!token) co_return std::nullopt;
+    client_->setToken(token);
+    Json answer;
+    std::optional<int> failedStatus;
+    try {
+        answer = co_await api_->me();
+    } catch (const ApiError &e) {
+        failedStatus = e.status().value_or(0);
+    }
+    if (failedStatus) {
+        if (*failedStatus == 401) {
+            co_await storage_.deleteToken();
+            client_->setToken(std::nullopt);
+        }
+        co_return std::nullopt;
+    }
+    co_return UserModel::fromJson(answer); // a malformed user is raised
+}
+
+async::Task<LoginResult> AuthRepository::login(QString email, QString password, std::optional<QString> tenantId) {
+    co_return co_await resultFrom(co_await api_->login(email, password, tenantId));
+}
+
+async::Task<LoginResult> AuthRepository::selectTenantForGoogle(QString ticket, QString tenantId) {
+    co_return co_await resultFrom(co_await api_->selectTenantForGoogle(ticket, tenantId));
+}
+
+async::Task<UserModel> AuthRepository::loginWithToken(QString token) {
+    UserModel user = UserModel::fromJson(co_await api_->me(token));
+    co_await guardarSesion(token);
+    co_return user;
+}
+
+async::Task<UserModel> AuthRepository::registerTenant(TenantRegistrationData data) {
+    const Json answer = co_await api_->registerTenant(data);
+    const QString token = tokenOf(json_read::object(answer));
+    UserModel user = UserModel::fromJson(json_read::member(answer, "user"));
+    co_await guardarSesion(token);
+    co_return user;
+}
+
+async::Task<UserModel> AuthRepository::obtenerUsuarioActual() { co_return UserModel::fromJson(co_await api_->me()); }
+
+async::Task<UserModel> AuthRepository::actualizarPerfil(QString name) {
+    co_return UserModel::fromJson(co_await api_->actualizarPerfil(name));
+}
+
+async::Task<UserModel> AuthRepository::aceptarContrato(QString version) {
+    co_return UserModel::fromJson(co_await api_->aceptarContrato(version));
+}
+
+async::Task<void> AuthRepository::forgotPassword(QString email) { co_await api_->forgotPassword(email); }
+
+async::Task<void> AuthRepository::logout() {
+    try {
+        co_await api_->logout();
+    } catch (...) {
+        // The local sign-out happens whatever the service said.
+    }
+    std::exception_ptr storeFailure;
+    try {
+        co_await storage_.deleteToken();
+    } catch (...) {
+        storeFailure = std::current_exception();
+    }
+    client_->setToken(std::nullopt);
+    if (storeFailure) std::rethrow_exception(storeFailure);
+}
+
+async::Task<void> AuthRepository::guardarSesion(QString token) {
+    co_await storage_.saveToken(token);
+    client_->setToken(token);
+}
+
+async::Task<LoginResult> AuthRepository::resultFrom(Json answer) {
+    const Json &o = json_read::object(answer);
+    if (o.contains("requires_tenant_selection") && o["requires_tenant_selection"].is_boolean() &&
+        o["requires_tenant_selection"].get<bool>()) {
+        QList<TenantOption> tenants;
+        for (const Json &t : json_read::array(o, "tenants")) tenants.append(TenantOption::fromJson(t));
+        co_return NeedsTenantSelection{tenants};
+    }
+    // The whole answer is read before anything is stored.
+    const QString token = tokenOf(o);
+    UserModel user = UserModel::fromJson(json_read::member(o, "user"));
+    co_await guardarSesion(token);
+    co_return LoggedIn{user};
+}

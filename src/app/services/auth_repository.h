@@ -1,0 +1,37 @@
+#pragma once
+
+#include "models/login_result.h"
+#include "services/auth_api_service.h"
+#include "services/secure_storage_service.h"
+
+// Maps the sign-in answers to records and keeps the session token in the secure store and in
+// the shared client. A session is stored only once its answer has been read whole.
+class AuthRepository {
+public:
+    AuthRepository(std::shared_ptr<AuthApiService> api, std::shared_ptr<ApiClient> client,
+                   SecureStorageService storage = {})
+        : api_(std::move(api)), client_(std::move(client)), storage_(storage) {}
+
+    // The user of the stored token, or none (no token, or the service did not accept it).
+    async::Task<std::optional<UserModel>> tryAutoLogin();
+    async::Task<LoginResult> login(QString email, QString password, std::optional<QString> tenantId = std::nullopt);
+    async::Task<LoginResult> selectTenantForGoogle(QString ticket, QString tenantId);
+    // Signs in with the token the browser sign-in delivered.
+    async::Task<UserModel> loginWithToken(QString token);
+    async::Task<UserModel> registerTenant(TenantRegistrationData data);
+    async::Task<UserModel> obtenerUsuarioActual();
+    async::Task<UserModel> actualizarPerfil(QString name);
+    async::Task<UserModel> aceptarContrato(QString version);
+    async::Task<void> forgotPassword(QString email);
+    // Ends the session: asks the service (any failure ignored), deletes the stored token and
+    // removes the header. The header goes even when deleting fails; that failure is raised.
+    async::Task<void> logout();
+
+private:
+    async::Task<void> guardarSesion(QString token);
+    async::Task<LoginResult> resultFrom(Json answer);
+
+    std::shared_ptr<AuthApiService> api_;
+    std::shared_ptr<ApiClient> client_;
+    SecureStorageService storage_;
+};
