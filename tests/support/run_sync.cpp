@@ -1,6 +1,7 @@
 #include "run_sync.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 namespace test {
 
@@ -8,6 +9,8 @@ void processEvents(int turns) {
     for (int i = 0; i < turns; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // deleteLater
+
     }
 }
 

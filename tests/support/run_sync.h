@@ -78,7 +78,7 @@ template <typename F> bool waitUntil(F condition, std::chrono::milliseconds time
     return condition();
 }
 
-// Lets the event loop run the work queued so far (one or more turns).
+// Lets the event loop run the work queued so far (one or more turns), deleteLater included.
 void processEvents(int turns = 3);
 
 } // namespace test

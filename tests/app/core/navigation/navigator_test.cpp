@@ -1,0 +1,117 @@
+#include "core/navigation/navigator.h"
+#include "core/navigation/overlay_host.h"
+
+#include "run_sync.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+QWidget *page(const char *name) {
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+} // namespace
+
+TEST(Navigator, PushReplaceReplaceAllAndPop) {
+    Navigator nav;
+    nav.resize(400, 300);
+    nav.show();
+    QPointer<QWidget> a = page("a"), b = page("b"), c = page("c"), d = page("d");
+    auto *inner = new QPushButton(a);
+
+    nav.push(a);
+    EXPECT_FALSE(nav.pop()); // the only page stays
+    nav.push(b);
+    EXPECT_EQ(nav.depth(), 2);
+    EXPECT_TRUE(nav.isTopmost(b));
+    EXPECT_FALSE(nav.isTopmost(inner)); // covered, yet alive
+    EXPECT_TRUE(nav.contains(inner));
+    EXPECT_FALSE(a->isVisible());
+
+    nav.replace(c); // b goes
+    test::processEvents();
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(nav.depth(), 2);
+    EXPECT_EQ(Navigator::of(inner), &nav);
+
+    QSignalSpy popped(&nav, &Navigator::popped);
+    EXPECT_TRUE(nav.pop(42));
+    EXPECT_EQ(popped.count(), 1);
+    EXPECT_EQ(popped.at(0).at(1).toInt(), 42);
+    EXPECT_TRUE(nav.isTopmost(inner));
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->size(), nav.size());
+
+    nav.push(c = page("c2"));
+    nav.replaceAll(d);
+    test::processEvents();
+    EXPECT_EQ(nav.depth(), 1);
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(c.isNull());
+    EXPECT_EQ(nav.top(), d);
+}
+
+TEST(Navigator, AfterFirstFrameRunsOnceAfterTheWidgetIsShown) {
+    Navigator nav;
+    int calls = 0;
+    auto *p = page("p");
+    navigation::afterFirstFrame(p, [&] { ++calls; });
+    nav.push(p);
+    EXPECT_EQ(calls, 0); // not shown yet: the navigator itself is hidden
+    nav.show();
+    EXPECT_EQ(calls, 0); // after the frame, not during the show
+    test::processEvents();
+    EXPECT_EQ(calls, 1);
+    p->hide();
+    p->show();
+    test::processEvents();
+    EXPECT_EQ(calls, 1);
+
+    auto *gone = page("gone");
+    nav.push(gone);
+    navigation::afterFirstFrame(gone, [&] { ++calls; });
+    delete gone;
+    test::processEvents();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(OverlayHost, OverlayBlocksPointerKeysAndShortcutsOfTheContent) {
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *button = new QPushButton("Cobrar");
+    auto *field = new QLineEdit;
+    layout->addWidget(button);
+    layout->addWidget(field);
+    int clicks = 0, shortcuts = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), content);
+    QObject::connect(f12, &QShortcut::activated, [&] { ++shortcuts; });
+
+    OverlayHost host(content);
+    host.resize(400, 300);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    field->setFocus();
+
+    host.setOverlay(new QWidget);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClicks(field, "abc");
+    QTest::keyClick(&host, Qt::Key_F12);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(shortcuts, 0);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(host.overlay()->geometry(), host.rect());
+
+    host.setOverlay(nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
