@@ -1,0 +1,28 @@
+#include "screens/home/home_screen.h"
+
+#include "controllers/auth_controller.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
+    auto *layout = new QVBoxLayout(this);
+    saludo_ = new QLabel(this);
+    saludo_->setTextFormat(Qt::PlainText);
+    saludo_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(saludo_);
+    consumer_ = new state::Consumer(this, [this] { render(); });
+    consumer_->renderNow();
+}
+
+void HomeScreen::render() {
+    const auto auth = consumer_->watch(auth_controller::authControllerProvider);
+    const auto *user = auth.valueOrNull();
+    if (!user || !*user) {
+        saludo_->clear();
+        return;
+    }
+    const UserModel &u = **user;
+    saludo_->setText(QStringLiteral("Sesión iniciada: %1 (%2)\n%3")
+                         .arg(u.name, u.email, u.nombreComercio.value_or(QString())));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+namespace state {
+class Consumer;
+}
+
+// The page of a signed-in user. Until the dashboard exists it says who is signed in.
+class HomeScreen : public QWidget {
+public:
+    explicit HomeScreen(QWidget *parent = nullptr);
+
+private:
+    void render();
+
+    state::Consumer *consumer_;
+    QLabel *saludo_;
+};
