@@ -109,6 +109,14 @@ TEST_F(AppTextFieldTest, TakesTheLookOfThePageItSitsOn) {
     EXPECT_EQ(dark.pixelColor(150, 40), QColor(0x14, 0x1A, 0x33)) << "not filled: the page shows through";
     EXPECT_EQ(onLight->lineEdit()->palette().color(QPalette::Text), AppTheme::light().field().text);
     EXPECT_EQ(onDark->lineEdit()->palette().color(QPalette::Text), QColor(Qt::white));
+
+    // Built inside a plain container first, then the container goes onto the dark page.
+    auto *container = new QWidget;
+    auto *late = new AppTextField({.label = QStringLiteral("Documento")}, container);
+    container->setParent(&darkPage);
+    container->show();
+    test::processEvents();
+    EXPECT_EQ(late->lineEdit()->palette().color(QPalette::Text), QColor(Qt::white));
 }
 
 } // namespace
