@@ -56,7 +56,10 @@ private:
 } // namespace
 
 QString glyph(const QString &name) {
-    const auto it = codepoints().find(name);
+    auto it = codepoints().find(name);
+    // The icon font has one style: an outlined name draws its filled glyph.
+    static const QString outlined = QStringLiteral("_outlined");
+    if (it == codepoints().end() && name.endsWith(outlined)) it = codepoints().find(name.chopped(outlined.size()));
     if (it == codepoints().end()) return QString();
     const char32_t cp = it.value();
     return QString::fromUcs4(&cp, 1);

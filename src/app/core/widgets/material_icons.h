@@ -8,6 +8,7 @@
 namespace material_icons {
 
 // The glyph of a Material icon by its name ("point_of_sale", "logout"); empty when unknown.
+// The font has only the filled style: "home_outlined" gives the glyph of "home".
 QString glyph(const QString &name);
 
 // The icon font at a pixel size.

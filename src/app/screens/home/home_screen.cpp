@@ -1,16 +1,18 @@
 #include "screens/home/home_screen.h"
 
 #include "controllers/auth_controller.h"
+#include "core/navigation/app_scaffold.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
-    saludo_ = new QLabel(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    saludo_ = new QLabel;
     saludo_->setTextFormat(Qt::PlainText);
     saludo_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(saludo_);
+    layout->addWidget(new AppScaffold(QStringLiteral("Inicio"), saludo_));
     consumer_ = new state::Consumer(this, [this] { render(); });
     consumer_->renderNow();
 }

@@ -1,0 +1,97 @@
+#include "core/navigation/app_section.h"
+
+#include "core/navigation/section_placeholder_page.h"
+#include "models/permission_keys.h"
+
+namespace {
+
+// Who may see a section.
+struct Rule {
+    enum Kind { always, permission, adminRole } kind;
+    QString key;
+
+    bool passes(const std::optional<UserModel> &user) const {
+        switch (kind) {
+        case always: return true;
+        case permission: return user && user->hasPermission(key);
+        case adminRole: return user && user->hasRole();
+        }
+        return false;
+    }
+};
+
+struct Definition {
+    AppSection section;
+    const char *label;
+    QColor color;
+    const char *icon;
+    Rule rule;
+    // The first page. A section whose screen is not built yet opens the stand-in page.
+    std::function<QWidget *()> builder;
+};
+
+std::function<QWidget *()> pendiente(AppSection s) {
+    return [s] { return new SectionPlaceholderPage(s); };
+}
+
+const std::vector<Definition> &definitions() {
+    using namespace permission_keys;
+    static const std::vector<Definition> table{
+        {AppSection::nuevaVenta, "Nueva Venta", QColor(0x3D4FA8), "point_of_sale", {Rule::permission, ingresarVentas},
+         pendiente(AppSection::nuevaVenta)},
+        {AppSection::articulos, "Artículos", QColor(0xE0913D), "inventory_2", {Rule::always, {}},
+         pendiente(AppSection::articulos)},
+        {AppSection::clientes, "Socios", QColor(0x8B5FE0), "people", {Rule::always, {}},
+         pendiente(AppSection::clientes)},
+        {AppSection::servicios, "Servicios", QColor(0x1FA6A6), "fitness_center", {Rule::always, {}},
+         pendiente(AppSection::servicios)},
+        {AppSection::ingresos, "Ingresos", QColor(0x23AFCB), "how_to_reg", {Rule::always, {}},
+         pendiente(AppSection::ingresos)},
+        {AppSection::vencimientos, "Vencimientos", QColor(0xE8A23C), "event_busy", {Rule::always, {}},
+         pendiente(AppSection::vencimientos)},
+        {AppSection::registro, "Registro de cambios", QColor(0x6C7A94), "history", {Rule::adminRole, {}},
+         pendiente(AppSection::registro)},
+        {AppSection::ventas, "Ventas", QColor(0x1FA6A6), "receipt_long", {Rule::permission, consultarVentas},
+         pendiente(AppSection::ventas)},
+        {AppSection::caja, "Caja", QColor(0xE0637A), "point_of_sale_outlined", {Rule::always, {}},
+         pendiente(AppSection::caja)},
+        {AppSection::perfil, "Perfil", QColor(0x6C7A94), "person", {Rule::adminRole, {}},
+         pendiente(AppSection::perfil)},
+        {AppSection::empleados, "Empleados", QColor(0x4F9D6E), "badge", {Rule::adminRole, {}},
+         pendiente(AppSection::empleados)},
+        {AppSection::proveedores, "Proveedores", QColor(0x3D7A9E), "local_shipping", {Rule::always, {}},
+         pendiente(AppSection::proveedores)},
+        {AppSection::compras, "Compras", QColor(0xB5892C), "shopping_cart", {Rule::permission, ingresarCompras},
+         pendiente(AppSection::compras)},
+        {AppSection::reportes, "Reportes", QColor(0x6E5AA8), "bar_chart", {Rule::permission, verReportes},
+         pendiente(AppSection::reportes)},
+        {AppSection::presupuestos, "Presupuestos", QColor(0x5C7CE0), "request_quote",
+         {Rule::permission, consultarVentas}, pendiente(AppSection::presupuestos)},
+        {AppSection::remitos, "Remitos", QColor(0x3D9E7A), "local_shipping_outlined",
+         {Rule::permission, consultarVentas}, pendiente(AppSection::remitos)},
+        {AppSection::notasCredito, "Notas de crédito", QColor(0xCC5B5B), "assignment_return",
+         {Rule::permission, consultarVentas}, pendiente(AppSection::notasCredito)},
+    };
+    return table;
+}
+
+} // namespace
+
+namespace app_section {
+
+std::vector<AppSectionRecord> buildAppSections(const std::optional<UserModel> &user) {
+    std::vector<AppSectionRecord> out;
+    out.reserve(definitions().size());
+    for (const Definition &d : definitions())
+        out.push_back(AppSectionRecord{d.builder, d.color, QString::fromUtf8(d.icon), QString::fromUtf8(d.label),
+                                       d.section, d.rule.passes(user)});
+    return out;
+}
+
+QString label(AppSection section) {
+    for (const Definition &d : definitions())
+        if (d.section == section) return QString::fromUtf8(d.label);
+    return QString();
+}
+
+} // namespace app_section

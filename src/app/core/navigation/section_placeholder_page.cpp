@@ -1,0 +1,17 @@
+#include "core/navigation/section_placeholder_page.h"
+
+#include "core/navigation/app_scaffold.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+SectionPlaceholderPage::SectionPlaceholderPage(AppSection section, QWidget *parent)
+    : QWidget(parent), section_(section) {
+    auto *message = new QLabel(QStringLiteral("Esta sección todavía no está disponible."));
+    message->setTextFormat(Qt::PlainText);
+    message->setAlignment(Qt::AlignCenter);
+    message->setProperty("role", QStringLiteral("muted"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(app_section::label(section), message, {.section = section}));
+}

@@ -1,0 +1,248 @@
+#include "core/navigation/app_scaffold.h"
+
+#include "core/navigation/app_sidebar.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/section_placeholder_page.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/elided_label.h"
+#include "screens/home/home_screen.h"
+#include "screens/home/home_top_bar.h"
+#include "app_fixture.h"
+#include "signed_in.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class Frame : public test::AppFixture {
+protected:
+    std::vector<state::Override> overrides() override {
+        UserModel u = test::user("Ana María Gómez", {"cajero"}, {"Cajero"}, {"consultar_ventas"});
+        u.nombreComercio = QStringLiteral("Gimnasio Central");
+        return {test::signedInAs(u)};
+    }
+
+    // A window holding a navigator, `width` wide.
+    Navigator *open(int width, int height = 800) {
+        window = std::make_unique<QWidget>();
+        AppTheme::light().apply(window.get());
+        navigator = new Navigator(window.get());
+        window->resize(width, height);
+        navigator->setGeometry(0, 0, width, height);
+        window->show();
+        return navigator;
+    }
+
+    void resize(int width, int height = 800) {
+        window->resize(width, height);
+        navigator->setGeometry(0, 0, width, height);
+        test::processEvents();
+    }
+
+    AppScaffold *topScaffold() const { return navigator->top()->findChild<AppScaffold *>(); }
+
+    static QAbstractButton *tile(AppScaffold *scaffold, const QString &label) {
+        if (!scaffold->sidebar()) return nullptr;
+        for (auto *b : scaffold->sidebar()->findChildren<QAbstractButton *>())
+            if (b->accessibleName() == label) return b;
+        return nullptr;
+    }
+
+    static QStringList tileLabels(AppScaffold *scaffold) {
+        QStringList out;
+        for (auto *b : scaffold->sidebar()->findChildren<QAbstractButton *>()) out << b->accessibleName();
+        return out;
+    }
+
+    std::unique_ptr<QWidget> window;
+    Navigator *navigator = nullptr;
+};
+
+} // namespace
+
+TEST_F(Frame, SidebarOnlyWhenTheWindowIsWiderThan900) {
+    open(900);
+    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    test::processEvents();
+    AppScaffold *scaffold = topScaffold();
+    ASSERT_NE(scaffold, nullptr);
+    EXPECT_EQ(scaffold->sidebar(), nullptr) << "900 is narrow";
+    EXPECT_FALSE(scaffold->topBar()->isWide());
+
+    resize(901);
+    ASSERT_NE(scaffold->sidebar(), nullptr);
+    EXPECT_TRUE(scaffold->sidebar()->isVisible());
+    EXPECT_EQ(scaffold->sidebar()->width(), 236);
+    EXPECT_EQ(scaffold->sidebar()->geometry().left(), 0);
+    EXPECT_TRUE(scaffold->topBar()->isWide());
+    EXPECT_LE(scaffold->topBar()->geometry().bottom(), scaffold->sidebar()->mapTo(scaffold, QPoint(0, 0)).y())
+        << "the top bar spans the full width above the sidebar";
+
+    resize(900);
+    EXPECT_EQ(scaffold->sidebar(), nullptr);
+}
+
+TEST_F(Frame, SidebarListsVisibleSectionsAndReplacesThePage) {
+    open(1280);
+    navigator->push(new HomeScreen());
+    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    test::processEvents();
+    ASSERT_EQ(navigator->depth(), 2);
+    AppScaffold *caja = topScaffold();
+    ASSERT_NE(caja->sidebar(), nullptr);
+    EXPECT_EQ(tileLabels(caja), (QStringList{"Inicio", "Artículos", "Socios", "Servicios", "Ingresos", "Vencimientos",
+                                             "Ventas", "Caja", "Proveedores", "Presupuestos", "Remitos",
+                                             "Notas de crédito"}));
+    EXPECT_TRUE(tile(caja, "Caja")->property("selected").toBool());
+    EXPECT_FALSE(tile(caja, "Inicio")->property("selected").toBool());
+
+    // The selected entry does nothing.
+    QWidget *page = navigator->top();
+    QTest::mouseClick(tile(caja, "Caja"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(navigator->top(), page);
+    EXPECT_EQ(navigator->depth(), 2);
+
+    // Another entry replaces the page: the stack keeps its depth.
+    QPointer<QWidget> old = page;
+    QTest::mouseClick(tile(caja, "Ventas"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(navigator->depth(), 2);
+    QWidget *ventas = navigator->top();
+    ASSERT_NE(ventas, nullptr);
+    EXPECT_NE(ventas, page);
+    EXPECT_TRUE(old.isNull()) << "the replaced page is released";
+    EXPECT_EQ(topScaffold()->title(), "Ventas");
+    EXPECT_TRUE(topScaffold()->backButtonShown()) << "the home page lies below";
+
+    // "Inicio" opens the home page in place, where it is the selected, inert entry.
+    QTest::mouseClick(tile(topScaffold(), "Inicio"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(navigator->depth(), 2);
+    ASSERT_NE(dynamic_cast<HomeScreen *>(navigator->top()), nullptr);
+    AppScaffold *home = topScaffold();
+    EXPECT_TRUE(tile(home, "Inicio")->property("selected").toBool());
+    QWidget *homePage = navigator->top();
+    QTest::mouseClick(tile(home, "Inicio"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(navigator->top(), homePage);
+
+    // Back returns to what lay below the replaced pages.
+    QTest::mouseClick(home->findChild<QAbstractButton *>("volver"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(navigator->depth(), 1);
+}
+
+TEST_F(Frame, BackButtonOnlyWithAPageBelow) {
+    open(800);
+    navigator->push(new SectionPlaceholderPage(AppSection::articulos));
+    test::processEvents();
+    AppScaffold *first = topScaffold();
+    EXPECT_FALSE(first->backButtonShown());
+
+    navigator->push(new AppScaffold(QStringLiteral("Detalle"), new QLabel(QStringLiteral("x"))));
+    test::processEvents();
+    auto *detail = dynamic_cast<AppScaffold *>(navigator->top());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->backButtonShown());
+    QTest::mouseClick(detail->findChild<QAbstractButton *>("volver"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(navigator->depth(), 1);
+    EXPECT_FALSE(first->backButtonShown());
+}
+
+TEST_F(Frame, FollowsTheSignInState) {
+    open(1280);
+    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    test::processEvents();
+    AppScaffold *scaffold = topScaffold();
+    auto *name = scaffold->topBar()->findChild<ElidedLabel *>("nombre");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Ana María Gómez");
+    EXPECT_FALSE(tileLabels(scaffold).contains("Empleados"));
+
+    // A refreshed user with the administrator role: the bar and the sidebar follow.
+    auto controller = container().read(auth_controller::authControllerProvider.notifier());
+    controller->setState(state::AsyncValue<std::optional<UserModel>>::data(
+        test::user("Bruno", {"admin_comercio"}, {"Administrador"})));
+    test::processEvents();
+    name = scaffold->topBar()->findChild<ElidedLabel *>("nombre");
+    EXPECT_EQ(name->text(), "Bruno");
+    EXPECT_EQ(tileLabels(scaffold).size(), 18);
+}
+
+TEST_F(Frame, SignOutFromTheTopBarEndsTheSession) {
+    service.on("POST", "/logout", test::Answer::empty(204));
+    open(1280);
+    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    test::processEvents();
+    QTest::mouseClick(topScaffold()->topBar()->findChild<QAbstractButton *>("cerrarSesion"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto s = container().read(auth_controller::authControllerProvider);
+        return s.hasValue() && !*s.valueOrNull();
+    }));
+    EXPECT_EQ(topScaffold()->topBar()->findChild<ElidedLabel *>("nombre")->text(), "");
+}
+
+TEST_F(Frame, BodyCentredAtMost1400Wide) {
+    open(2000);
+    auto *body = new QLabel(QStringLiteral("cuerpo"));
+    navigator->push(new AppScaffold(QStringLiteral("Ancho"), body, {.section = AppSection::articulos}));
+    test::processEvents();
+    EXPECT_EQ(body->width(), 1400);
+    const int left = body->mapTo(window.get(), QPoint(0, 0)).x();
+    EXPECT_EQ(left, 236 + (2000 - 236 - 1400) / 2);
+    resize(1000);
+    EXPECT_EQ(body->width(), 1000 - 236);
+}
+
+TEST_F(Frame, TitleRowActionsAndFloatingButton) {
+    open(800);
+    auto *action = new QLabel(QStringLiteral("acción"));
+    auto *fab = new QLabel(QStringLiteral("+"));
+    fab->setFixedSize(56, 56);
+    auto *scaffold = new AppScaffold(QStringLiteral("Con acciones"), new QLabel, {.actions = {action}, .floatingActionButton = fab});
+    navigator->push(scaffold);
+    test::processEvents();
+    auto *row = scaffold->findChild<QWidget *>("titleRow");
+    EXPECT_EQ(action->parentWidget(), row);
+    EXPECT_EQ(row->height(), 56);
+    EXPECT_EQ(row->mapTo(scaffold, QPoint(0, 0)).y(), scaffold->topBar()->height());
+    EXPECT_EQ(fab->geometry(), QRect(800 - 16 - 56, 800 - 16 - 56, 56, 56));
+}
+
+TEST_F(Frame, OnScreenKeyboardHidesTheTopBarOnlyWhenAskedOnNarrowWindows) {
+    open(800);
+    auto *pos = new AppScaffold(QStringLiteral("Nueva Venta"), new QLabel, {.hideTopBarWithKeyboard = true});
+    auto *other = new AppScaffold(QStringLiteral("Otra"), new QLabel);
+    navigator->push(other);
+    navigator->push(pos);
+    test::processEvents();
+    pos->setKeyboardInset(300);
+    other->setKeyboardInset(300);
+    test::processEvents();
+    EXPECT_FALSE(pos->topBar()->isVisible());
+    EXPECT_EQ(pos->findChild<QWidget *>("titleRow")->mapTo(pos, QPoint(0, 0)).y(), 0) << "the title row moves up";
+    EXPECT_FALSE(other->topBar()->isHidden()) << "without the flag the bar stays";
+    pos->setKeyboardInset(0);
+    test::processEvents();
+    EXPECT_TRUE(pos->topBar()->isVisible());
+    pos->setKeyboardInset(300);
+    resize(1280);
+    EXPECT_TRUE(pos->topBar()->isVisible()) << "wide windows keep the bar";
+}
+
+TEST_F(Frame, Screenshots) {
+    open(1280, 800);
+    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    test::processEvents();
+    EXPECT_FALSE(test::grabToPng(window.get(), "section_page_1280x800").isEmpty());
+    // A soft shadow falls on the title row under the top bar.
+    const QImage shot = window->grab().toImage();
+    const int below = topScaffold()->topBar()->height();
+    EXPECT_LT(shot.pixelColor(600, below + 1).lightness(), shot.pixelColor(600, below + 10).lightness());
+    resize(800, 900);
+    EXPECT_FALSE(test::grabToPng(window.get(), "section_page_800x900").isEmpty());
+}
