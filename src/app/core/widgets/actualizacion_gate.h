@@ -47,6 +47,8 @@ public:
     EstadoActualizacion estado() const;
     // Whether the banner of a newer build is shown.
     bool avisoVisible() const;
+    // Whether a check is running.
+    bool consultando() const { return consultando_; }
 
 private:
     class Aviso;

@@ -24,6 +24,11 @@ protected:
         return {test::signedInAs(u)};
     }
 
+    void TearDown() override {
+        window.reset(); // before the container goes
+        test::AppFixture::TearDown();
+    }
+
     // A window holding a navigator, `width` wide.
     Navigator *open(int width, int height = 800) {
         window = std::make_unique<QWidget>();
@@ -183,6 +188,7 @@ TEST_F(Frame, SignOutFromTheTopBarEndsTheSession) {
         const auto s = container().read(auth_controller::authControllerProvider);
         return s.hasValue() && !*s.valueOrNull();
     }));
+    test::processEvents();
     EXPECT_EQ(topScaffold()->topBar()->findChild<ElidedLabel *>("nombre")->text(), "");
 }
 
@@ -245,4 +251,8 @@ TEST_F(Frame, Screenshots) {
     EXPECT_LT(shot.pixelColor(600, below + 1).lightness(), shot.pixelColor(600, below + 10).lightness());
     resize(800, 900);
     EXPECT_FALSE(test::grabToPng(window.get(), "section_page_800x900").isEmpty());
+    resize(1280, 800);
+    navigator->replace(new HomeScreen());
+    test::processEvents();
+    EXPECT_FALSE(test::grabToPng(window.get(), "home_in_frame_1280x800").isEmpty());
 }

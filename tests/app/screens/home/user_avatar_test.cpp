@@ -75,7 +75,6 @@ TEST_F(Avatar, AFailedPhotoLeavesTheLavenderCircle) {
     service.on("GET", "/fotos/rota.png", test::Answer::text(404, "no"));
     UserAvatar avatar(QStringLiteral("Ana"), service.baseUrl() + "/fotos/rota.png", 18);
     ASSERT_TRUE(service.waitForRequests(1));
-    test::processEvents();
-    EXPECT_FALSE(avatar.photoLoaded());
+    EXPECT_FALSE(test::waitUntil([&] { return avatar.photoLoaded(); }, std::chrono::milliseconds(300)));
     EXPECT_EQ(centre(avatar), palette::lavender);
 }
