@@ -1,6 +1,8 @@
 #include "screens/home/home_screen.h"
 
 #include "controllers/auth_controller.h"
+#include "core/navigation/navigator.h"
+#include "screens/login/login_screen.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,6 +15,12 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
     layout->addWidget(saludo_);
     consumer_ = new state::Consumer(this, [this] { render(); });
     consumer_->renderNow();
+    // Signed out: every page gives way to the sign-in page.
+    using AuthState = state::AsyncValue<std::optional<UserModel>>;
+    consumer_->listen<AuthState>(auth_controller::authControllerProvider, [this](const AuthState *, const AuthState &next) {
+        if (next.isLoading() || (next.valueOrNull() && next.valueOrNull()->has_value())) return;
+        if (Navigator *n = Navigator::of(this)) n->replaceAll(new LoginScreen);
+    });
 }
 
 void HomeScreen::render() {
