@@ -1,10 +1,34 @@
 #pragma once
 
+#include "core/async/tasks.h"
 #include "core/platform/host_context.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
 
 namespace app_main {
 
-// Starts App inside the host's window; answers 0 when it runs.
+// What the exported entry symbol runs, once, with the host's window and registry: takes the
+// native services (PluginRegistrant), reads the settings, loads the fonts, makes the provider
+// container of the run (released when the application is about to quit) and starts `main`
+// without waiting for it. Answers 0, or 1 without a usable context. A failed start-up is
+// shown and ends the event loop with status 1.
 int enter(platform::HostContext *context);
+
+// The start-up, each step after the one before: loads the ".env" asset (raising when it is
+// missing or empty), starts the browser sign-in listener, then shows MainApp in `rootView`.
+async::Task<void> main(QPointer<QWidget> rootView, QString envAsset = QStringLiteral(":/assets/.env"));
+
+// True when this computer is outside kiosk mode (no kiosk token stored); false when a token
+// is stored or it cannot be read.
+async::Task<bool> fueraDelModoIngreso();
+
+// Shows why start-up failed (in `rootView` and in the developer output) and ends the event
+// loop with status 1 through `exit`, on the loop's next turn.
+void reportarFallo(QWidget *rootView, std::exception_ptr failure,
+                   std::function<void(int)> exit = [](int code) { QCoreApplication::exit(code); });
 
 } // namespace app_main

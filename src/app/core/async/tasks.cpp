@@ -25,7 +25,25 @@ Task<void> runDetached(Task<void> task, std::function<void(std::exception_ptr)> 
     }
 }
 
+Task<void> runThen(Task<void> task, std::function<void(std::exception_ptr)> done) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (done) done(failure);
+    } catch (...) {
+        qWarning().noquote() << "Completion handler failed:" << describe(std::current_exception());
+    }
+}
+
 } // namespace
+
+void whenDone(Task<void> task, std::function<void(std::exception_ptr)> done) {
+    runThen(std::move(task), std::move(done));
+}
 
 void detach(Task<void> task, std::function<void(std::exception_ptr)> onError) {
     runDetached(std::move(task), std::move(onError));

@@ -22,6 +22,10 @@ void detach(Task<T> task, std::function<void(std::exception_ptr)> onError = {}) 
     detach([](Task<T> t) -> Task<void> { co_await std::move(t); }(std::move(task)), std::move(onError));
 }
 
+// Runs a task nobody awaits, then calls `done` with its failure, or null when it succeeded.
+// (A page that must clear a busy state either way.) A failure of `done` goes to the output.
+void whenDone(Task<void> task, std::function<void(std::exception_ptr)> done);
+
 // Tells a coroutine started by a widget whether the widget still exists after a co_await:
 //   auto alive = async::guard(this); co_await ...; if (!alive) co_return;
 template <typename T> QPointer<T> guard(T *object) { return QPointer<T>(object); }

@@ -14,6 +14,16 @@ QUrl apiBaseUrl() { return baseUrl(); }
 
 void setApiBaseUrl(const QUrl &url) { baseUrl() = url; }
 
+QUrl contratoUrl() {
+    const QUrl base = apiBaseUrl();
+    QUrl url;
+    url.setScheme(base.scheme());
+    url.setHost(base.host());
+    url.setPort(base.port());
+    url.setPath(QStringLiteral("/contrato"));
+    return url;
+}
+
 void readFromEnvironment(const QStringList &arguments) {
     const QString fromEnv = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VELMORA_API_URL"));
     if (!fromEnv.isEmpty()) setApiBaseUrl(QUrl(fromEnv));

@@ -10,6 +10,10 @@ namespace settings {
 QUrl apiBaseUrl();
 void setApiBaseUrl(const QUrl &url);
 
+// The usage-contract page: the page "/contrato" on the service's web host (the scheme, host
+// and port of the base URL).
+QUrl contratoUrl();
+
 // Reads the settings from the command line and the environment (once, at start).
 void readFromEnvironment(const QStringList &arguments);
 

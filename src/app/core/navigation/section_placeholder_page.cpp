@@ -1,6 +1,8 @@
 #include "core/navigation/section_placeholder_page.h"
 
 #include "core/navigation/app_scaffold.h"
+#include "core/state/state.h"
+#include "screens/login/session_guard.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,4 +16,5 @@ SectionPlaceholderPage::SectionPlaceholderPage(AppSection section, QWidget *pare
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(app_section::label(section), message, {.section = section}));
+    session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
 }

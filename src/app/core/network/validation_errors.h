@@ -15,6 +15,9 @@ class ValidationErrors {
 public:
     // An overall message and no field messages.
     explicit ValidationErrors(QString message) : message_(std::move(message)) {}
+    // An overall message and the first message of each field.
+    ValidationErrors(QString message, std::map<QString, QString> errors)
+        : errors_(std::move(errors)), message_(std::move(message)) {}
 
     // Reads the answer of a failed request; never fails.
     static ValidationErrors fromRequestError(const ApiError &error);

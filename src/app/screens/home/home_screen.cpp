@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "core/navigation/app_scaffold.h"
+#include "screens/login/session_guard.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
     layout->addWidget(new AppScaffold(QStringLiteral("Inicio"), saludo_));
     consumer_ = new state::Consumer(this, [this] { render(); });
     consumer_->renderNow();
+    session_guard::returnToLoginOnSignOut(this, consumer_);
 }
 
 void HomeScreen::render() {

@@ -1,3 +1,4 @@
+#include "screens/login/login_screen.h"
 #include "core/navigation/app_scaffold.h"
 
 #include "core/navigation/app_sidebar.h"
@@ -189,7 +190,8 @@ TEST_F(Frame, SignOutFromTheTopBarEndsTheSession) {
         return s.hasValue() && !*s.valueOrNull();
     }));
     test::processEvents();
-    EXPECT_EQ(topScaffold()->topBar()->findChild<ElidedLabel *>("nombre")->text(), "");
+    EXPECT_EQ(navigator->depth(), 1); // the stand-in page gave way to the sign-in page
+    EXPECT_NE(dynamic_cast<LoginScreen *>(navigator->top()), nullptr);
 }
 
 TEST_F(Frame, BodyCentredAtMost1400Wide) {

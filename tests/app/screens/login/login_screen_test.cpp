@@ -1,0 +1,190 @@
+// The sign-in page: submit rules, the busy state, failure messages, the browser sign-in slots
+// and the way home.
+#include "screens/login/login_screen.h"
+
+#include "app/screens/pages_fixture.h"
+#include "core/widgets/primary_button.h"
+#include "screens/home/home_screen.h"
+#include "screens/login/auth_layout.h"
+#include "screens/login/forgot_password_screen.h"
+#include "screens/login/login_google_button.h"
+#include "screens/login/select_business_screen.h"
+#include "screens/register/register_screen.h"
+#include "services/deep_link_service.h"
+
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+using test::Answer;
+using test::signedIn;
+using test::userJson;
+
+namespace {
+
+class Login : public test::PagesFixture {
+protected:
+    LoginScreen *openLogin() {
+        settled();
+        return open(new LoginScreen);
+    }
+};
+
+} // namespace
+
+TEST_F(Login, SubmitSendsTheTrimmedEmailAndThePasswordAsTypedOnlyWhenBothAreFilled) {
+    openLogin();
+    service.on("POST", "/login", Answer::json(401, {{"message", "Credenciales incorrectas."}}));
+    struct Case {
+        const char *name;
+        QString email, password;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"blank e-mail", "   ", "secreta", false},
+        {"no password", "ana@gym.com", "", false},
+        {"blanks kept in the password", "  ana@gym.com ", " mi clave ", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRequests();
+        type("email", c.email);
+        type("password", c.password);
+        click("ingresar");
+        if (!c.sent) {
+            EXPECT_TRUE(waitForMessage("Completá tu email y tu contraseña."));
+            test::processEvents();
+            EXPECT_TRUE(service.requests().empty());
+            continue;
+        }
+        ASSERT_TRUE(service.waitForRequests(1));
+        const auto body = service.last().json();
+        EXPECT_EQ(body["email"], "ana@gym.com");
+        EXPECT_EQ(body["password"], " mi clave ");
+        EXPECT_TRUE(waitForMessage("Credenciales incorrectas."));
+    }
+}
+
+TEST_F(Login, EnterInThePasswordFieldSubmits) {
+    openLogin();
+    service.on("POST", "/login", Answer::json(signedIn()));
+    type("email", "ana@gym.com");
+    type("password", "secreta");
+    QTest::keyClick(child<AppTextField>("password")->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitForTop<HomeScreen>());
+    EXPECT_EQ(nav->depth(), 1);
+}
+
+TEST_F(Login, WhileSigningInBothButtonsAreDisabledThenHomeReplacesThePage) {
+    openLogin();
+    service.on("POST", "/login", Answer::json(signedIn()).after(300ms));
+    type("email", "ana@gym.com");
+    type("password", "secreta");
+    click("ingresar");
+    ASSERT_TRUE(test::waitUntil([&] { return child<PrimaryButton>("ingresar")->isBusy(); }));
+    EXPECT_FALSE(child<PrimaryButton>("ingresar")->isEnabled());
+    EXPECT_FALSE(child<LoginGoogleButton>("google")->isEnabled());
+    ASSERT_TRUE(waitForTop<HomeScreen>());
+    EXPECT_EQ(nav->depth(), 1); // replaced, not covered
+}
+
+TEST_F(Login, FailuresShowTheirMessageOnceEvenWhenTheNextAttemptIsRunning) {
+    openLogin();
+    service.on("POST", "/login",
+               std::vector<Answer>{Answer::json(422, {{"message", "Datos inválidos."},
+                                                      {"errors", {{"email", {"El email no está registrado."}}}}}),
+                                   Answer::json(429, {{"message", "Too Many Attempts."}}).after(300ms)});
+    type("email", "ana@gym.com");
+    type("password", "secreta");
+    click("ingresar");
+    ASSERT_TRUE(waitForMessage("El email no está registrado."));
+    click("ingresar");
+    // The running attempt carries the earlier failure: it is not shown again.
+    ASSERT_TRUE(test::waitUntil([&] { return auth().isLoading(); }));
+    test::processEvents();
+    EXPECT_EQ(messages(), QStringList{"El email no está registrado."});
+    EXPECT_TRUE(waitForMessage("Demasiados intentos. Esperá un minuto y probá de nuevo."));
+    EXPECT_EQ(messages().size(), 2);
+}
+
+TEST_F(Login, PasswordToggleShowsAndHidesIt) {
+    openLogin();
+    auto *password = child<AppTextField>("password");
+    auto *toggle = child<QToolButton>("verClave");
+    EXPECT_TRUE(password->isObscured());
+    EXPECT_EQ(toggle->toolTip(), "Ver contraseña");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(password->isObscured());
+    EXPECT_EQ(toggle->toolTip(), "Ocultar contraseña");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(password->isObscured());
+}
+
+TEST_F(Login, GoogleOpensTheBrowserAndTheSlotsReachThisPage) {
+    openLogin();
+    click("google");
+    ASSERT_TRUE(test::waitUntil([&] { return !fakes.urlLauncher->opened.empty(); }));
+    EXPECT_EQ(fakes.urlLauncher->opened.back().toString(),
+              service.baseUrl() + "/auth/google/redirect?producto=gimnasio");
+
+    ASSERT_TRUE(DeepLinkService::onError);
+    DeepLinkService::onError(QStringLiteral("El ingreso con Google venció. Probá de nuevo."));
+    EXPECT_TRUE(waitForMessage("El ingreso con Google venció. Probá de nuevo."));
+
+    service.on("GET", "/me", Answer::json(userJson()));
+    ASSERT_TRUE(DeepLinkService::onToken);
+    DeepLinkService::onToken(QStringLiteral("tok-google"));
+    ASSERT_TRUE(waitForTop<HomeScreen>());
+    EXPECT_EQ(service.last().header("authorization"), "Bearer tok-google");
+    EXPECT_EQ(fakes.secureStore->values.value("auth_token"), "tok-google");
+    // The page went away and emptied its slots.
+    test::processEvents();
+    EXPECT_FALSE(DeepLinkService::onToken);
+    EXPECT_FALSE(DeepLinkService::onTenantSelection);
+    EXPECT_FALSE(DeepLinkService::onError);
+}
+
+TEST_F(Login, AnOlderPageGoingAwayLeavesTheNewPagesSlots) {
+    settled();
+    auto *old = new LoginScreen;
+    auto *fresh = open(new LoginScreen);
+    delete old;
+    EXPECT_TRUE(DeepLinkService::onToken);
+    nav->replace(new QWidget);
+    test::processEvents();
+    (void)fresh;
+    EXPECT_FALSE(DeepLinkService::onToken);
+}
+
+TEST_F(Login, ABrowserSignInUnderTheResetPageGoesHomeWhenTheSignInPageIsBackOnTop) {
+    openLogin();
+    click("olvide");
+    ASSERT_TRUE(top<ForgotPasswordScreen>());
+    service.on("GET", "/me", Answer::json(userJson()));
+    DeepLinkService::onToken(QStringLiteral("tok-google"));
+    ASSERT_TRUE(test::waitUntil([&] { return auth().isData() && auth().value().has_value(); }));
+    test::processEvents();
+    EXPECT_TRUE(top<ForgotPasswordScreen>()); // signed in without leaving the reset page
+    click("atras");
+    ASSERT_TRUE(waitForTop<HomeScreen>());
+    EXPECT_EQ(nav->depth(), 1);
+}
+
+TEST_F(Login, TheRegistrationPageOpensOnTop) {
+    openLogin();
+    click("registrar");
+    EXPECT_TRUE(top<RegisterScreen>());
+    EXPECT_EQ(nav->depth(), 2);
+}
+
+TEST_F(Login, Screenshots) {
+    openLogin();
+    type("email", "recepcion@gimnasio.com");
+    type("password", "secreta");
+    test::processEvents();
+    test::grabToPng(nav.get(), "login_1280x800");
+    EXPECT_TRUE(nav->top()->findChild<AuthLayout *>()->isWide());
+    nav->resize(800, 900);
+    test::processEvents();
+    EXPECT_FALSE(nav->top()->findChild<AuthLayout *>()->isWide());
+    test::grabToPng(nav.get(), "login_800x900");
+}

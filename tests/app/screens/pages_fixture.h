@@ -1,0 +1,134 @@
+#pragma once
+
+// Pages inside a page navigator shown offscreen, against the scripted service. By default a
+// bare navigator; fixtures that run the whole root view answer its navigator from pages().
+
+#include "app_fixture.h"
+
+#include "controllers/auth_controller.h"
+#include "core/navigation/navigator.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/snack_bar.h"
+#include "providers/auth_providers.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace test {
+
+using AuthState = state::AsyncValue<std::optional<UserModel>>;
+
+inline nlohmann::ordered_json userJson(const char *id = "u1", const char *name = "Ana") {
+    return {{"id", id},
+            {"name", name},
+            {"email", "ana@gym.com"},
+            {"roles", {{{"slug", "admin_comercio"}, {"name", "Administrador"}}}},
+            {"tenant", {{"nombre_comercio", "Gym Centro"}}}};
+}
+
+inline nlohmann::ordered_json signedIn(const char *token = "tok-1", const char *id = "u1") {
+    return {{"token", token}, {"user", userJson(id)}};
+}
+
+inline nlohmann::ordered_json tenantChoice() {
+    return {{"requires_tenant_selection", true},
+            {"tenants",
+             {{{"id", "t1"}, {"nombre_comercio", "Sede Norte"}}, {{"id", "t2"}, {"nombre_comercio", "Sede Sur"}}}}};
+}
+
+class PagesFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        nav = std::make_unique<Navigator>();
+        nav->resize(1280, 800);
+    }
+    void TearDown() override {
+        nav.reset();
+        AppFixture::TearDown();
+    }
+    // The navigator the helpers below work on.
+    virtual Navigator *pages() const { return nav.get(); }
+
+    AuthState auth() { return container().read(auth_controller::authControllerProvider); }
+    std::shared_ptr<AuthController> controller() {
+        return container().read(auth_controller::authControllerProvider.notifier());
+    }
+    std::optional<PendingTenantSelection> pending() {
+        return container().read(auth_providers::pendingTenantSelectionProvider);
+    }
+    // Builds the sign-in state and waits until it settles.
+    AuthState settled() {
+        EXPECT_TRUE(waitUntil([&] {
+            container().read(auth_controller::authControllerProvider);
+            return !auth().isLoading();
+        }));
+        return auth();
+    }
+    // Pushes `page` and shows the window.
+    template <typename P> P *open(P *page) {
+        pages()->push(page);
+        pages()->window()->show();
+        processEvents();
+        return page;
+    }
+    template <typename P> P *top() const { return dynamic_cast<P *>(pages()->top()); }
+    template <typename P> bool waitForTop() {
+        return waitUntil([&] { return top<P>() != nullptr; });
+    }
+
+    // The messages shown or waiting, in order.
+    QStringList messages() const {
+        auto *host = snack_bar::hostOf(pages());
+        if (!host) return {};
+        QStringList all;
+        if (!host->currentText().isEmpty()) all << host->currentText();
+        return all + host->waiting();
+    }
+    bool waitForMessage(const QString &text) {
+        return waitUntil([&] { return messages().contains(text); });
+    }
+
+    template <typename W = QWidget> W *child(const QString &name) const {
+        W *w = pages()->top() ? pages()->top()->findChild<W *>(name) : nullptr;
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void type(const QString &field, const QString &text) {
+        auto *f = child<AppTextField>(field);
+        f->lineEdit()->clear();
+        // QTest::keyClicks takes ASCII only: other letters go as key events with their text.
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(f->lineEdit(), ch.toLatin1());
+            } else {
+                QTest::sendKeyEvent(QTest::Click, f->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
+        }
+    }
+    // The shown button of that name on the top page, or null.
+    QAbstractButton *button(const QString &name) const {
+        if (!pages()->top()) return nullptr;
+        for (auto *b : pages()->top()->findChildren<QAbstractButton *>(name))
+            if (!b->isHidden()) return b;
+        return nullptr;
+    }
+    // Clicks the button once it is enabled (a page re-renders on the turn after a change, and
+    // may replace the button meanwhile: it is looked up again each time).
+    void click(const QString &name) {
+        QPointer<QAbstractButton> b;
+        EXPECT_TRUE(waitUntil([&] {
+            b = button(name);
+            return b && b->isEnabled();
+        })) << name.toStdString();
+        if (b) QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    std::unique_ptr<Navigator> nav;
+};
+
+} // namespace test
