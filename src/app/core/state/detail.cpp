@@ -35,9 +35,11 @@ void ElementBase::ensureBuilt() {
         build();
     } catch (...) {
         building_ = false;
+        afterBuild();
         throw;
     }
     building_ = false;
+    afterBuild();
 }
 
 void ElementBase::clearForRebuild() {

@@ -118,6 +118,7 @@ public:
     const Options &options() const { return options_; }
     bool mounted() const { return mounted_; }
     bool dirty() const { return dirty_; }
+    bool building() const { return building_; }
     quint64 generation() const { return generation_; }
 
     // Builds the state when it has none or was invalidated.
@@ -139,6 +140,8 @@ public:
 
 protected:
     virtual void build() = 0;
+    // Runs once a build has returned (changes made during it are reported now).
+    virtual void afterBuild() {}
     virtual void onDisposed() {}
     // Called when a listener went away.
     void listenerRemoved();
@@ -179,15 +182,20 @@ public:
     bool hasState() const { return state_.has_value(); }
     const S *peek() const { return state_ ? &*state_ : nullptr; }
 
-    // Stores `next` and tells the listeners when it differs from the state before it.
+    // Stores `next` and tells the listeners when it differs from the state before it. During a
+    // build the listeners hear of it once the build has returned.
     void setState(S next) {
         std::optional<S> previous = std::move(state_);
         state_ = std::move(next);
         syncError_ = nullptr;
-        if constexpr (std::equality_comparable<S>) {
-            if (previous && *previous == *state_) return;
+        if (this->building()) {
+            if (!deferred_) {
+                deferred_ = true;
+                deferredPrevious_ = std::move(previous);
+            }
+            return;
         }
-        notify(previous ? &*previous : nullptr);
+        notifyIfChanged(previous);
     }
 
     async::Subscription addListener(Listener listener) {
@@ -208,8 +216,22 @@ public:
 
 protected:
     void setSyncError(std::exception_ptr e) { syncError_ = std::move(e); }
+    void afterBuild() override {
+        if (!deferred_) return;
+        deferred_ = false;
+        auto previous = std::move(deferredPrevious_);
+        deferredPrevious_.reset();
+        if (state_) notifyIfChanged(previous);
+    }
 
 private:
+    void notifyIfChanged(const std::optional<S> &previous) {
+        if constexpr (std::equality_comparable<S>) {
+            if (previous && *previous == *state_) return;
+        }
+        notify(previous ? &*previous : nullptr);
+    }
+
     struct Entry {
         Listener listener;
         bool active = true;
@@ -223,6 +245,8 @@ private:
     }
 
     std::optional<S> state_;
+    std::optional<S> deferredPrevious_;
+    bool deferred_ = false;
     std::exception_ptr syncError_;
     std::map<quint64, std::shared_ptr<Entry>> listeners_;
     quint64 nextListenerId_ = 1;

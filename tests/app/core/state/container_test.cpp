@@ -188,3 +188,17 @@ TEST(Container, CircularDependencyFailsInsteadOfLooping) {
     ProviderContainer c;
     EXPECT_THROW(c.read(self), state::CircularDependencyError);
 }
+
+TEST(Container, ListenersHearOfASynchronousBuildOnlyAfterItReturns) {
+    // A listener that reads the provider again while it is being built must not see a cycle.
+    static int builds = 0;
+    static const state::FutureProvider<int> ready{[](Ref) -> async::Task<int> { co_return ++builds; }};
+    ProviderContainer c;
+    std::vector<int> seen;
+    auto sub = c.listen<AsyncValue<int>>(ready, [&](auto *, const AsyncValue<int> &next) {
+        if (next.hasValue()) seen.push_back(c.read(ready).value());
+    });
+    c.invalidate(ready);
+    test::processEvents();
+    EXPECT_EQ(seen, std::vector<int>{2});
+}
