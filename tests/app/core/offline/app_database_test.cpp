@@ -1,5 +1,5 @@
 // The database file: opening, schema version 2 and the migration from version 1.
-#include "offline_test_support.h"
+#include "temp_database.h"
 #include "run_sync.h"
 
 #include "core/offline/app_database.h"
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-using offline_test::RawFile;
-using offline_test::TempFile;
+using test::RawSqliteFile;
+using test::TempDatabaseFile;
 
 namespace {
 
@@ -25,7 +25,7 @@ const QStringList kAllTables = {
 
 // A file as schema version 1 left it, with rows in its three tables.
 void writeVersion1File(const QString &path) {
-    RawFile f(path);
+    RawSqliteFile f(path);
     f.exec(LocalArticulosTable::definition().createTableStatement());
     f.exec(SyncQueueItemsTable::definition().createTableStatement());
     f.exec(SyncMetaTable::definition().createTableStatement());
@@ -37,7 +37,7 @@ void writeVersion1File(const QString &path) {
     f.exec("PRAGMA user_version = 1;");
 }
 
-QStringList version1Rows(RawFile &f) {
+QStringList version1Rows(RawSqliteFile &f) {
     return f.rows("SELECT * FROM local_articulos") + f.rows("SELECT * FROM sync_queue_items") +
            f.rows("SELECT * FROM sync_meta");
 }
@@ -45,14 +45,14 @@ QStringList version1Rows(RawFile &f) {
 } // namespace
 
 TEST(AppDatabase, NewFileGetsTheNineTablesAndVersion2) {
-    TempFile file;
+    TempDatabaseFile file;
     {
         AppDatabase db(file.connection());
         // Issued at once, before anything was opened: it waits for the migration.
         auto rows = test::runSync(db.select(db.localVentas).get());
         EXPECT_TRUE(rows.empty());
     }
-    RawFile f(file.path());
+    RawSqliteFile f(file.path());
     EXPECT_EQ(f.tables(), kAllTables);
     EXPECT_EQ(f.userVersion(), 2);
     for (const auto &t : kAllTables) EXPECT_EQ(f.integer("SELECT count(*) FROM " + t), 0) << t.toStdString();
@@ -63,12 +63,12 @@ TEST(AppDatabase, NewFileGetsTheNineTablesAndVersion2) {
 }
 
 TEST(AppDatabase, CreatesEachTableWithItsExactDefinition) {
-    TempFile file;
+    TempDatabaseFile file;
     {
         AppDatabase db(file.connection());
         test::runSync(db.select(db.syncMeta).get());
     }
-    RawFile f(file.path());
+    RawSqliteFile f(file.path());
     const QStringList expected = {
         R"(CREATE TABLE "local_articulos" ("id" TEXT NOT NULL, "codigo_barras" TEXT NULL, "codigo_interno" TEXT NULL, )"
         R"("descripcion" TEXT NOT NULL, "marca" TEXT NULL, "rubro" TEXT NULL, "imagen_url" TEXT NULL, )"
@@ -120,11 +120,11 @@ TEST(AppDatabase, CreatesEachTableWithItsExactDefinition) {
 }
 
 TEST(AppDatabase, Version1FileKeepsItsRowsAndGainsTheSixTables) {
-    TempFile file;
+    TempDatabaseFile file;
     writeVersion1File(file.path());
     QStringList before;
     {
-        RawFile f(file.path());
+        RawSqliteFile f(file.path());
         before = version1Rows(f);
     }
     {
@@ -133,7 +133,7 @@ TEST(AppDatabase, Version1FileKeepsItsRowsAndGainsTheSixTables) {
         ASSERT_EQ(articulos.size(), 1u);
         EXPECT_EQ(articulos[0].stockActual, 7);
     }
-    RawFile f(file.path());
+    RawSqliteFile f(file.path());
     EXPECT_EQ(version1Rows(f), before);
     EXPECT_EQ(f.tables(), kAllTables);
     for (const auto &t : kVersion2Tables) EXPECT_EQ(f.integer("SELECT count(*) FROM " + t), 0);
@@ -141,10 +141,10 @@ TEST(AppDatabase, Version1FileKeepsItsRowsAndGainsTheSixTables) {
 }
 
 TEST(AppDatabase, Version1FileWithOneNewTableAlreadyKeepsIt) {
-    TempFile file;
+    TempDatabaseFile file;
     writeVersion1File(file.path());
     {
-        RawFile f(file.path());
+        RawSqliteFile f(file.path());
         f.exec("CREATE TABLE local_cajas (id TEXT PRIMARY KEY, extra TEXT);");
         f.exec("INSERT INTO local_cajas VALUES ('c1', 'x');");
     }
@@ -152,7 +152,7 @@ TEST(AppDatabase, Version1FileWithOneNewTableAlreadyKeepsIt) {
         AppDatabase db(file.connection());
         test::runSync(db.select(db.syncMeta).get());
     }
-    RawFile f(file.path());
+    RawSqliteFile f(file.path());
     EXPECT_EQ(f.rows("SELECT sql FROM sqlite_master WHERE name = 'local_cajas'"),
               QStringList{"CREATE TABLE local_cajas (id TEXT PRIMARY KEY, extra TEXT)"});
     EXPECT_EQ(f.rows("SELECT * FROM local_cajas"), QStringList{"c1|x"});
@@ -161,24 +161,24 @@ TEST(AppDatabase, Version1FileWithOneNewTableAlreadyKeepsIt) {
 }
 
 TEST(AppDatabase, Version2FileIsNotWritten) {
-    TempFile file;
+    TempDatabaseFile file;
     {
         AppDatabase db(file.connection());
         test::runSync(db.select(db.syncMeta).get());
     }
-    const quint32 counter = RawFile::changeCounter(file.path());
+    const quint32 counter = RawSqliteFile::changeCounter(file.path());
     {
         AppDatabase db(file.connection());
         test::runSync(db.select(db.localCajas).get());
     }
     // No DDL and no version write: not one write transaction.
-    EXPECT_EQ(RawFile::changeCounter(file.path()), counter);
+    EXPECT_EQ(RawSqliteFile::changeCounter(file.path()), counter);
 }
 
 TEST(AppDatabase, NewerFileIsOpenedAsItIsWithAWarning) {
-    TempFile file;
+    TempDatabaseFile file;
     {
-        RawFile f(file.path());
+        RawSqliteFile f(file.path());
         f.exec("CREATE TABLE sync_meta (clave TEXT PRIMARY KEY, valor TEXT);");
         f.exec("PRAGMA user_version = 3;");
     }
@@ -194,7 +194,7 @@ TEST(AppDatabase, NewerFileIsOpenedAsItIsWithAWarning) {
     }
     qInstallMessageHandler(previous);
     sink = nullptr;
-    RawFile f(file.path());
+    RawSqliteFile f(file.path());
     EXPECT_EQ(f.tables(), QStringList{"sync_meta"});
     EXPECT_EQ(f.userVersion(), 2);
     ASSERT_EQ(warnings.size(), 1);
@@ -202,10 +202,10 @@ TEST(AppDatabase, NewerFileIsOpenedAsItIsWithAWarning) {
 }
 
 TEST(AppDatabase, FailedTableCreationReachesTheStatementAndKeepsTheVersion) {
-    TempFile file;
+    TempDatabaseFile file;
     writeVersion1File(file.path());
     {
-        RawFile f(file.path());
+        RawSqliteFile f(file.path());
         f.exec(R"(CREATE INDEX "local_ventas" ON local_articulos (descripcion);)");
     }
     {
@@ -219,7 +219,7 @@ TEST(AppDatabase, FailedTableCreationReachesTheStatementAndKeepsTheVersion) {
         // The next statement tries the open again, and fails the same way.
         EXPECT_THROW(test::runSync(db.select(db.localArticulos).get()), db::SqliteError);
     }
-    RawFile f(file.path());
+    RawSqliteFile f(file.path());
     EXPECT_EQ(f.userVersion(), 1);
     // Tables made before the failure stay.
     EXPECT_TRUE(f.tables().contains("local_caja_movimientos"));

@@ -8,6 +8,7 @@
 
 #include "core/offline/db/errors.h"
 #include "core/offline/db/expression.h"
+#include "core/offline/db/result_row.h"
 #include "core/offline/db/value.h"
 
 #include <optional>
@@ -117,15 +118,22 @@ public:
     OrderingTerm asc() const { return {qualifiedSql() + QStringLiteral(" ASC")}; }
     OrderingTerm desc() const { return {qualifiedSql() + QStringLiteral(" DESC")}; }
 
-    // A stored value to the field's value; a NULL in a column that is not nullable fails.
-    T read(SqlValue &&value) const {
-        if (db::isNull(value)) {
+    // The field's value from a result row (index -1: the column is missing, read as NULL). A
+    // NULL in a column that is not nullable fails with UnexpectedNullError.
+    T read(const ResultRow &row, int index) const {
+        if (index < 0 || row.isNull(index)) {
             if constexpr (Nullability<T>::nullable)
                 return std::nullopt;
             else
                 throw UnexpectedNullError(errorName());
+        } else if constexpr (std::same_as<Base, QString>) {
+            return row.text(index);
+        } else if constexpr (std::same_as<Base, qint64>) {
+            return row.integer(index);
+        } else if constexpr (std::same_as<Base, bool>) {
+            return row.integer(index) != 0;
         } else {
-            return fromSql<Base>(std::move(value));
+            return QDateTime::fromSecsSinceEpoch(row.integer(index), Qt::UTC);
         }
     }
 

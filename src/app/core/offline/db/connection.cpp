@@ -9,7 +9,10 @@
 namespace db {
 namespace {
 
-constexpr qsizetype kCacheLimit = 64;
+constexpr qsizetype kCacheLimit = 64; // prepared statements kept
+// Page cache of up to 32 MiB (negative: KiB), so that repeated full scans, such as the
+// offline article search, stay in memory.
+constexpr int kCacheKibibytes = -32768;
 
 } // namespace
 
@@ -80,6 +83,12 @@ public:
             if (std::strcmp(sqlite3_column_name(stmt_, i), utf8.constData()) == 0) return i;
         return -1;
     }
+    bool isNull(int i) const override { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+    qint64 integer(int i) const override { return sqlite3_column_int64(stmt_, i); }
+    QString text(int i) const override {
+        auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
+    }
     SqlValue value(int i) const override {
         switch (sqlite3_column_type(stmt_, i)) {
         case SQLITE_INTEGER:
@@ -110,8 +119,8 @@ SqliteConnection::~SqliteConnection() { close(); }
 void SqliteConnection::open(const QString &path) {
     close();
     sqlite3 *handle = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -124,6 +133,7 @@ void SqliteConnection::open(const QString &path) {
     sqlite3_update_hook(db_, &SqliteConnection::onUpdate, this);
     sqlite3_commit_hook(db_, &SqliteConnection::onCommit, this);
     sqlite3_rollback_hook(db_, &SqliteConnection::onRollback, this);
+    executeScript(QStringLiteral("PRAGMA cache_size = %1;").arg(kCacheKibibytes));
 }
 
 void SqliteConnection::close() {

@@ -3,7 +3,7 @@
 // The one SQLite connection, used only on the database worker's thread.
 
 #include "core/offline/db/sql_value.h"
-#include "core/offline/db/table.h"
+#include "core/offline/db/result_row.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,8 +23,9 @@ public:
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
-    // Opens the file, creating it when missing, with extended result codes and the hooks
-    // that track changed tables. Throws SqliteError.
+    // Opens the file, creating it when missing, for this thread only (no SQLite mutex), with
+    // extended result codes, a 32 MiB page cache and the hooks that track changed tables.
+    // Throws SqliteError.
     void open(const QString &path);
     void close();
     bool isOpen() const { return db_ != nullptr; }

@@ -3,6 +3,7 @@
 // Schema version and migration, run by the worker when it opens the file, before any statement.
 
 #include "core/offline/db/connection.h"
+#include "core/offline/db/table.h"
 
 #include <functional>
 

@@ -49,11 +49,14 @@ template <typename R> struct ReplyAwaiter {
     }
 };
 
+// (The awaiter is a named local: GCC 12 may destroy a temporary awaiter twice.)
 template <typename R> async::Task<R> awaitReply(std::shared_ptr<Reply<R>> reply) {
+    ReplyAwaiter<R> awaiter{std::move(reply)};
     if constexpr (std::is_void_v<R>) {
-        co_await ReplyAwaiter<R>{reply};
+        co_await awaiter;
     } else {
-        co_return co_await ReplyAwaiter<R>{reply};
+        R value = co_await awaiter;
+        co_return value;
     }
 }
 

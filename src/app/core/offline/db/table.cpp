@@ -61,12 +61,6 @@ QString ColumnInfo::definitionSql() const {
     return out;
 }
 
-int StoredRow::indexOf(const QString &name) const {
-    for (size_t i = 0; i < values_.size(); ++i)
-        if (values_[i].first == name) return int(i);
-    return -1;
-}
-
 std::vector<const ColumnInfo *> TableInfo::primaryKey() const {
     std::vector<const ColumnInfo *> out;
     for (auto *c : columns_)

@@ -23,26 +23,6 @@
 
 namespace db {
 
-// One row of a result: its values by result column name.
-class ResultRow {
-public:
-    virtual ~ResultRow() = default;
-    // The position of a result column, or -1 when the result has no such column.
-    virtual int indexOf(const QString &name) const = 0;
-    virtual SqlValue value(int index) const = 0;
-};
-
-// A result row held in memory, as result column names and values.
-class StoredRow final : public ResultRow {
-public:
-    explicit StoredRow(std::vector<std::pair<QString, SqlValue>> values) : values_(std::move(values)) {}
-    int indexOf(const QString &name) const override;
-    SqlValue value(int index) const override { return values_.at(index).second; }
-
-private:
-    std::vector<std::pair<QString, SqlValue>> values_;
-};
-
 // What every table knows, whatever its row type.
 class TableInfo {
 public:
@@ -161,7 +141,7 @@ private:
         using ColumnT = typename std::remove_cvref_t<decltype(column)>::Type;
         static_assert(std::is_same_v<std::remove_cvref_t<decltype(out.*(field.member))>, ColumnT>,
                       "row record fields follow the columns");
-        out.*(field.member) = column.read(index < 0 ? SqlValue() : row.value(index));
+        out.*(field.member) = column.read(row, index);
     }
     template <size_t N> Row read(const ResultRow &row, const std::array<int, N> &indexes) const {
         static_assert(std::tuple_size_v<decltype(Row::fields())> == columnCount(), "one record field per column");

@@ -48,13 +48,6 @@ inline SqlValue toSql(bool v) { return qint64(v ? 1 : 0); }
 inline SqlValue toSql(const QDateTime &v) { return v.isValid() ? SqlValue(v.toSecsSinceEpoch()) : SqlValue(); }
 template <typename T> SqlValue toSql(const std::optional<T> &v) { return v ? toSql(*v) : SqlValue(); }
 
-// From a stored value that is not NULL. Date-times come back in UTC.
-template <typename T> T fromSql(SqlValue &&v);
-template <> QString fromSql<QString>(SqlValue &&v);
-template <> qint64 fromSql<qint64>(SqlValue &&v);
-template <> bool fromSql<bool>(SqlValue &&v);
-template <> QDateTime fromSql<QDateTime>(SqlValue &&v);
-
 // Text of a field value for toString: null, digits, true/false, ISO 8601 for date-times.
 QString valueText(const QString &v);
 QString valueText(qint64 v);

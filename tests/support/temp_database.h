@@ -10,10 +10,10 @@
 
 struct sqlite3;
 
-namespace offline_test {
+namespace test {
 
 // A database file path inside a fresh temporary directory (its folder does not exist yet).
-struct TempFile {
+struct TempDatabaseFile {
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("data/tornelo.sqlite")); }
     db::LazyConnection connection() const {
@@ -21,12 +21,12 @@ struct TempFile {
     }
 };
 
-class RawFile {
+class RawSqliteFile {
 public:
-    explicit RawFile(const QString &path); // creates the file and its folder when missing
-    ~RawFile();
-    RawFile(const RawFile &) = delete;
-    RawFile &operator=(const RawFile &) = delete;
+    explicit RawSqliteFile(const QString &path); // creates the file and its folder when missing
+    ~RawSqliteFile();
+    RawSqliteFile(const RawSqliteFile &) = delete;
+    RawSqliteFile &operator=(const RawSqliteFile &) = delete;
 
     void exec(const QString &sql);
     // Every row, its columns joined with "|", NULL written as NULL.
@@ -42,4 +42,4 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
-} // namespace offline_test
+} // namespace test

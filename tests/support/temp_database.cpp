@@ -1,4 +1,4 @@
-#include "offline_test_support.h"
+#include "temp_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,16 +7,16 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-namespace offline_test {
+namespace test {
 
-RawFile::RawFile(const QString &path) {
+RawSqliteFile::RawSqliteFile(const QString &path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open the file");
 }
 
-RawFile::~RawFile() { sqlite3_close(db_); }
+RawSqliteFile::~RawSqliteFile() { sqlite3_close(db_); }
 
-void RawFile::exec(const QString &sql) {
+void RawSqliteFile::exec(const QString &sql) {
     char *error = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string text = error ? error : "error";
@@ -25,7 +25,7 @@ void RawFile::exec(const QString &sql) {
     }
 }
 
-QStringList RawFile::rows(const QString &sql) {
+QStringList RawSqliteFile::rows(const QString &sql) {
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
@@ -43,14 +43,14 @@ QStringList RawFile::rows(const QString &sql) {
     return out;
 }
 
-qint64 RawFile::integer(const QString &sql) { return rows(sql).value(0).toLongLong(); }
+qint64 RawSqliteFile::integer(const QString &sql) { return rows(sql).value(0).toLongLong(); }
 
-QStringList RawFile::tables() {
+QStringList RawSqliteFile::tables() {
     return rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
                                "ORDER BY name;"));
 }
 
-quint32 RawFile::changeCounter(const QString &path) {
+quint32 RawSqliteFile::changeCounter(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QByteArray header = f.read(28);
@@ -59,4 +59,4 @@ quint32 RawFile::changeCounter(const QString &path) {
            (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
 }
 
-} // namespace offline_test
+} // namespace test
