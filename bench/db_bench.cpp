@@ -99,7 +99,14 @@ BENCHMARK_CAPTURE(BM_OfflineSearch, a_few, QString("04242"))->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_OfflineSearch, nothing, QString("yerba"))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OfflineSearch, an_eighth, QString("creatina"))->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// From issuing a single-row update to the watched query's new result on the UI thread.
+// Notes when an awaited statement has completed on the UI thread.
+async::Task<void> noteCompletion(async::Task<qint64> statement, QElapsedTimer *timer, qint64 *at) {
+    co_await std::move(statement);
+    *at = timer->nsecsElapsed();
+}
+
+// From issuing a single-row update to the watched query's new result on the UI thread. The
+// counter "after_commit_us" is the part after the update's own completion (its commit).
 template <typename Query, typename Update> void measureEmission(benchmark::State &state, Query query, Update update) {
     int emissions = 0;
     QEventLoop loop;
@@ -109,15 +116,20 @@ template <typename Query, typename Update> void measureEmission(benchmark::State
     });
     loop.exec(); // first result
     int round = 0;
+    double afterCommit = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         const int before = emissions;
-        auto task = update(++round);
+        qint64 updatedAt = -1;
+        auto done = noteCompletion(update(++round), &timer, &updatedAt);
         while (emissions == before) loop.exec();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        test::runSync(std::move(task));
+        const qint64 emittedAt = timer.nsecsElapsed();
+        state.SetIterationTime(double(emittedAt) / 1e9);
+        test::runSync(std::move(done));
+        afterCommit += double(emittedAt - updatedAt) / 1e3;
     }
+    state.counters["after_commit_us"] = afterCommit / double(state.iterations());
 }
 
 void BM_WatchEmission_PendingOperations(benchmark::State &state) {
@@ -144,6 +156,15 @@ void BM_WatchEmission_OneArticleOf100000(benchmark::State &state) {
     });
 }
 BENCHMARK(BM_WatchEmission_OneArticleOf100000)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(500);
+
+// The same update without a watcher, for comparison: its share is the commit itself.
+void BM_SingleRowUpdateAlone(benchmark::State &state) {
+    auto &f = filled();
+    const auto &t = f.db.localArticulos;
+    int round = 0;
+    for (auto _ : state) test::runSync(f.db.update(t).where(t.id.equals("art-060000")).write({.stockActual = ++round}));
+}
+BENCHMARK(BM_SingleRowUpdateAlone)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(500);
 
 } // namespace
 
