@@ -59,7 +59,7 @@ public:
     std::weak_ptr<StreamStore> streamsRef() const { return streams_; }
 
 private:
-    // From the worker to the owner's thread.
+    // From the worker to the owner's thread, as an event: what `f` captured is destroyed there.
     static void post(QObject *dispatcher, std::function<void()> f);
 
     QObject *dispatcher_;

@@ -10,7 +10,12 @@
 //   co_await db.into(db.localVentas).insert(LocalVentasCompanion::insert({.id = id, ...}));
 //   co_await db.update(db.localVentas).where(db.localVentas.id.equals(id)).write({.pendienteSync = false});
 //   co_await db.deleteFrom(db.operacionesPendientes).where(db.operacionesPendientes.id.equals(n)).go();
-//   auto ids = co_await db.transaction([&t = db.localClientes](db::Transaction &tx) { ...; return ...; });
+//   auto n = co_await db.transaction([](db::Transaction &tx) {        // runs wholly on the worker
+//       const auto &t = LocalClientesTable::definition();
+//       auto pending = tx.select(t).where(t.pendienteSync.equals(true)).get();  // a std::vector, at once
+//       tx.into(t).insertOrReplace(row);
+//       return pending.size();
+//   });
 //   co_await db.batch([&](db::Batch &b) { b.insert(db.localArticulos, row, db::InsertMode::insertOrReplace); });
 //   async::Stream<std::vector<OperacionesPendiente>> s = db.select(db.operacionesPendientes).watch();
 //
@@ -40,9 +45,10 @@ public:
     template <typename T> DeleteStatement<T, Database> deleteFrom(const T &table) { return {*this, table}; }
 
     // Runs `work(Transaction &)` on the worker inside one transaction and answers what it
-    // returns. It runs synchronously there: no co_await, no UI objects, and statements go
-    // through the Transaction, never through the database. Anything it captures is used on the
-    // worker thread, so capture by value. A throw rolls everything back and fails the task.
+    // returns; statements issued meanwhile wait for the whole of it. It runs synchronously
+    // there: no co_await, no UI objects, and statements go through the Transaction, never
+    // through the database. `work` is copied into the job and used on the worker thread, so
+    // capture by value. A throw rolls everything back and fails the task.
     template <typename F> auto transaction(F work) {
         using R = std::invoke_result_t<F &, Transaction &>;
         return run<R>([work = std::move(work)](SqliteConnection &c) mutable -> R {
