@@ -2,20 +2,14 @@
 
 namespace db {
 
-void Batch::addInsert(const TableInfo &table, ColumnValues values, InsertMode mode) {
-    bool same = last_.table == &table && last_.mode == mode && last_.names.size() == values.size();
-    for (size_t i = 0; same && i < values.size(); ++i) same = last_.names[i] == values[i].first;
-    if (!same) {
+void Batch::addInsert(const TableInfo &table, ChangeSet changes, InsertMode mode) {
+    if (last_.table != &table || last_.mode != mode || last_.columns != changes.columns || last_.sql.isEmpty()) {
         last_.table = &table;
         last_.mode = mode;
-        last_.names.clear();
-        for (const auto &v : values) last_.names.push_back(v.first);
-        last_.sql = sql::insertText(table, values, mode);
+        last_.columns = changes.columns;
+        last_.sql = sql::insertText(table, changes.columns, mode);
     }
-    SqlCommand command{last_.sql, {}};
-    command.args.reserve(values.size());
-    for (auto &v : values) command.args.push_back(std::move(v.second));
-    commands_.push_back(std::move(command));
+    commands_.push_back({last_.sql, std::move(changes.values)});
 }
 
 } // namespace db

@@ -14,9 +14,9 @@ public:
     // then not run at all.
     template <typename T>
     void insert(const T &table, const typename T::CompanionType &row, InsertMode mode = InsertMode::insert) {
-        auto values = table.toColumns(row);
-        table.TableInfo::validateIntegrity(values, true, QLatin1String(T::CompanionType::kName));
-        addInsert(table, std::move(values), mode);
+        auto changes = table.changeSet(row);
+        table.TableInfo::validateIntegrity(changes, true, QLatin1String(T::CompanionType::kName));
+        addInsert(table, std::move(changes), mode);
     }
     template <typename T, std::ranges::input_range R>
     void insertAll(const T &table, const R &rows, InsertMode mode = InsertMode::insert) {
@@ -25,7 +25,7 @@ public:
     template <typename T>
     void update(const T &table, const typename T::CompanionType &changes,
                 std::optional<Expression> where = std::nullopt) {
-        auto values = table.toColumns(changes);
+        auto values = table.changeSet(changes);
         table.TableInfo::validateIntegrity(values, false, QLatin1String(T::CompanionType::kName));
         auto command = sql::update(table, values, where);
         if (!command.sql.isEmpty()) commands_.push_back(std::move(command));
@@ -39,13 +39,13 @@ public:
 
 private:
     // Inserts of the same columns share one statement text.
-    void addInsert(const TableInfo &table, ColumnValues values, InsertMode mode);
+    void addInsert(const TableInfo &table, ChangeSet changes, InsertMode mode);
 
     std::vector<SqlCommand> commands_;
     struct {
         const TableInfo *table = nullptr;
         InsertMode mode = InsertMode::insert;
-        std::vector<QString> names;
+        quint64 columns = 0;
         QString sql;
     } last_;
 };

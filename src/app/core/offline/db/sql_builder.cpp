@@ -3,10 +3,13 @@
 namespace db::sql {
 namespace {
 
-std::vector<SqlValue> valuesOf(const ColumnValues &values) {
-    std::vector<SqlValue> out;
-    out.reserve(values.size());
-    for (const auto &v : values) out.push_back(v.second);
+// The names of the marked columns, in order.
+QStringList namesOf(const TableInfo &table, quint64 columns) {
+    QStringList out;
+    const auto &all = table.columnInfos();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (columns & (quint64(1) << i)) out << all[i]->name();
+    if (columns & ChangeSet::kRowid) out << QStringLiteral("rowid");
     return out;
 }
 
@@ -41,18 +44,19 @@ SqlCommand select(const TableInfo &table, const std::optional<Expression> &where
     return command;
 }
 
-QString insertText(const TableInfo &table, const ColumnValues &values, InsertMode mode) {
+QString insertText(const TableInfo &table, quint64 columns, InsertMode mode) {
     QString out = mode == InsertMode::insertOrReplace ? QStringLiteral("INSERT OR REPLACE INTO ")
                                                       : QStringLiteral("INSERT INTO ");
     out += quote(table.entityName());
-    if (values.empty()) return out + QStringLiteral(" DEFAULT VALUES;");
-    QStringList names, marks, updates;
-    for (const auto &v : values) {
-        names << quote(v.first);
+    const QStringList names = namesOf(table, columns);
+    if (names.isEmpty()) return out + QStringLiteral(" DEFAULT VALUES;");
+    QStringList quoted, marks, updates;
+    for (const auto &name : names) {
+        quoted << quote(name);
         marks << QStringLiteral("?");
-        updates << quote(v.first) + QStringLiteral(" = \"excluded\".") + quote(v.first);
+        updates << quote(name) + QStringLiteral(" = \"excluded\".") + quote(name);
     }
-    out += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+    out += QStringLiteral(" (") + quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
            marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (mode == InsertMode::insertOrUpdate) {
         QStringList keys;
@@ -63,17 +67,18 @@ QString insertText(const TableInfo &table, const ColumnValues &values, InsertMod
     return out + QLatin1Char(';');
 }
 
-SqlCommand insert(const TableInfo &table, const ColumnValues &values, InsertMode mode) {
-    return {insertText(table, values, mode), valuesOf(values)};
+SqlCommand insert(const TableInfo &table, const ChangeSet &changes, InsertMode mode) {
+    return {insertText(table, changes.columns, mode), changes.values};
 }
 
-SqlCommand update(const TableInfo &table, const ColumnValues &values, const std::optional<Expression> &where) {
-    if (values.empty()) return {};
+SqlCommand update(const TableInfo &table, const ChangeSet &changes, const std::optional<Expression> &where) {
+    const QStringList names = namesOf(table, changes.columns);
+    if (names.isEmpty()) return {};
     QStringList sets;
-    for (const auto &v : values) sets << quote(v.first) + QStringLiteral(" = ?");
+    for (const auto &name : names) sets << quote(name) + QStringLiteral(" = ?");
     SqlCommand command{QStringLiteral("UPDATE ") + quote(table.entityName()) + QStringLiteral(" SET ") +
                            sets.join(QStringLiteral(", ")),
-                       valuesOf(values)};
+                       changes.values};
     appendWhere(command, where);
     command.sql += QLatin1Char(';');
     return command;

@@ -22,11 +22,11 @@ QString quote(const QString &identifier);
 
 SqlCommand select(const TableInfo &table, const std::optional<Expression> &where,
                   const std::vector<OrderingTerm> &orderBy);
-// The text of an insert of these columns (the values are the parameters, in order).
-QString insertText(const TableInfo &table, const ColumnValues &values, InsertMode mode);
-SqlCommand insert(const TableInfo &table, const ColumnValues &values, InsertMode mode);
+// The text of an insert of the marked columns (their values are the parameters, in order).
+QString insertText(const TableInfo &table, quint64 columns, InsertMode mode);
+SqlCommand insert(const TableInfo &table, const ChangeSet &changes, InsertMode mode);
 // Empty text when there is nothing to set.
-SqlCommand update(const TableInfo &table, const ColumnValues &values, const std::optional<Expression> &where);
+SqlCommand update(const TableInfo &table, const ChangeSet &changes, const std::optional<Expression> &where);
 // Always with a WHERE clause: SQLite's update hook does not see a DELETE without one.
 SqlCommand remove(const TableInfo &table, const std::optional<Expression> &where);
 

@@ -19,6 +19,15 @@ inline bool isNull(const SqlValue &value) { return std::holds_alternative<std::m
 // The columns a statement writes, as column name and value, in column order.
 using ColumnValues = std::vector<std::pair<QString, SqlValue>>;
 
+// The columns a statement writes, compactly: bit i of `columns` for the table's column i, the
+// top bit for SQLite's row id; `values` holds their values in that order.
+struct ChangeSet {
+    static constexpr quint64 kRowid = quint64(1) << 63;
+    quint64 columns = 0;
+    std::vector<SqlValue> values;
+    bool has(int column) const { return columns & (quint64(1) << column); }
+};
+
 // One SQL statement with the values bound to its parameters, in order. Values are always
 // bound, never written into the text.
 struct SqlCommand {

@@ -88,10 +88,10 @@ public:
 
     // Answers the row id of the inserted row.
     auto insert(const Companion &row, InsertMode mode = InsertMode::insert) const {
-        return exec_->template run<qint64>([values = table_->toColumns(row), mode](SqliteConnection &c) {
+        return exec_->template run<qint64>([changes = table_->changeSet(row), mode](SqliteConnection &c) {
             const auto &table = T::definition();
-            table.TableInfo::validateIntegrity(values, true, QLatin1String(Companion::kName));
-            c.execute(sql::insert(table, values, mode));
+            table.TableInfo::validateIntegrity(changes, true, QLatin1String(Companion::kName));
+            c.execute(sql::insert(table, changes, mode));
             return c.lastInsertRowId();
         });
     }
@@ -117,7 +117,7 @@ public:
     // Answers the number of rows changed.
     auto write(const Companion &changes) const {
         return exec_->template run<qint64>(
-            [values = this->table_->toColumns(changes), where = this->where_](SqliteConnection &c) -> qint64 {
+            [values = this->table_->changeSet(changes), where = this->where_](SqliteConnection &c) -> qint64 {
                 const auto &table = T::definition();
                 table.TableInfo::validateIntegrity(values, false, QLatin1String(Companion::kName));
                 auto command = sql::update(table, values, where);

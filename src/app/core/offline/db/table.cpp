@@ -97,24 +97,51 @@ QString TableInfo::fromSql() const {
 }
 
 void TableInfo::validateIntegrity(const ColumnValues &values, bool isInserting, const QString &changeSet) const {
+    validateIntegrity(this->changeSet(values), isInserting, changeSet);
+}
+
+void TableInfo::validateIntegrity(const ChangeSet &changes, bool isInserting, const QString &changeSet) const {
     std::vector<IntegrityFailure> failures;
-    size_t next = 0; // values usually come in column order
-    for (auto *c : columns_) {
-        const SqlValue *given = nullptr;
-        if (next < values.size() && values[next].first == c->name()) {
-            given = &values[next++].second;
-        } else {
-            for (const auto &[name, value] : values)
-                if (name == c->name()) given = &value;
-        }
-        if (given) {
-            if (isNull(*given) && !c->isNullable())
+    size_t next = 0;
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        const ColumnInfo *c = columns_[size_t(i)];
+        if (changes.has(i)) {
+            if (isNull(changes.values[next++]) && !c->isNullable())
                 failures.push_back({c->fieldName(), IntegrityFailure::Kind::nullInNonNullable});
         } else if (isInserting && c->isRequiredOnInsert()) {
             failures.push_back({c->fieldName(), IntegrityFailure::Kind::requiredMissing});
         }
     }
     if (!failures.empty()) throw InvalidDataError(changeSet, std::move(failures));
+}
+
+ColumnValues TableInfo::columnValues(const ChangeSet &changes) const {
+    ColumnValues out;
+    size_t next = 0;
+    for (int i = 0; i < int(columns_.size()); ++i)
+        if (changes.has(i)) out.emplace_back(columns_[size_t(i)]->name(), changes.values[next++]);
+    if (changes.columns & ChangeSet::kRowid) out.emplace_back(QStringLiteral("rowid"), changes.values[next]);
+    return out;
+}
+
+ChangeSet TableInfo::changeSet(const ColumnValues &values) const {
+    ChangeSet out;
+    const SqlValue *rowid = nullptr;
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        for (const auto &[name, value] : values) {
+            if (name != columns_[size_t(i)]->name()) continue;
+            out.columns |= quint64(1) << i;
+            out.values.push_back(value);
+            break;
+        }
+    }
+    for (const auto &[name, value] : values)
+        if (name == QLatin1String("rowid")) rowid = &value;
+    if (rowid) {
+        out.columns |= ChangeSet::kRowid;
+        out.values.push_back(*rowid);
+    }
+    return out;
 }
 
 size_t qHash(const TableInfo &table, size_t seed) { return qHashMulti(seed, table.aliasedName(), table.entityName()); }

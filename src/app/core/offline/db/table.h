@@ -49,6 +49,11 @@ public:
     // insert must be given; always, a non-nullable column must not be given NULL. Throws
     // InvalidDataError listing every failure in column order.
     void validateIntegrity(const ColumnValues &values, bool isInserting, const QString &changeSet) const;
+    void validateIntegrity(const ChangeSet &changes, bool isInserting, const QString &changeSet) const;
+
+    // The same columns by name; names of other columns (and "rowid") as given.
+    ColumnValues columnValues(const ChangeSet &changes) const;
+    ChangeSet changeSet(const ColumnValues &values) const;
 
     // Same class and same aliased name.
     bool operator==(const TableInfo &other) const {
@@ -109,24 +114,34 @@ public:
     }
 
     // The present fields of a change set as column name and value, in column order.
-    ColumnValues toColumns(const Companion &changes) const {
-        ColumnValues out;
+    ColumnValues toColumns(const Companion &changes) const { return columnValues(changeSet(changes)); }
+
+    // The present fields of a change set by column position.
+    ChangeSet changeSet(const Companion &changes) const {
+        ChangeSet out;
         constexpr auto fields = Companion::fields();
         constexpr size_t n = std::tuple_size_v<decltype(fields)>;
         static_assert(n == columnCount() || n == columnCount() + 1,
                       "a change set has one field per column, then rowid");
+        static_assert(columnCount() < 63, "a change set marks its columns in 63 bits");
+        out.values.reserve(n);
         [&]<size_t... I>(std::index_sequence<I...>) { (putColumn<I>(out, changes), ...); }
         (std::make_index_sequence<columnCount()>{});
         if constexpr (n == columnCount() + 1) {
             const auto &rowid = changes.*(std::get<columnCount()>(fields).member);
-            if (rowid.present()) out.emplace_back(QStringLiteral("rowid"), toSql(rowid.value()));
+            if (rowid.present()) {
+                out.columns |= ChangeSet::kRowid;
+                out.values.push_back(toSql(rowid.value()));
+            }
         }
         return out;
     }
+    using TableInfo::changeSet;
 
     void validateIntegrity(const Companion &changes, bool isInserting) const {
-        TableInfo::validateIntegrity(toColumns(changes), isInserting, QLatin1String(Companion::kName));
+        TableInfo::validateIntegrity(changeSet(changes), isInserting, QLatin1String(Companion::kName));
     }
+    using TableInfo::validateIntegrity;
 
 protected:
     using TableInfo::TableInfo;
@@ -137,7 +152,8 @@ private:
 
     template <size_t I> void readField(Row &out, const ResultRow &row, int index) const {
         constexpr auto field = std::get<I>(Row::fields());
-        const auto &column = self().*std::get<I>(Derived::columnMembers());
+        constexpr auto member = std::get<I>(Derived::columnMembers());
+        const auto &column = self().*member;
         using ColumnT = typename std::remove_cvref_t<decltype(column)>::Type;
         static_assert(std::is_same_v<std::remove_cvref_t<decltype(out.*(field.member))>, ColumnT>,
                       "row record fields follow the columns");
@@ -150,14 +166,18 @@ private:
         (std::make_index_sequence<columnCount()>{});
         return out;
     }
-    template <size_t I> void putColumn(ColumnValues &out, const Companion &changes) const {
+    template <size_t I> void putColumn(ChangeSet &out, const Companion &changes) const {
         constexpr auto field = std::get<I>(Companion::fields());
-        const auto &column = self().*std::get<I>(Derived::columnMembers());
+        constexpr auto member = std::get<I>(Derived::columnMembers());
+        const auto &column = self().*member;
         using ColumnT = typename std::remove_cvref_t<decltype(column)>::Type;
         static_assert(std::is_same_v<std::remove_cvref_t<decltype(changes.*(field.member))>, Value<ColumnT>>,
                       "change-set fields follow the columns");
         const auto &value = changes.*(field.member);
-        if (value.present()) out.emplace_back(column.name(), toSql(value.value()));
+        if (value.present()) {
+            out.columns |= quint64(1) << I;
+            out.values.push_back(toSql(value.value()));
+        }
     }
 };
 
