@@ -33,25 +33,8 @@ public:
                 std::logic_error("A database statement was issued on the database worker; use the Transaction")));
         }
         auto reply = std::make_shared<Reply<R>>();
-        QObject *dispatcher = dispatcher_;
-        Worker::Job job{[reply, work = std::move(work), dispatcher](SqliteConnection &connection) {
-                            try {
-                                if constexpr (std::is_void_v<R>) {
-                                    work(connection);
-                                    reply->value.emplace();
-                                } else {
-                                    reply->value.emplace(work(connection));
-                                }
-                            } catch (...) {
-                                reply->error = std::current_exception();
-                            }
-                            post(dispatcher, [reply] { reply->complete(); });
-                        },
-                        [reply, dispatcher](std::exception_ptr error) {
-                            reply->error = std::move(error);
-                            post(dispatcher, [reply] { reply->complete(); });
-                        }};
-        if (!worker_->enqueue(std::move(job))) return failedReply<R>(std::make_exception_ptr(DatabaseClosedError()));
+        if (!worker_->enqueue(std::make_unique<Request<R>>(reply, std::move(work), dispatcher_)))
+            return failedReply<R>(std::make_exception_ptr(DatabaseClosedError()));
         return reply;
     }
 
@@ -61,6 +44,40 @@ public:
 private:
     // From the worker to the owner's thread, as an event: what `f` captured is destroyed there.
     static void post(QObject *dispatcher, std::function<void()> f);
+
+    // One request on the worker. Once done it lets go of the work and hands its reply over to
+    // the owner's thread, which then holds the only reference.
+    template <typename R> class Request final : public Worker::Job {
+    public:
+        Request(std::shared_ptr<Reply<R>> reply, std::function<R(SqliteConnection &)> work, QObject *dispatcher)
+            : reply_(std::move(reply)), work_(std::move(work)), dispatcher_(dispatcher) {}
+        void run(SqliteConnection &connection) override {
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    work_(connection);
+                    reply_->value.emplace();
+                } else {
+                    reply_->value.emplace(work_(connection));
+                }
+            } catch (...) {
+                reply_->error = std::current_exception();
+            }
+            finish();
+        }
+        void fail(std::exception_ptr error) override {
+            reply_->error = std::move(error);
+            finish();
+        }
+
+    private:
+        void finish() {
+            work_ = nullptr;
+            post(dispatcher_, [reply = std::move(reply_)] { reply->complete(); });
+        }
+        std::shared_ptr<Reply<R>> reply_;
+        std::function<R(SqliteConnection &)> work_;
+        QObject *dispatcher_;
+    };
 
     QObject *dispatcher_;
     std::shared_ptr<StreamStore> streams_;

@@ -34,7 +34,7 @@ Worker::Worker(LazyConnection connection, Schema schema, ChangeListener onChange
 
 Worker::~Worker() { stop(); }
 
-bool Worker::enqueue(Job job) {
+bool Worker::enqueue(std::unique_ptr<Job> job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return false;
@@ -70,7 +70,7 @@ void Worker::loop() {
         lookupError = std::current_exception();
     }
     for (;;) {
-        Job job;
+        std::unique_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -79,7 +79,7 @@ void Worker::loop() {
             queue_.pop_front();
         }
         if (lookupError) {
-            job.fail(lookupError);
+            job->fail(lookupError);
             continue;
         }
         if (!sqlite_.isOpen()) {
@@ -87,11 +87,11 @@ void Worker::loop() {
                 open(path);
             } catch (...) {
                 sqlite_.close(); // the next statement tries again
-                job.fail(std::current_exception());
+                job->fail(std::current_exception());
                 continue;
             }
         }
-        job.run(sqlite_);
+        job->run(sqlite_);
         auto tables = sqlite_.takeCommittedChanges();
         if (!tables.isEmpty() && onChange_) onChange_(sqlite_.changeSequence(), std::move(tables));
     }

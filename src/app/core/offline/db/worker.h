@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -25,9 +26,11 @@ struct LazyConnection {
 
 class Worker {
 public:
-    struct Job {
-        std::function<void(SqliteConnection &)> run;  // handles its own failures
-        std::function<void(std::exception_ptr)> fail; // called instead of run when the file cannot be used
+    class Job {
+    public:
+        virtual ~Job() = default;
+        virtual void run(SqliteConnection &connection) = 0; // handles its own failures
+        virtual void fail(std::exception_ptr error) = 0;    // instead of run, when the file cannot be used
     };
     // Called on the worker thread after a job whose committed transactions changed tables.
     using ChangeListener = std::function<void(quint64 sequence, QSet<QString> tables)>;
@@ -38,7 +41,7 @@ public:
     Worker &operator=(const Worker &) = delete;
 
     // Queues a job; false once the worker is stopping.
-    bool enqueue(Job job);
+    bool enqueue(std::unique_ptr<Job> job);
     // Runs the jobs already queued, closes the file and ends the thread. Idempotent.
     void stop();
     bool onWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
@@ -55,7 +58,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Job> queue_;
+    std::deque<std::unique_ptr<Job>> queue_;
     bool stopping_ = false;
     std::thread thread_;
 };
