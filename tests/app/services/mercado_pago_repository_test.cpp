@@ -6,14 +6,14 @@
 
 using test::Answer;
 
-namespace {
-
 class MercadoPagoRepositoryTest : public test::AppFixture {
 protected:
     std::shared_ptr<MercadoPagoRepository> repo() {
         return container().read(mercado_pago_providers::mercadoPagoRepositoryProvider);
     }
 };
+
+namespace {
 
 nlohmann::ordered_json cobroDeLista(const char *id, const nlohmann::ordered_json &monto) {
     return {{"id", id}, {"monto", monto}, {"estado", "aprobado"}, {"terminal_id", "T1"}, {"venta", nullptr}};

@@ -6,14 +6,12 @@
 
 using test::Answer;
 
-namespace {
 class SesionesPosRepositoryTest : public test::AppFixture {
 protected:
     std::shared_ptr<SesionesPosRepository> repo() {
         return container().read(sesiones_pos_providers::sesionesPosRepositoryProvider);
     }
 };
-} // namespace
 
 TEST_F(SesionesPosRepositoryTest, CreatesAndConfirmsSessions) {
     service.on("POST", "/sesiones-pos", Answer::json(201, {{"id", "ses-1"}, {"pairing_token", "pt-abc"}, {"extra", 1}}));

@@ -13,8 +13,6 @@
 using namespace std::chrono_literals;
 using test::Answer;
 
-namespace {
-
 // The developer output written while it lives.
 class ReverbLogCapture {
 public:
@@ -37,8 +35,10 @@ private:
     QtMessageHandler previous_;
 };
 
+namespace {
 const QString kToken = QStringLiteral("tok-secreto-123");
 const QString kCanalS1 = QStringLiteral("private-sesion-pos.S1");
+} // namespace
 
 class ReverbClientTest : public test::AppFixture {
 protected:
@@ -68,8 +68,6 @@ protected:
     test::FakePusherServer pusher;
     ReverbLogCapture logs;
 };
-
-} // namespace
 
 TEST_F(ReverbClientTest, SubscribesWithTheServiceSignatureAndDeliversCodesInOrder) {
     ReverbClient client(pusher.target());
