@@ -144,6 +144,18 @@ QString styleSheet(const Colors &c) {
                         "QPushButton[role=\"chip\"]:checked { background-color: %4; }\n")
              .arg(css(c.text), css(c.chipBorder), css(palette::withOpacity(c.text, 0.08)), css(c.chipSelected));
 
+    // Segmented buttons: joined hairline segments, the selected one filled; "edge" rounds the ends.
+    s += QStringLiteral("QPushButton[role=\"segment\"] { background-color: transparent; color: %1; border: 1px solid %2;"
+                        " border-radius: 0px; min-height: 38px; padding: 0px 14px; margin: 0px; }\n"
+                        "QPushButton[role=\"segment\"]:hover { background-color: %3; }\n"
+                        "QPushButton[role=\"segment\"]:checked { background-color: %4; }\n"
+                        "QPushButton[role=\"segment\"][edge=\"first\"] { border-top-left-radius: 19px;"
+                        " border-bottom-left-radius: 19px; }\n"
+                        "QPushButton[role=\"segment\"][edge=\"last\"] { border-top-right-radius: 19px;"
+                        " border-bottom-right-radius: 19px; }\n"
+                        "QPushButton[role=\"segment\"][edge=\"both\"] { border-radius: 19px; }\n")
+             .arg(css(c.text), css(c.chipBorder), css(palette::withOpacity(c.text, 0.08)), css(c.chipSelected));
+
     // Surfaces.
     s += QStringLiteral("QDialog { background-color: %1; }\n").arg(css(c.dialogBackground));
     s += QStringLiteral("QFrame[role=\"card\"] { background-color: %1; border: 1px solid %2; border-radius: 16px; }\n")

@@ -4,6 +4,7 @@
 #include "core/theme/palette.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +45,13 @@ AppTextField::AppTextField(Options options, QWidget *parent)
     edit_->setFrame(false);
     edit_->setFont(sized(font(), kInputPixelSize));
     edit_->installEventFilter(this);
+    if (!options.prefix.isEmpty()) {
+        prefix_ = new QLabel(options.prefix, this);
+        prefix_->setFont(edit_->font());
+        prefix_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (prefix_) layoutChildren();
         update();
         emit textChanged(t);
     });
@@ -160,7 +167,16 @@ void AppTextField::layoutChildren() {
         right = suffix_->x() - 4;
     }
     const int h = edit_->sizeHint().height();
-    edit_->setGeometry(kPadX, kBoxTop + (kBoxHeight - h) / 2 + 3, qMax(10, right - kPadX), h);
+    int left = kPadX;
+    if (prefix_) {
+        prefix_->setVisible(labelFloats());
+        if (prefix_->isVisibleTo(this)) {
+            const int w = prefix_->sizeHint().width();
+            prefix_->setGeometry(left, kBoxTop + (kBoxHeight - h) / 2 + 3, w, h);
+            left += w;
+        }
+    }
+    edit_->setGeometry(left, kBoxTop + (kBoxHeight - h) / 2 + 3, qMax(10, right - left), h);
 }
 
 void AppTextField::resizeEvent(QResizeEvent *) { layoutChildren(); }
@@ -179,6 +195,7 @@ void AppTextField::refreshInputLook() {
     if (sheet != inputSheet_) {
         inputSheet_ = sheet;
         edit_->setStyleSheet(sheet);
+        if (prefix_) prefix_->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(css(look.text)));
     }
 }
 
@@ -197,7 +214,10 @@ void AppTextField::mousePressEvent(QMouseEvent *event) {
 }
 
 bool AppTextField::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (prefix_) layoutChildren();
+        update();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

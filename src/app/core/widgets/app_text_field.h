@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 // The outlined text field with a floating label, drawn in the look of the page it sits on
@@ -29,6 +30,7 @@ public:
         InputAction inputAction = InputAction::Done;
         QWidget *suffix = nullptr; // a button inside the field's right end; taken over
         QString errorText;         // empty: no error
+        QString prefix;            // fixed text before the input, shown while the label floats
     };
 
     explicit AppTextField(QWidget *parent = nullptr);
@@ -77,6 +79,7 @@ private:
 
     QLineEdit *edit_;
     QWidget *suffix_ = nullptr;
+    QLabel *prefix_ = nullptr;
     QString label_;
     QString errorText_;
     bool obscured_ = false;

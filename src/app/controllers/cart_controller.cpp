@@ -1,0 +1,65 @@
+#include "controllers/cart_controller.h"
+
+#include "core/platform/platform.h"
+
+#include <algorithm>
+
+std::vector<CartItem> CartNotifier::build() {
+    // The platform's player stays with the notifier until the provider goes.
+    player_ = platform::services().sound;
+    ref().onDispose([this] { player_.reset(); });
+    return {};
+}
+
+void CartNotifier::agregar(const ArticuloModel &articulo) {
+    if (player_) {
+        try {
+            player_->play(cart_controller::beepAsset);
+        } catch (...) {
+            // A beep that cannot play never stops the sale.
+        }
+    }
+    const auto items = state();
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [&](const CartItem &item) { return item.articulo.id == articulo.id; });
+    if (it == items.end()) {
+        auto next = items;
+        next.push_back(CartItem{articulo, 1});
+        setState(std::move(next));
+        return;
+    }
+    actualizarCantidad(articulo.id, it->cantidad + 1);
+}
+
+void CartNotifier::actualizarCantidad(const QString &articuloId, int cantidad) {
+    if (cantidad <= 0) {
+        quitar(articuloId);
+        return;
+    }
+    auto next = state();
+    for (auto &item : next)
+        if (item.articulo.id == articuloId) item.cantidad = cantidad;
+    setState(std::move(next));
+}
+
+void CartNotifier::quitar(const QString &articuloId) {
+    auto next = state();
+    std::erase_if(next, [&](const CartItem &item) { return item.articulo.id == articuloId; });
+    setState(std::move(next));
+}
+
+void CartNotifier::vaciar() { setState({}); }
+
+namespace cart_controller {
+
+const state::NotifierProvider<CartNotifier> cartProvider{{.name = QStringLiteral("cartProvider")}};
+
+const state::Provider<qint64> cartTotalProvider{
+    [](state::Ref ref) {
+        qint64 total = 0;
+        for (const auto &item : ref.watch(cartProvider)) total += item.articulo.precioVigente * item.cantidad;
+        return total;
+    },
+    {.name = QStringLiteral("cartTotalProvider")}};
+
+} // namespace cart_controller

@@ -1,0 +1,36 @@
+#pragma once
+
+// The cart of the point of sale: kept for the whole run, so a half-built sale survives leaving
+// the point-of-sale page.
+
+#include "core/platform/services.h"
+#include "core/state/state.h"
+#include "models/cart_item.h"
+
+#include <memory>
+#include <vector>
+
+class CartNotifier : public state::Notifier<std::vector<CartItem>> {
+public:
+    std::vector<CartItem> build() override;
+
+    // One more unit of the article (a new line at the end when it has none); plays the beep.
+    void agregar(const ArticuloModel &articulo);
+    // Sets the quantity of the article's line; 0 or less removes it.
+    void actualizarCantidad(const QString &articuloId, int cantidad);
+    void quitar(const QString &articuloId);
+    void vaciar();
+
+private:
+    std::shared_ptr<platform::SoundPlayer> player_;
+};
+
+namespace cart_controller {
+
+inline const QString beepAsset = QStringLiteral(":/assets/audio/beep.wav");
+
+extern const state::NotifierProvider<CartNotifier> cartProvider;
+// Σ price in force × quantity, in cents.
+extern const state::Provider<qint64> cartTotalProvider;
+
+} // namespace cart_controller

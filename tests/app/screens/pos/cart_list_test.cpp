@@ -1,0 +1,83 @@
+#include "screens/pos/cart_list.h"
+
+#include "app_fixture.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/icon_button.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CartItem cartLine(const QString &id, const QString &descripcion, qint64 precio, int cantidad) {
+    ArticuloModel a;
+    a.id = id;
+    a.descripcion = descripcion;
+    a.precioVenta = precio;
+    a.precioVigente = precio;
+    return CartItem{a, cantidad};
+}
+
+QWidget *filaDe(CartList &list, const QString &id) {
+    for (auto *w : list.findChildren<QWidget *>())
+        if (w->property("articuloId").toString() == id) return w;
+    return nullptr;
+}
+
+IconButton *botonEn(QWidget *fila, const QString &tooltip) {
+    for (auto *b : fila->findChildren<IconButton *>())
+        if (b->toolTip() == tooltip) return b;
+    return nullptr;
+}
+
+class CartListTest : public test::AppFixture {};
+
+} // namespace
+
+TEST_F(CartListTest, ShowsPricesAndReportsTheButtonsInBothForms) {
+    const std::vector<CartItem> items{cartLine("a1", "Agua mineral 500 ml", 150000, 1),
+                                      cartLine("a2", "Barra de proteína sabor chocolate", 2550, 3)};
+    for (const bool compacto : {false, true}) {
+        QWidget page;
+        AppTheme::light().apply(&page);
+        page.resize(compacto ? 340 : 640, 260);
+        std::vector<std::pair<QString, int>> cantidades;
+        std::vector<QString> quitados;
+        auto *list = new CartList(
+            items, [&](const QString &id, int n) { cantidades.emplace_back(id, n); },
+            [&](const QString &id) { quitados.push_back(id); }, compacto, &page);
+        list->setGeometry(page.rect());
+        page.show();
+
+        auto *fila = filaDe(*list, "a2");
+        ASSERT_NE(fila, nullptr);
+        EXPECT_EQ(fila->findChild<QLabel *>("subtotal")->text(), "$76.50");
+        EXPECT_EQ(fila->findChild<QLabel *>("cantidad")->text(), "3");
+        bool unitario = false;
+        for (auto *l : fila->findChildren<QLabel *>()) unitario |= l->text() == "$25.50 c/u";
+        EXPECT_TRUE(unitario);
+
+        QTest::mouseClick(botonEn(fila, "Sumar"), Qt::LeftButton);
+        QTest::mouseClick(botonEn(fila, "Restar"), Qt::LeftButton);
+        QTest::mouseClick(botonEn(filaDe(*list, "a1"), "Restar"), Qt::LeftButton);
+        QTest::mouseClick(botonEn(fila, "Quitar"), Qt::LeftButton);
+        EXPECT_EQ(cantidades, (std::vector<std::pair<QString, int>>{{"a2", 4}, {"a2", 2}, {"a1", 0}}));
+        EXPECT_EQ(quitados, std::vector<QString>{"a2"});
+        test::grabToPng(&page, compacto ? "cart_list_compacta" : "cart_list_ancha");
+    }
+}
+
+TEST_F(CartListTest, AnEmptyCartInvitesToSearch) {
+    CartList list({}, {}, {});
+    list.resize(400, 200);
+    list.show();
+    bool found = false;
+    for (auto *l : list.findChildren<QLabel *>())
+        found |= l->isVisibleTo(&list) && l->text() == "Buscá un artículo para empezar la venta.";
+    EXPECT_TRUE(found);
+    list.setItems({cartLine("a1", "Agua", 100, 1)});
+    ASSERT_NE(filaDe(list, "a1"), nullptr);
+    EXPECT_TRUE(filaDe(list, "a1")->isVisible()) << "new rows show in a list already on screen";
+}
