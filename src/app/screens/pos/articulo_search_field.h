@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/async/tasks.h"
+#include "core/async/timers.h"
+#include "models/articulo_model.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppTextField;
+class BusySpinner;
+class QFrame;
+class QVBoxLayout;
+
+// The search box through which an article is found by description or code and handed to the
+// owner. Typing searches after 350 ms of quiet; Enter searches at once and takes the first
+// result.
+class ArticuloSearchField : public QWidget {
+    Q_OBJECT
+public:
+    using OnSeleccionado = std::function<void(const ArticuloModel &)>;
+
+    // `focusNode`: when given, it gets the focus after every choice (the point of sale's own
+    // field, so the next code can be typed or scanned at once); otherwise the focus is dropped.
+    ArticuloSearchField(OnSeleccionado onSeleccionado, bool compacto = false, QWidget *focusNode = nullptr,
+                        QWidget *parent = nullptr);
+    ~ArticuloSearchField() override;
+
+    void setFocusNode(QWidget *focusNode) { focusNode_ = focusNode; }
+    AppTextField *campo() const { return campo_; }
+    const std::vector<ArticuloModel> &resultados() const { return resultados_; }
+    bool buscando() const { return buscando_; }
+    // Row `index` of the result list, for the owner's keyboard handling and for tests.
+    QWidget *filaResultado(int index) const;
+
+    // "$1500.00", or "$1500.00 → $1200.00" (the second in green and bold) while a promotion is
+    // in force; then " · stock: N" when the stock is known. Rich text.
+    static QString subtituloDe(const ArticuloModel &articulo);
+
+private:
+    void alCambiar(const QString &texto);
+    void buscar(QString texto);
+    // Searches and shows the answer; false when the field went away or a newer search started.
+    static async::Task<bool> buscarYMostrar(QPointer<ArticuloSearchField> self, QString texto);
+    void agregarPrimero(QString texto);
+    void seleccionar(const ArticuloModel &articulo);
+    void mostrarResultados();
+
+    OnSeleccionado onSeleccionado_;
+    bool compacto_;
+    QPointer<QWidget> focusNode_;
+    AppTextField *campo_;
+    BusySpinner *spinner_;
+    QFrame *caja_;
+    QVBoxLayout *filas_;
+    std::unique_ptr<async::TimerHandle> pendiente_;
+    std::vector<ArticuloModel> resultados_;
+    bool buscando_ = false;
+    bool limpiando_ = false;
+    int busquedaActual_ = 0;
+};

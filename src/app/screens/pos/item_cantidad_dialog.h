@@ -1,0 +1,43 @@
+#pragma once
+
+#include "models/articulo_model.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class AppTextField;
+class QPushButton;
+
+// How many units of an article go on a line.
+struct ItemCantidadDraft {
+    ArticuloModel articulo;
+    int cantidad = 1;
+
+    bool operator==(const ItemCantidadDraft &) const = default;
+};
+
+// Asks the quantity of a line: starts at the edited line's quantity or 1. "Agregar" takes only
+// a whole number above 0 (anything else is ignored and the dialog stays); Enter does not confirm.
+class ItemCantidadDialog : public QDialog {
+    Q_OBJECT
+public:
+    ItemCantidadDialog(ArticuloModel articulo, std::optional<ItemCantidadDraft> inicial, QWidget *parent = nullptr);
+
+    // The line after "Agregar"; none when the dialog was closed any other way.
+    std::optional<ItemCantidadDraft> resultado() const { return resultado_; }
+
+    AppTextField *campoCantidad() const { return cantidad_; }
+    QPushButton *botonAgregar() const { return agregar_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void confirmar();
+
+    ArticuloModel articulo_;
+    AppTextField *cantidad_;
+    QPushButton *agregar_;
+    std::optional<ItemCantidadDraft> resultado_;
+};
