@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Counter : state::Notifier<int> {
+struct ConsumerCounter : state::Notifier<int> {
     int build() override { return 0; }
     void increment() { setState(state() + 1); }
 };
-const state::NotifierProvider<Counter> counterProvider;
+const state::NotifierProvider<ConsumerCounter> counterProvider;
 } // namespace
 
 TEST(Consumer, RendersOncePerTurnAndStopsWithTheWidget) {
