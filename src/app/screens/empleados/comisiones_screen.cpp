@@ -3,31 +3,24 @@
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
+#include "core/widgets/fila_de_monto.h"
 #include "core/widgets/lista_con_estados.h"
-#include "core/widgets/list_tile.h"
 #include "core/widgets/selector_mes.h"
 #include "providers/empleados_providers.h"
 #include "screens/login/session_guard.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 
-QString ventas(qint64 cantidad) {
-    return QStringLiteral("%1 venta%2").arg(cantidad).arg(cantidad == 1 ? QString() : QStringLiteral("s"));
-}
-
 QWidget *filaDeComision(const ComisionEmpleadoModel &c) {
     const QString subtitulo =
         c.comisionPorcentaje
-            ? QStringLiteral("%1% · %2 · %3 vendidos").arg(*c.comisionPorcentaje).arg(ventas(c.cantidadVentas),
-                                                                                       dinero::texto(c.totalVendido))
+            ? QStringLiteral("%1% · %2 · %3 vendidos")
+                  .arg(*c.comisionPorcentaje)
+                  .arg(fila_de_monto::ventas(c.cantidadVentas), dinero::texto(c.totalVendido))
             : QStringLiteral("Sin comisión configurada");
-    auto *monto = new QLabel(dinero::texto(c.comisionCalculada));
-    monto->setObjectName(QStringLiteral("monto"));
-    monto->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1B1C22;"));
-    return new ListTile(nullptr, c.name, subtitulo, monto);
+    return fila_de_monto::crear(c.name, subtitulo, c.comisionCalculada);
 }
 
 } // namespace

@@ -4,15 +4,14 @@
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/fila_de_monto.h"
 #include "core/widgets/lista_con_estados.h"
-#include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/selector_mes.h"
 #include "providers/reportes_providers.h"
 #include "screens/login/session_guard.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,13 +42,9 @@ QString estiloDeSegmento(bool primero, bool ultimo) {
 }
 
 QWidget *filaDeReporte(const ReporteFilaModel &f) {
-    QString subtitulo =
-        QStringLiteral("%1 venta%2").arg(f.cantidad).arg(f.cantidad == 1 ? QString() : QStringLiteral("s"));
+    QString subtitulo = fila_de_monto::ventas(f.cantidad);
     if (f.ganancia) subtitulo += QStringLiteral(" · Ganancia: ") + dinero::texto(*f.ganancia);
-    auto *total = new QLabel(dinero::texto(f.totalVendido));
-    total->setObjectName(QStringLiteral("monto"));
-    total->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1B1C22;"));
-    return new ListTile(nullptr, f.etiqueta, subtitulo, total);
+    return fila_de_monto::crear(f.etiqueta, subtitulo, f.totalVendido);
 }
 
 } // namespace

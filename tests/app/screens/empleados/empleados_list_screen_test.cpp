@@ -229,6 +229,22 @@ TEST_F(EmpleadosList, RefreshButtonAndF5AskAgain) {
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/empleados").size() == 3; }));
 }
 
+TEST_F(EmpleadosList, ARefreshKeepsTheRowsUntilTheNewListArrives) {
+    auto *s = abrir();
+    service.on("GET", "/empleados",
+               Answer::json(OJson::array({empleadoJson("e7", "Nueva")})).after(std::chrono::milliseconds(300)));
+    click("actualizar");
+    ASSERT_TRUE(test::waitUntil([&] { return !button("actualizar")->isEnabled(); }));
+    EXPECT_EQ(s->lista()->filas().size(), 4u) << "the rows stay while the list is asked for again";
+    ASSERT_TRUE(test::waitUntil([&] { return filas(s->lista()) == QStringList{"Nueva | e7@gym.ar · Empleado"}; }));
+    EXPECT_TRUE(button("actualizar")->isEnabled());
+
+    service.on("GET", "/empleados", Answer::json(OJson::array()));
+    click("actualizar");
+    ASSERT_TRUE(test::waitUntil([&] { return s->lista()->mensaje() == "No hay empleados cargados"; }));
+    test::grabToPng(nav.get(), "empleados_vacio");
+}
+
 TEST_F(EmpleadosList, OpensCommissionsFormAndPermissions) {
     service.on("GET", "/empleados/comisiones",
                Answer::json({{"desde", "2024-02-01"}, {"hasta", "2024-02-29"}, {"empleados", OJson::array()}}));

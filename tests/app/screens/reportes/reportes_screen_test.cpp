@@ -118,3 +118,19 @@ TEST_F(Reportes, SidebarSectionsOpenTheRealScreens) {
             EXPECT_NE(dynamic_cast<ReportesScreen *>(pagina.get()), nullptr);
     }
 }
+
+TEST_F(Reportes, AnotherMonthShowsTheSpinnerUntilItsRowsArrive) {
+    service.on("GET", "^/reportes/.*",
+               Answer::json(OJson::array({{{"etiqueta", "Bebidas"}, {"cantidad", 1}, {"total_vendido", 100}}})));
+    auto *s = abrir();
+    ASSERT_EQ(s->lista()->filas().size(), 1u);
+    service.on("GET", "^/reportes/.*", Answer::json(500, {{"message", "x"}}).after(std::chrono::milliseconds(300)));
+    click("mesSiguiente");
+    ASSERT_TRUE(test::waitUntil([&] { return s->lista()->cargando(); }));
+    EXPECT_TRUE(s->lista()->filas().empty()) << "the rows of the month before are gone";
+    EXPECT_EQ(s->selector()->titulo(), "marzo 2024");
+    test::grabToPng(nav.get(), "reportes_cargando");
+    ASSERT_TRUE(settledList(s->lista()));
+    EXPECT_EQ(s->lista()->mensaje(), "Error: Error del servidor (500)");
+    test::grabToPng(nav.get(), "reportes_error");
+}
