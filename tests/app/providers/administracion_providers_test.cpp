@@ -16,7 +16,9 @@ nlohmann::ordered_json reporteVacio() {
     return {{"desde", "2024-01-01"}, {"hasta", "2024-01-31"}, {"empleados", nlohmann::json::array()}};
 }
 
-class AdminProviders : public test::AppFixture {
+} // namespace
+
+class AdministracionProvidersTest : public test::AppFixture {
 protected:
     std::vector<state::Override> overrides() override {
         return {test::signedInAs(test::user("Ana", {"admin_comercio"}, {"Administrador"}))};
@@ -35,9 +37,7 @@ protected:
     test::FakeTimersScope scope{timers};
 };
 
-} // namespace
-
-TEST_F(AdminProviders, CommissionsFollowTheChosenMonth) {
+TEST_F(AdministracionProvidersTest, CommissionsFollowTheChosenMonth) {
     auto sub = container().listen<state::AsyncValue<ComisionesReporteModel>>(
         empleados_providers::comisionesReporteProvider, [](auto *, auto &) {});
     settled(empleados_providers::comisionesReporteProvider);
@@ -64,7 +64,7 @@ TEST_F(AdminProviders, CommissionsFollowTheChosenMonth) {
         << "each report keeps its own month";
 }
 
-TEST_F(AdminProviders, SalesReportFollowsGroupingAndMonth) {
+TEST_F(AdministracionProvidersTest, SalesReportFollowsGroupingAndMonth) {
     auto sub = container().listen<state::AsyncValue<std::vector<ReporteFilaModel>>>(
         reportes_providers::reporteDataProvider, [](auto *, auto &) {});
     settled(reportes_providers::reporteDataProvider);
@@ -81,7 +81,7 @@ TEST_F(AdminProviders, SalesReportFollowsGroupingAndMonth) {
     EXPECT_EQ(service.last().target, "/reportes/ventas-por-zona?desde=2025-12-01&hasta=2025-12-31");
 }
 
-TEST_F(AdminProviders, AnotherSignInNeverSeesTheEmployeesOfTheOneBefore) {
+TEST_F(AdministracionProvidersTest, AnotherSignInNeverSeesTheEmployeesOfTheOneBefore) {
     service.on("GET", "/empleados",
                Answer::json(nlohmann::json::array({{{"id", "e1"}, {"name", "De Gym Sur"}, {"email", "a@x"},
                                                      {"status", "active"}}})));

@@ -13,7 +13,9 @@ nlohmann::ordered_json empleadoDelServicio(const char *id = "e1") {
     return {{"id", id}, {"name", "Ana"}, {"email", "ana@gym.ar"}, {"status", "active"}};
 }
 
-class EmpleadosRepo : public test::AppFixture {
+} // namespace
+
+class EmpleadosRepositoryTest : public test::AppFixture {
 protected:
     std::shared_ptr<EmpleadosRepository> repo() {
         return container().read(empleados_providers::empleadosRepositoryProvider);
@@ -23,9 +25,7 @@ protected:
     }
 };
 
-} // namespace
-
-TEST_F(EmpleadosRepo, ListReadsAPlainArrayInOrder) {
+TEST_F(EmpleadosRepositoryTest, ListReadsAPlainArrayInOrder) {
     service.on("GET", "/empleados",
                Answer::json(nlohmann::ordered_json::array({empleadoDelServicio("b"), empleadoDelServicio("a")})));
     const auto lista = test::runSync(repo()->listar());
@@ -41,7 +41,7 @@ TEST_F(EmpleadosRepo, ListReadsAPlainArrayInOrder) {
     EXPECT_THROW(test::runSync(repo()->listar()), ApiError);
 }
 
-TEST_F(EmpleadosRepo, CreateSendsTheFiveKeysInOrder) {
+TEST_F(EmpleadosRepositoryTest, CreateSendsTheFiveKeysInOrder) {
     service.on("POST", "/empleados", Answer::json(201, empleadoDelServicio("nuevo")));
     EXPECT_EQ(test::runSync(repo()->crear(15, "ana@gym.ar", "Ana", "  sec ret", "admin_comercio")).id, "nuevo");
     EXPECT_EQ(service.last().body,
@@ -51,7 +51,7 @@ TEST_F(EmpleadosRepo, CreateSendsTheFiveKeysInOrder) {
               R"({"name":"Bruno","email":"b@gym.ar","password":"123456","role":"cajero","comision_porcentaje":null})");
 }
 
-TEST_F(EmpleadosRepo, EachUpdateSendsOneKeyToTheEmployeesPath) {
+TEST_F(EmpleadosRepositoryTest, EachUpdateSendsOneKeyToTheEmployeesPath) {
     service.on("PUT", "^/empleados/.*", Answer::json(empleadoDelServicio()));
     struct Caso {
         std::function<async::Task<EmpleadoModel>()> llamar;
@@ -81,7 +81,7 @@ TEST_F(EmpleadosRepo, EachUpdateSendsOneKeyToTheEmployeesPath) {
     EXPECT_THROW(test::runSync(repo()->cambiarRole("e1", "cajero")), json_read::TypeError);
 }
 
-TEST_F(EmpleadosRepo, CommissionsAskForTheDaysAsDates) {
+TEST_F(EmpleadosRepositoryTest, CommissionsAskForTheDaysAsDates) {
     service.on("GET", "/empleados/comisiones",
                Answer::json({{"desde", "2024-02-01"}, {"hasta", "2024-02-29"}, {"empleados", nlohmann::json::array()}}));
     const auto r = test::runSync(repo()->comisiones(QDate(2024, 2, 1), QDate(2024, 2, 29)));
@@ -89,7 +89,7 @@ TEST_F(EmpleadosRepo, CommissionsAskForTheDaysAsDates) {
     EXPECT_EQ(service.last().query, "desde=2024-02-01&hasta=2024-02-29");
 }
 
-TEST_F(EmpleadosRepo, SalesReportUsesTheGroupingsPath) {
+TEST_F(EmpleadosRepositoryTest, SalesReportUsesTheGroupingsPath) {
     service.on("GET", "^/reportes/.*",
                Answer::json(nlohmann::ordered_json::array(
                    {{{"etiqueta", "Norte"}, {"cantidad", 1}, {"total_vendido", 500}, {"ganancia", nullptr}}})));

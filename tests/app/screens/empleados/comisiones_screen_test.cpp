@@ -16,7 +16,9 @@ OJson lineaDeReporte(const char *name, OJson porcentaje, int ventas, qint64 tota
             {"cantidad_ventas", ventas}, {"total_vendido", total}, {"comision_calculada", comision}};
 }
 
-class Comisiones : public test::AdminPagesFixture {
+} // namespace
+
+class ComisionesScreenTest : public test::AdminPagesFixture {
 protected:
     void SetUp() override {
         test::AdminPagesFixture::SetUp();
@@ -40,9 +42,7 @@ protected:
     test::FakeTimersScope scope{timers};
 };
 
-} // namespace
-
-TEST_F(Comisiones, RowsShowSalesAndTheCommissionAsSent) {
+TEST_F(ComisionesScreenTest, RowsShowSalesAndTheCommissionAsSent) {
     service.on("GET", "/empleados/comisiones",
                Answer::json(reporte(OJson::array({lineaDeReporte("Ana", 10, 3, 150000, 15000),
                                                  lineaDeReporte("Bruno", nullptr, 0, 0, 250),
@@ -57,7 +57,7 @@ TEST_F(Comisiones, RowsShowSalesAndTheCommissionAsSent) {
     test::grabToPng(nav.get(), "empleados_comisiones");
 }
 
-TEST_F(Comisiones, ChevronsMoveByMonthAcrossYears) {
+TEST_F(ComisionesScreenTest, ChevronsMoveByMonthAcrossYears) {
     service.on("GET", "/empleados/comisiones", Answer::json(reporte(OJson::array())));
     container().read(empleados_providers::comisionesMesProvider.notifier())->elegir(QDate(2025, 12, 1));
     auto *s = abrir();
@@ -84,7 +84,7 @@ TEST_F(Comisiones, ChevronsMoveByMonthAcrossYears) {
     EXPECT_EQ(service.requests().size(), pedidos);
 }
 
-TEST_F(Comisiones, AFailureTakesThePlaceOfTheRowsAndTheMonthStillMoves) {
+TEST_F(ComisionesScreenTest, AFailureTakesThePlaceOfTheRowsAndTheMonthStillMoves) {
     service.on("GET", "/empleados/comisiones", Answer::json(500, {{"message", "x"}}));
     auto *s = abrir();
     EXPECT_EQ(s->lista()->mensaje(), "Error: Error del servidor (500)");

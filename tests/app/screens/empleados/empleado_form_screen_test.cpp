@@ -12,9 +12,7 @@
 using test::Answer;
 using OJson = nlohmann::ordered_json;
 
-namespace {
-
-class EmpleadoForm : public test::AdminPagesFixture {
+class EmpleadoFormScreenTest : public test::AdminPagesFixture {
 protected:
     void SetUp() override {
         test::AdminPagesFixture::SetUp();
@@ -29,9 +27,7 @@ protected:
     }
 };
 
-} // namespace
-
-TEST_F(EmpleadoForm, RefusesIncompleteInputAndSendsTheRest) {
+TEST_F(EmpleadoFormScreenTest, RefusesIncompleteInputAndSendsTheRest) {
     test::FakeTimers timers; // messages stay up: each refusal adds one
     test::FakeTimersScope scope(timers);
     const QString incompleto = QStringLiteral("Completá nombre, email y una contraseña de al menos 6 caracteres");
@@ -87,7 +83,7 @@ TEST_F(EmpleadoForm, RefusesIncompleteInputAndSendsTheRest) {
     }
 }
 
-TEST_F(EmpleadoForm, AFailedSaveKeepsTheFormAndSaysWhy) {
+TEST_F(EmpleadoFormScreenTest, AFailedSaveKeepsTheFormAndSaysWhy) {
     const struct {
         Answer answer;
         QString mensaje;
@@ -113,7 +109,7 @@ TEST_F(EmpleadoForm, AFailedSaveKeepsTheFormAndSaysWhy) {
     }
 }
 
-TEST_F(EmpleadoForm, BusyWhileSavingAndSilentOnceClosed) {
+TEST_F(EmpleadoFormScreenTest, BusyWhileSavingAndSilentOnceClosed) {
     service.on("POST", "/empleados", Answer::json(500, {{"message", "Caído"}}).after(std::chrono::milliseconds(300)));
     nav->replaceAll(new EmpleadosListScreen);
     auto *form = open(new EmpleadoFormScreen);

@@ -11,9 +11,7 @@
 using test::Answer;
 using OJson = nlohmann::ordered_json;
 
-namespace {
-
-class Permisos : public test::AdminPagesFixture {
+class EmpleadoPermisosScreenTest : public test::AdminPagesFixture {
 protected:
     void SetUp() override {
         test::AdminPagesFixture::SetUp();
@@ -38,9 +36,7 @@ protected:
     }
 };
 
-} // namespace
-
-TEST_F(Permisos, CatalogueInGroupsAndBoxesFromTheEmployee) {
+TEST_F(EmpleadoPermisosScreenTest, CatalogueInGroupsAndBoxesFromTheEmployee) {
     auto *s = abrir({"ver_reportes", "modificar_clientes", "abrir_caja"});
     QStringList claves, marcadas, grupos;
     for (const auto &p : EmpleadoPermisosScreen::catalogo()) {
@@ -57,7 +53,7 @@ TEST_F(Permisos, CatalogueInGroupsAndBoxesFromTheEmployee) {
     test::grabToPng(nav.get(), "empleados_permisos");
 }
 
-TEST_F(Permisos, KeysGoInTheOrderHeldThenTicked) {
+TEST_F(EmpleadoPermisosScreenTest, KeysGoInTheOrderHeldThenTicked) {
     const struct {
         std::vector<const char *> tiene;
         std::vector<std::pair<const char *, bool>> clics;
@@ -87,7 +83,7 @@ TEST_F(Permisos, KeysGoInTheOrderHeldThenTicked) {
     }
 }
 
-TEST_F(Permisos, AFailedSaveKeepsTheBoxesAndCanBeSentAgain) {
+TEST_F(EmpleadoPermisosScreenTest, AFailedSaveKeepsTheBoxesAndCanBeSentAgain) {
     service.on("PUT", "/empleados/e2",
                std::vector<Answer>{Answer::json(422, {{"message", "No"}}).after(std::chrono::milliseconds(150)),
                                    Answer::dropped(), Answer::json(test::empleadoJson("e2", "Bruno"))});

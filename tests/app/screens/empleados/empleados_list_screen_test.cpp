@@ -18,9 +18,7 @@ using test::Answer;
 using test::empleadoJson;
 using OJson = nlohmann::ordered_json;
 
-namespace {
-
-class EmpleadosList : public test::AdminPagesFixture {
+class EmpleadosListScreenTest : public test::AdminPagesFixture {
 protected:
     void SetUp() override {
         test::AdminPagesFixture::SetUp();
@@ -64,9 +62,7 @@ protected:
     }
 };
 
-} // namespace
-
-TEST_F(EmpleadosList, RowsShowRoleCommissionStateAndTheOwnRow) {
+TEST_F(EmpleadosListScreenTest, RowsShowRoleCommissionStateAndTheOwnRow) {
     auto *s = abrir();
     EXPECT_EQ(filas(s->lista()),
               (QStringList{"Ana Admin | u1@gym.ar · Administrador", "Bruno | e2@gym.ar · Empleado · 10% comisión",
@@ -89,7 +85,7 @@ TEST_F(EmpleadosList, RowsShowRoleCommissionStateAndTheOwnRow) {
     test::grabToPng(nav.get(), "empleados_list");
 }
 
-TEST_F(EmpleadosList, EmptyAndFailedLists) {
+TEST_F(EmpleadosListScreenTest, EmptyAndFailedLists) {
     test::FakeTimers timers; // no retries during the test
     test::FakeTimersScope scope(timers);
     const struct {
@@ -114,7 +110,7 @@ TEST_F(EmpleadosList, EmptyAndFailedLists) {
     }
 }
 
-TEST_F(EmpleadosList, MenuEntriesSendOneChangeThenReloadTheList) {
+TEST_F(EmpleadosListScreenTest, MenuEntriesSendOneChangeThenReloadTheList) {
     service.on("PUT", "^/empleados/.*", Answer::json(empleadoJson("e2", "Bruno")));
     auto *s = abrir();
     const struct {
@@ -142,7 +138,7 @@ TEST_F(EmpleadosList, MenuEntriesSendOneChangeThenReloadTheList) {
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(EmpleadosList, FailedChangesSayWhyAndLeaveTheList) {
+TEST_F(EmpleadosListScreenTest, FailedChangesSayWhyAndLeaveTheList) {
     auto *s = abrir();
     const struct {
         const char *valor;
@@ -163,7 +159,7 @@ TEST_F(EmpleadosList, FailedChangesSayWhyAndLeaveTheList) {
     }
 }
 
-TEST_F(EmpleadosList, CommissionDialogReadsZeroToHundredOrEmpty) {
+TEST_F(EmpleadosListScreenTest, CommissionDialogReadsZeroToHundredOrEmpty) {
     test::FakeTimers timers; // messages stay up: each refusal adds one
     test::FakeTimersScope scope(timers);
     const QString fuera = QStringLiteral("La comisión tiene que ser un número entero entre 0 y 100.");
@@ -217,7 +213,7 @@ TEST_F(EmpleadosList, CommissionDialogReadsZeroToHundredOrEmpty) {
     EXPECT_TRUE(service.requests().empty());
 }
 
-TEST_F(EmpleadosList, RefreshButtonAndF5AskAgain) {
+TEST_F(EmpleadosListScreenTest, RefreshButtonAndF5AskAgain) {
     auto *s = abrir();
     ASSERT_EQ(service.requests("GET", "/empleados").size(), 1u);
     service.on("GET", "/empleados", Answer::json(OJson::array({empleadoJson("e7", "Nueva")})));
@@ -229,7 +225,7 @@ TEST_F(EmpleadosList, RefreshButtonAndF5AskAgain) {
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/empleados").size() == 3; }));
 }
 
-TEST_F(EmpleadosList, ARefreshKeepsTheRowsUntilTheNewListArrives) {
+TEST_F(EmpleadosListScreenTest, ARefreshKeepsTheRowsUntilTheNewListArrives) {
     auto *s = abrir();
     service.on("GET", "/empleados",
                Answer::json(OJson::array({empleadoJson("e7", "Nueva")})).after(std::chrono::milliseconds(300)));
@@ -245,7 +241,7 @@ TEST_F(EmpleadosList, ARefreshKeepsTheRowsUntilTheNewListArrives) {
     test::grabToPng(nav.get(), "empleados_vacio");
 }
 
-TEST_F(EmpleadosList, OpensCommissionsFormAndPermissions) {
+TEST_F(EmpleadosListScreenTest, OpensCommissionsFormAndPermissions) {
     service.on("GET", "/empleados/comisiones",
                Answer::json({{"desde", "2024-02-01"}, {"hasta", "2024-02-29"}, {"empleados", OJson::array()}}));
     auto *s = abrir();
@@ -260,7 +256,7 @@ TEST_F(EmpleadosList, OpensCommissionsFormAndPermissions) {
     EXPECT_EQ(top<EmpleadoPermisosScreen>()->findChild<QLabel *>("titulo")->text(), "Permisos de Bruno");
 }
 
-TEST_F(EmpleadosList, AMessageAfterThePageClosedIsNotShownButTheListStillReloads) {
+TEST_F(EmpleadosListScreenTest, AMessageAfterThePageClosedIsNotShownButTheListStillReloads) {
     service.on("PUT", "/empleados/e2", Answer::json(500, {{"message", "x"}}).after(std::chrono::milliseconds(300)));
     service.on("PUT", "/empleados/e3", Answer::json(empleadoJson("e3", "Carla")).after(std::chrono::milliseconds(300)));
     auto *s = abrir();
@@ -275,7 +271,7 @@ TEST_F(EmpleadosList, AMessageAfterThePageClosedIsNotShownButTheListStillReloads
         << "the successful write marked the list to be asked for again";
 }
 
-TEST_F(EmpleadosList, SigningOutFromAnyAdministrationPageLeavesOnlyTheSignInPage) {
+TEST_F(EmpleadosListScreenTest, SigningOutFromAnyAdministrationPageLeavesOnlyTheSignInPage) {
     service.on("POST", "/logout", Answer::json({}));
     const std::function<QWidget *()> paginas[] = {
         [] { return new EmpleadosListScreen; },

@@ -13,9 +13,7 @@
 using test::Answer;
 using OJson = nlohmann::ordered_json;
 
-namespace {
-
-class Reportes : public test::AdminPagesFixture {
+class ReportesScreenTest : public test::AdminPagesFixture {
 protected:
     void SetUp() override {
         test::AdminPagesFixture::SetUp();
@@ -43,9 +41,7 @@ protected:
     test::FakeTimersScope scope{timers};
 };
 
-} // namespace
-
-TEST_F(Reportes, FirstOpeningAsksByCategoryForTheCurrentMonth) {
+TEST_F(ReportesScreenTest, FirstOpeningAsksByCategoryForTheCurrentMonth) {
     service.on("GET", "/reportes/ventas-por-rubro",
                Answer::json(OJson::array({{{"etiqueta", "Bebidas"}, {"cantidad", 4}, {"total_vendido", 98050},
                                           {"costo", 50000}, {"ganancia", 48050}},
@@ -65,7 +61,7 @@ TEST_F(Reportes, FirstOpeningAsksByCategoryForTheCurrentMonth) {
     test::grabToPng(nav.get(), "reportes");
 }
 
-TEST_F(Reportes, GroupingAndMonthChooseTheRequestAndStayChosen) {
+TEST_F(ReportesScreenTest, GroupingAndMonthChooseTheRequestAndStayChosen) {
     auto *s = abrir();
     EXPECT_EQ(s->lista()->mensaje(), "No hay ventas en este período");
     tocar("zona", s);
@@ -86,7 +82,7 @@ TEST_F(Reportes, GroupingAndMonthChooseTheRequestAndStayChosen) {
     EXPECT_EQ(otra->selector()->titulo(), "diciembre 2023");
 }
 
-TEST_F(Reportes, AFailureTakesThePlaceOfTheRowsAndTheControlsStillWork) {
+TEST_F(ReportesScreenTest, AFailureTakesThePlaceOfTheRowsAndTheControlsStillWork) {
     const struct {
         Answer answer;
         QString mensaje;
@@ -108,7 +104,7 @@ TEST_F(Reportes, AFailureTakesThePlaceOfTheRowsAndTheControlsStillWork) {
     }
 }
 
-TEST_F(Reportes, SidebarSectionsOpenTheRealScreens) {
+TEST_F(ReportesScreenTest, SidebarSectionsOpenTheRealScreens) {
     for (const auto &r : app_section::buildAppSections(test::user("Ana", {"admin_comercio"}))) {
         if (r.section != AppSection::empleados && r.section != AppSection::reportes) continue;
         std::unique_ptr<QWidget> pagina(r.builder());
@@ -119,7 +115,7 @@ TEST_F(Reportes, SidebarSectionsOpenTheRealScreens) {
     }
 }
 
-TEST_F(Reportes, AnotherMonthShowsTheSpinnerUntilItsRowsArrive) {
+TEST_F(ReportesScreenTest, AnotherMonthShowsTheSpinnerUntilItsRowsArrive) {
     service.on("GET", "^/reportes/.*",
                Answer::json(OJson::array({{{"etiqueta", "Bebidas"}, {"cantidad", 1}, {"total_vendido", 100}}})));
     auto *s = abrir();
