@@ -2,7 +2,7 @@
 #include "screens/reportes/reportes_screen.h"
 
 #include "app/screens/admin_pages_fixture.h"
-#include "core/navigation/app_section.h"
+#include "core/navigation/app_sidebar.h"
 #include "core/widgets/selector_mes.h"
 #include "fake_timers.h"
 #include "providers/reportes_providers.h"
@@ -104,15 +104,24 @@ TEST_F(ReportesScreenTest, AFailureTakesThePlaceOfTheRowsAndTheControlsStillWork
     }
 }
 
-TEST_F(ReportesScreenTest, SidebarSectionsOpenTheRealScreens) {
-    for (const auto &r : app_section::buildAppSections(test::user("Ana", {"admin_comercio"}))) {
-        if (r.section != AppSection::empleados && r.section != AppSection::reportes) continue;
-        std::unique_ptr<QWidget> pagina(r.builder());
-        if (r.section == AppSection::empleados)
-            EXPECT_NE(dynamic_cast<EmpleadosListScreen *>(pagina.get()), nullptr);
-        else
-            EXPECT_NE(dynamic_cast<ReportesScreen *>(pagina.get()), nullptr);
-    }
+TEST_F(ReportesScreenTest, TheSidebarReachesBothSections) {
+    service.on("GET", "/empleados", Answer::json(OJson::array()));
+    abrir();
+    // The sidebar entry of that label on the top page.
+    const auto entrada = [&](const QString &label) -> QAbstractButton * {
+        auto *sidebar = nav->top()->findChild<AppSidebar *>();
+        if (!sidebar) return nullptr;
+        for (auto *b : sidebar->findChildren<QAbstractButton *>())
+            if (b->accessibleName() == label) return b;
+        return nullptr;
+    };
+    ASSERT_NE(entrada("Empleados"), nullptr);
+    QTest::mouseClick(entrada("Empleados"), Qt::LeftButton);
+    ASSERT_TRUE(waitForTop<EmpleadosListScreen>());
+    EXPECT_EQ(nav->depth(), 1) << "a section replaces the page";
+    ASSERT_NE(entrada("Reportes"), nullptr);
+    QTest::mouseClick(entrada("Reportes"), Qt::LeftButton);
+    EXPECT_TRUE(waitForTop<ReportesScreen>());
 }
 
 TEST_F(ReportesScreenTest, AnotherMonthShowsTheSpinnerUntilItsRowsArrive) {
