@@ -2,6 +2,8 @@
 
 #include "core/navigation/section_placeholder_page.h"
 #include "models/permission_keys.h"
+#include "screens/empleados/empleados_list_screen.h"
+#include "screens/reportes/reportes_screen.h"
 
 namespace {
 
@@ -58,13 +60,13 @@ const std::vector<Definition> &definitions() {
         {AppSection::perfil, "Perfil", QColor(0x6C7A94), "person", {Rule::adminRole, {}},
          pendiente(AppSection::perfil)},
         {AppSection::empleados, "Empleados", QColor(0x4F9D6E), "badge", {Rule::adminRole, {}},
-         pendiente(AppSection::empleados)},
+         [] { return new EmpleadosListScreen; }},
         {AppSection::proveedores, "Proveedores", QColor(0x3D7A9E), "local_shipping", {Rule::always, {}},
          pendiente(AppSection::proveedores)},
         {AppSection::compras, "Compras", QColor(0xB5892C), "shopping_cart", {Rule::permission, ingresarCompras},
          pendiente(AppSection::compras)},
         {AppSection::reportes, "Reportes", QColor(0x6E5AA8), "bar_chart", {Rule::permission, verReportes},
-         pendiente(AppSection::reportes)},
+         [] { return new ReportesScreen; }},
         {AppSection::presupuestos, "Presupuestos", QColor(0x5C7CE0), "request_quote",
          {Rule::permission, consultarVentas}, pendiente(AppSection::presupuestos)},
         {AppSection::remitos, "Remitos", QColor(0x3D9E7A), "local_shipping_outlined",

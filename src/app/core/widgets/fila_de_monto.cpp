@@ -1,0 +1,22 @@
+#include "core/widgets/fila_de_monto.h"
+
+#include "core/formato/dinero.h"
+#include "core/widgets/list_tile.h"
+
+#include <QLabel>
+
+namespace fila_de_monto {
+
+ListTile *crear(const QString &titulo, const QString &subtitulo, qint64 centavos) {
+    auto *monto = new QLabel(dinero::texto(centavos));
+    monto->setObjectName(QStringLiteral("monto"));
+    monto->setTextFormat(Qt::PlainText);
+    monto->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1B1C22;"));
+    return new ListTile(nullptr, titulo, subtitulo, monto);
+}
+
+QString ventas(qint64 cantidad) {
+    return QString::number(cantidad) + (cantidad == 1 ? QStringLiteral(" venta") : QStringLiteral(" ventas"));
+}
+
+} // namespace fila_de_monto

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class AppScaffold;
+class IconButton;
+class ListaConEstados;
+namespace state {
+class Consumer;
+}
+
+// The Employees section: every person of the business with a menu of changes, a button to
+// add one and the commissions report in the title row. Follows the employees list and the
+// signed-in user. Children by object name: "comisiones", "actualizar" (also F5), "nuevo".
+class EmpleadosListScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmpleadosListScreen(QWidget *parent = nullptr);
+
+    ListaConEstados *lista() const { return lista_; }
+
+private:
+    void render();
+    void actualizar();
+
+    state::Consumer *consumer_;
+    AppScaffold *scaffold_;
+    ListaConEstados *lista_;
+    IconButton *actualizar_;
+    QString propioId_; // the signed-in user's id, as the rows show it
+};

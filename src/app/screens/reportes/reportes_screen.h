@@ -1,0 +1,35 @@
+#pragma once
+
+#include "models/reporte_fila_model.h"
+
+#include <QWidget>
+
+#include <map>
+
+class ListaConEstados;
+class QPushButton;
+class SelectorMes;
+namespace state {
+class Consumer;
+}
+
+// The Reports section: the sales of one month grouped by category, brand, zone or seller.
+// Grouping and month are kept for the run. Children by object name: the segments
+// "rubro", "marca", "zona", "vendedor".
+class ReportesScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportesScreen(QWidget *parent = nullptr);
+
+    SelectorMes *selector() const { return selector_; }
+    ListaConEstados *lista() const { return lista_; }
+    QPushButton *segmento(TipoReporte tipo) const { return segmentos_.at(tipo); }
+
+private:
+    void render();
+
+    state::Consumer *consumer_;
+    std::map<TipoReporte, QPushButton *> segmentos_;
+    SelectorMes *selector_;
+    ListaConEstados *lista_;
+};
