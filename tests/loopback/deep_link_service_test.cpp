@@ -18,7 +18,7 @@ struct Page {
     QString html;
 };
 
-QCoro::Task<Page> visit(QString query) {
+QCoro::Task<Page> visitLoopback(QString query) {
     QNetworkAccessManager nam;
     QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:8888/") + query)));
     co_await reply;
@@ -90,7 +90,7 @@ TEST_F(Loopback, OutcomesOfARedirectDuringASignIn) {
         SCOPED_TRACE(c.name);
         events.clear();
         startSignIn();
-        const Page page = test::runSync(visit(c.query));
+        const Page page = test::runSync(visitLoopback(c.query));
         EXPECT_EQ(page.status, 200);
         EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
         EXPECT_TRUE(page.html.startsWith("<!DOCTYPE html><html lang=\"es\">"));
@@ -106,7 +106,7 @@ TEST_F(Loopback, OutcomesOfARedirectDuringASignIn) {
 
 TEST_F(Loopback, OnlyOneOutcomeIsAcceptedPerSignInAndNoneWithoutOne) {
     // No sign-in pending: a page, and nothing handed on.
-    Page page = test::runSync(visit("?token=intruso"));
+    Page page = test::runSync(visitLoopback("?token=intruso"));
     EXPECT_TRUE(page.html.contains(kGeneric));
     test::processEvents();
     EXPECT_TRUE(events.isEmpty());
@@ -114,9 +114,9 @@ TEST_F(Loopback, OnlyOneOutcomeIsAcceptedPerSignInAndNoneWithoutOne) {
     startSignIn();
     ASSERT_EQ(fakes.urlLauncher->opened.size(), 1u);
     EXPECT_EQ(fakes.urlLauncher->opened[0].toString(), service.baseUrl() + "/auth/google/redirect?producto=gimnasio");
-    test::runSync(visit("favicon.ico")); // no outcome: the sign-in is still pending
-    test::runSync(visit("?token=first"));
-    page = test::runSync(visit("?token=second"));
+    test::runSync(visitLoopback("favicon.ico")); // no outcome: the sign-in is still pending
+    test::runSync(visitLoopback("?token=first"));
+    page = test::runSync(visitLoopback("?token=second"));
     test::processEvents();
     EXPECT_EQ(events, QStringList{"token:first"});
     EXPECT_FALSE(page.html.contains("Listo"));
@@ -127,7 +127,7 @@ TEST_F(Loopback, PendingSignInExpiresAfterTenMinutes) {
     test::FakeTimersScope scope(timers);
     startSignIn();
     timers.setNow(timers.now().addSecs(10 * 60 + 1));
-    test::runSync(visit("?token=late"));
+    test::runSync(visitLoopback("?token=late"));
     test::processEvents();
     EXPECT_TRUE(events.isEmpty());
 }

@@ -20,7 +20,7 @@ using test::Answer;
 
 namespace {
 
-QCoro::Task<int> visit(QString query) {
+QCoro::Task<int> visitListener(QString query) {
     QNetworkAccessManager nam;
     QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:8888/") + query)));
     co_await reply;
@@ -68,7 +68,7 @@ TEST_F(StartUpLoopback, SignsInThroughTheBrowserRedirectWithAToken) {
     click("google");
     ASSERT_TRUE(test::waitUntil([&] { return !fakes.urlLauncher->opened.empty(); }));
     service.on("GET", "/me", Answer::json(test::userJson()));
-    EXPECT_EQ(test::runSync(visit("?token=tok-google")), 200);
+    EXPECT_EQ(test::runSync(visitListener("?token=tok-google")), 200);
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(pages()->depth(), 1);
     EXPECT_EQ(service.last().header("authorization"), "Bearer tok-google");
@@ -83,7 +83,7 @@ TEST_F(StartUpLoopback, SignsInThroughTheBrowserRedirectWithABusinessChoice) {
     const QByteArray tenants = R"([{"id":"t1","nombre_comercio":"Sede Norte"},{"id":"t2","nombre_comercio":"Sede Sur"}])";
     const QString query = "?requires_tenant_selection=1&ticket=tk-9&tenants=" +
                           QString::fromLatin1(tenants.toBase64().toPercentEncoding());
-    EXPECT_EQ(test::runSync(visit(query)), 200);
+    EXPECT_EQ(test::runSync(visitListener(query)), 200);
     ASSERT_TRUE(waitForTop<SelectBusinessScreen>());
     service.on("POST", "/auth/google/select-tenant", Answer::json(test::signedIn("tok-t2")));
     click("negocio:t2");

@@ -9,6 +9,7 @@
 #include "screens/login/login_screen.h"
 #include "screens/splash/splash_screen.h"
 
+#include <future>
 #include <QLocale>
 #include <QToolButton>
 
@@ -75,7 +76,13 @@ TEST_F(StartUp, TheStartSwitchOpensTheKioskForAStoredTokenAndTheSplashOtherwise)
 
 TEST_F(StartUp, AStoredSignInAcceptedByTheServiceGoesHome) {
     fakes.secureStore->values.insert("auth_token", "tok");
-    service.on("GET", "/me", Answer::json(test::userJson()).after(600ms));
+    // The answer waits until the test has seen the splash, however slow the machine.
+    auto splashSeen = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = splashSeen->get_future().share();
+    service.on("GET", "/me", test::FakeService::Handler([released](const test::RecordedRequest &) {
+                   released.wait_for(std::chrono::seconds(20));
+                   return Answer::json(test::userJson());
+               }));
     resetContainer();
     startApp();
     QStringList seen;
@@ -86,6 +93,7 @@ TEST_F(StartUp, AStoredSignInAcceptedByTheServiceGoesHome) {
     });
     ASSERT_TRUE(waitForTop<SplashScreen>());
     test::grabToPng(app.get(), "splash_1280x800");
+    splashSeen->set_value();
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(seen, (QStringList{"splash", "home"}));
     EXPECT_EQ(app->navigator()->depth(), 1);

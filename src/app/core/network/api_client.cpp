@@ -122,12 +122,20 @@ async::Task<ApiResponse> ApiClient::postEmpty(QString path, RequestOptions optio
     return send(Method::post, std::move(path), {}, {}, std::move(options));
 }
 
+async::Task<ApiResponse> ApiClient::postForm(QString path, QueryParams fields, RequestOptions options) {
+    return send(Method::post, std::move(path), {}, FormBody{std::move(fields)}, std::move(options));
+}
+
 async::Task<ApiResponse> ApiClient::put(QString path, OrderedJson body, RequestOptions options) {
     return send(Method::put, std::move(path), {}, std::move(body), std::move(options));
 }
 
 async::Task<ApiResponse> ApiClient::del(QString path, RequestOptions options) {
     return send(Method::del, std::move(path), {}, {}, std::move(options));
+}
+
+async::Task<ApiResponse> ApiClient::del(QString path, OrderedJson body, RequestOptions options) {
+    return send(Method::del, std::move(path), {}, std::move(body), std::move(options));
 }
 
 // Only the part before the co_await touches the client: it may be gone when the reply ends.
@@ -149,6 +157,8 @@ QNetworkReply *ApiClient::start(Method method, const QString &path, const QueryP
     std::vector<std::pair<QByteArray, QByteArray>> headers{{"Accept", "application/json"}};
     if (authorization_) headers.emplace_back("Authorization", *authorization_);
     if (std::holds_alternative<OrderedJson>(body)) headers.emplace_back("Content-Type", "application/json");
+    if (std::holds_alternative<FormBody>(body))
+        headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     headers.insert(headers.end(), options.headers.begin(), options.headers.end());
     for (const auto &[name, value] : headers) {
         checkHeader(name, value);
@@ -162,10 +172,13 @@ QNetworkReply *ApiClient::start(Method method, const QString &path, const QueryP
         multi->setParent(reply);
     } else {
         const auto *json = std::get_if<OrderedJson>(&body);
-        const QByteArray bytes = json ? json::toBytes(*json) : QByteArray();
+        const auto *fields = std::get_if<FormBody>(&body);
+        const QByteArray bytes = json ? json::toBytes(*json) : fields ? encodePairs(fields->fields) : QByteArray();
         switch (method) {
         case Method::get: reply = nam_->get(request); break;
-        case Method::del: reply = nam_->deleteResource(request); break;
+        case Method::del:
+            reply = json ? nam_->sendCustomRequest(request, "DELETE", bytes) : nam_->deleteResource(request);
+            break;
         case Method::put: reply = nam_->put(request, bytes); break;
         case Method::post: reply = nam_->post(request, bytes); break;
         }
@@ -178,10 +191,12 @@ QUrl ApiClient::urlFor(const QString &path, const QueryParams &query) const {
     QString base = baseUrl_.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     QUrl url(base + path);
-    if (!query.empty()) {
-        QStringList pairs;
-        for (const auto &[name, value] : query) pairs << encode(name) + QLatin1Char('=') + encode(value.text());
-        url.setQuery(pairs.join(QLatin1Char('&')), QUrl::StrictMode);
-    }
+    if (!query.empty()) url.setQuery(QString::fromLatin1(encodePairs(query)), QUrl::StrictMode);
     return url;
+}
+
+QByteArray ApiClient::encodePairs(const QueryParams &pairs) {
+    QStringList out;
+    for (const auto &[name, value] : pairs) out << encode(name) + QLatin1Char('=') + encode(value.text());
+    return out.join(QLatin1Char('&')).toLatin1();
 }

@@ -52,18 +52,25 @@ public:
     async::Task<ApiResponse> post(QString path, OrderedJson body, RequestOptions options = {});
     async::Task<ApiResponse> postMultipart(QString path, MultipartForm form, RequestOptions options = {});
     async::Task<ApiResponse> postEmpty(QString path, RequestOptions options = {});
+    // An "application/x-www-form-urlencoded" body of `fields`, in this order.
+    async::Task<ApiResponse> postForm(QString path, QueryParams fields, RequestOptions options = {});
     async::Task<ApiResponse> put(QString path, OrderedJson body, RequestOptions options = {});
     async::Task<ApiResponse> del(QString path, RequestOptions options = {});
+    async::Task<ApiResponse> del(QString path, OrderedJson body, RequestOptions options = {});
 
 private:
     enum class Method { get, post, put, del };
-    using Body = std::variant<std::monostate, OrderedJson, MultipartForm>;
+    struct FormBody {
+        QueryParams fields;
+    };
+    using Body = std::variant<std::monostate, OrderedJson, MultipartForm, FormBody>;
 
     async::Task<ApiResponse> send(Method method, QString path, QueryParams query, Body body,
                                   RequestOptions options);
     QNetworkReply *start(Method method, const QString &path, const QueryParams &query, const Body &body,
                          const RequestOptions &options);
     QUrl urlFor(const QString &path, const QueryParams &query) const;
+    static QByteArray encodePairs(const QueryParams &pairs);
 
     QUrl baseUrl_;
     Timeouts timeouts_;

@@ -39,176 +39,116 @@ template <typename Element> std::shared_ptr<const DefinitionBase> defineNotifier
     return std::make_shared<Definition<Element, typename Element::Factory>>(std::move(f), std::move(o));
 }
 
-template <typename P> P member(std::shared_ptr<const DefinitionBase> def, ProviderKey key) {
-    return P(std::move(def), std::move(key));
-}
+// How a kind of provider whose function gives `Result` (a value, a task, a stream) makes its
+// definitions, alone or per family argument.
+template <typename Element, typename Result> struct FunctionKind {
+    using Create = std::function<Result(Ref)>;
+    template <typename Arg> using CreateFor = std::function<Result(Ref, Arg)>;
+
+    static std::shared_ptr<const DefinitionBase> makeDefinition(Create create, Options options) {
+        return define<Element>([create](Ref ref, const ArgBase *) { return create(ref); }, std::move(options));
+    }
+    template <typename Arg> static std::shared_ptr<const DefinitionBase> makeFamilyDefinition(CreateFor<Arg> c, Options o) {
+        return define<Element>([c](Ref ref, const ArgBase *arg) { return c(ref, argOf<Arg>(arg)); }, std::move(o));
+    }
+};
+
+// The same for notifier kinds, whose function makes the notifier N.
+template <typename Element, typename N> struct NotifierKind {
+    using Create = std::function<std::shared_ptr<N>()>;
+    template <typename Arg> using CreateFor = std::function<std::shared_ptr<N>(Arg)>;
+
+    static std::shared_ptr<const DefinitionBase> makeDefinition(Create create, Options options) {
+        return defineNotifier<Element>([create](const ArgBase *) { return create(); }, std::move(options));
+    }
+    template <typename Arg> static std::shared_ptr<const DefinitionBase> makeFamilyDefinition(CreateFor<Arg> c, Options o) {
+        return defineNotifier<Element>([c](const ArgBase *arg) { return c(argOf<Arg>(arg)); }, std::move(o));
+    }
+};
+
+// A provider of kind K whose state is S: its constructors and its override.
+template <typename S, typename K> class KindProvider : public ProviderBase<S>, public K {
+public:
+    using Create = typename K::Create;
+
+    // A family member (see Family).
+    KindProvider(std::shared_ptr<const DefinitionBase> def, ProviderKey key)
+        : ProviderBase<S>(std::move(def), std::move(key)) {}
+    explicit KindProvider(Create create, Options options = {})
+        : KindProvider(K::makeDefinition(std::move(create), std::move(options))) {}
+
+    Override overrideWith(Create create) const {
+        return {this->key().identity, K::makeDefinition(std::move(create), this->definition()->options)};
+    }
+
+private:
+    explicit KindProvider(std::shared_ptr<const DefinitionBase> def) : ProviderBase<S>(def, {def.get(), nullptr}) {}
+};
 
 } // namespace detail
 
-#define VELMORA_PROVIDER_HANDLE(Class, StateT)                                                                  \
-public:                                                                                                         \
-    Class(std::shared_ptr<const detail::DefinitionBase> def, detail::ProviderKey key)                           \
-        : ProviderBase<StateT>(std::move(def), std::move(key)) {}
-
 // A value made once by a synchronous function.
-template <typename T> class Provider : public ProviderBase<T> {
-    VELMORA_PROVIDER_HANDLE(Provider, T)
-    using Element = detail::ValueElement<T>;
-    using Create = std::function<T(Ref)>;
-    template <typename Arg> using CreateFor = std::function<T(Ref, Arg)>;
+template <typename T>
+class Provider : public detail::KindProvider<T, detail::FunctionKind<detail::ValueElement<T>, T>> {
+    using Base = detail::KindProvider<T, detail::FunctionKind<detail::ValueElement<T>, T>>;
 
-    explicit Provider(Create create, Options options = {})
-        : Provider(makeDefinition(std::move(create), std::move(options))) {}
-
-    Override overrideWith(Create create) const {
-        return {this->key().identity, makeDefinition(std::move(create), this->definition()->options)};
-    }
+public:
+    using Base::Base;
     Override overrideWithValue(T value) const {
-        return overrideWith([value](Ref) { return value; });
+        return this->overrideWith([value](Ref) { return value; });
     }
-
-    static std::shared_ptr<const detail::DefinitionBase> makeDefinition(Create create, Options options) {
-        return detail::define<Element>([create](Ref ref, const detail::ArgBase *) { return create(ref); },
-                                       std::move(options));
-    }
-    template <typename Arg> static std::shared_ptr<const detail::DefinitionBase> makeFamilyDefinition(CreateFor<Arg> c, Options o) {
-        return detail::define<Element>(
-            [c](Ref ref, const detail::ArgBase *arg) { return c(ref, detail::argOf<Arg>(arg)); }, std::move(o));
-    }
-
-private:
-    explicit Provider(std::shared_ptr<const detail::DefinitionBase> def) : ProviderBase<T>(def, {def.get(), nullptr}) {}
 };
 
 // A value made by an asynchronous function; its state is an AsyncValue<T>.
-template <typename T> class FutureProvider : public ProviderBase<AsyncValue<T>> {
-    VELMORA_PROVIDER_HANDLE(FutureProvider, AsyncValue<T>)
-    using Element = detail::FutureElement<T>;
-    using Create = std::function<async::Task<T>(Ref)>;
-    template <typename Arg> using CreateFor = std::function<async::Task<T>(Ref, Arg)>;
+template <typename T>
+class FutureProvider
+    : public detail::KindProvider<AsyncValue<T>, detail::FunctionKind<detail::FutureElement<T>, async::Task<T>>> {
+    using Base = detail::KindProvider<AsyncValue<T>, detail::FunctionKind<detail::FutureElement<T>, async::Task<T>>>;
 
-    explicit FutureProvider(Create create, Options options = {})
-        : FutureProvider(makeDefinition(std::move(create), std::move(options))) {}
-
+public:
+    using Base::Base;
     FutureAccess<T> future() const { return {*this}; }
-
-    Override overrideWith(Create create) const {
-        return {this->key().identity, makeDefinition(std::move(create), this->definition()->options)};
-    }
     Override overrideWithValue(T value) const {
-        return overrideWith([value](Ref) -> async::Task<T> { co_return value; });
+        return this->overrideWith([value](Ref) -> async::Task<T> { co_return value; });
     }
-
-    static std::shared_ptr<const detail::DefinitionBase> makeDefinition(Create create, Options options) {
-        return detail::define<Element>([create](Ref ref, const detail::ArgBase *) { return create(ref); },
-                                       std::move(options));
-    }
-    template <typename Arg> static std::shared_ptr<const detail::DefinitionBase> makeFamilyDefinition(CreateFor<Arg> c, Options o) {
-        return detail::define<Element>(
-            [c](Ref ref, const detail::ArgBase *arg) { return c(ref, detail::argOf<Arg>(arg)); }, std::move(o));
-    }
-
-private:
-    explicit FutureProvider(std::shared_ptr<const detail::DefinitionBase> def)
-        : ProviderBase<AsyncValue<T>>(def, {def.get(), nullptr}) {}
 };
 
 // The latest value of a stream; its state is an AsyncValue<T>.
-template <typename T> class StreamProvider : public ProviderBase<AsyncValue<T>> {
-    VELMORA_PROVIDER_HANDLE(StreamProvider, AsyncValue<T>)
-    using Element = detail::StreamElement<T>;
-    using Create = std::function<async::Stream<T>(Ref)>;
-    template <typename Arg> using CreateFor = std::function<async::Stream<T>(Ref, Arg)>;
+template <typename T>
+class StreamProvider
+    : public detail::KindProvider<AsyncValue<T>, detail::FunctionKind<detail::StreamElement<T>, async::Stream<T>>> {
+    using Base = detail::KindProvider<AsyncValue<T>, detail::FunctionKind<detail::StreamElement<T>, async::Stream<T>>>;
 
-    explicit StreamProvider(Create create, Options options = {})
-        : StreamProvider(makeDefinition(std::move(create), std::move(options))) {}
-
+public:
+    using Base::Base;
     FutureAccess<T> future() const { return {*this}; }
-
-    Override overrideWith(Create create) const {
-        return {this->key().identity, makeDefinition(std::move(create), this->definition()->options)};
-    }
-
-    static std::shared_ptr<const detail::DefinitionBase> makeDefinition(Create create, Options options) {
-        return detail::define<Element>([create](Ref ref, const detail::ArgBase *) { return create(ref); },
-                                       std::move(options));
-    }
-    template <typename Arg> static std::shared_ptr<const detail::DefinitionBase> makeFamilyDefinition(CreateFor<Arg> c, Options o) {
-        return detail::define<Element>(
-            [c](Ref ref, const detail::ArgBase *arg) { return c(ref, detail::argOf<Arg>(arg)); }, std::move(o));
-    }
-
-private:
-    explicit StreamProvider(std::shared_ptr<const detail::DefinitionBase> def)
-        : ProviderBase<AsyncValue<T>>(def, {def.get(), nullptr}) {}
 };
 
 // State held by a Notifier subclass N.
-template <typename N> class NotifierProvider : public ProviderBase<typename N::StateType> {
-    VELMORA_PROVIDER_HANDLE(NotifierProvider, typename N::StateType)
-    using Element = detail::NotifierElement<N>;
-    using Create = std::function<std::shared_ptr<N>()>;
-    template <typename Arg> using CreateFor = std::function<std::shared_ptr<N>(Arg)>;
+template <typename N>
+class NotifierProvider
+    : public detail::KindProvider<typename N::StateType, detail::NotifierKind<detail::NotifierElement<N>, N>> {
+    using Base = detail::KindProvider<typename N::StateType, detail::NotifierKind<detail::NotifierElement<N>, N>>;
 
-    explicit NotifierProvider(Options options = {})
-        : NotifierProvider([] { return std::make_shared<N>(); }, std::move(options)) {}
-    explicit NotifierProvider(Create create, Options options = {})
-        : NotifierProvider(makeDefinition(std::move(create), std::move(options))) {}
-
-    NotifierAccess<N, Element> notifier() const { return {*this}; }
-
-    Override overrideWith(Create create) const {
-        return {this->key().identity, makeDefinition(std::move(create), this->definition()->options)};
-    }
-
-    static std::shared_ptr<const detail::DefinitionBase> makeDefinition(Create create, Options options) {
-        return detail::defineNotifier<Element>([create](const detail::ArgBase *) { return create(); },
-                                               std::move(options));
-    }
-    template <typename Arg> static std::shared_ptr<const detail::DefinitionBase> makeFamilyDefinition(CreateFor<Arg> c, Options o) {
-        return detail::defineNotifier<Element>([c](const detail::ArgBase *arg) { return c(detail::argOf<Arg>(arg)); },
-                                               std::move(o));
-    }
-
-private:
-    explicit NotifierProvider(std::shared_ptr<const detail::DefinitionBase> def)
-        : ProviderBase<typename N::StateType>(def, {def.get(), nullptr}) {}
+public:
+    using Base::Base;
+    explicit NotifierProvider(Options options = {}) : Base([] { return std::make_shared<N>(); }, std::move(options)) {}
+    NotifierAccess<N, detail::NotifierElement<N>> notifier() const { return {*this}; }
 };
 
 // Asynchronous state held by an AsyncNotifier subclass N.
-template <typename N> class AsyncNotifierProvider : public ProviderBase<typename N::StateType> {
-    VELMORA_PROVIDER_HANDLE(AsyncNotifierProvider, typename N::StateType)
-    using Element = detail::AsyncNotifierElement<N>;
-    using Create = std::function<std::shared_ptr<N>()>;
-    template <typename Arg> using CreateFor = std::function<std::shared_ptr<N>(Arg)>;
+template <typename N>
+class AsyncNotifierProvider
+    : public detail::KindProvider<typename N::StateType, detail::NotifierKind<detail::AsyncNotifierElement<N>, N>> {
+    using Base = detail::KindProvider<typename N::StateType, detail::NotifierKind<detail::AsyncNotifierElement<N>, N>>;
 
+public:
+    using Base::Base;
     explicit AsyncNotifierProvider(Options options = {})
-        : AsyncNotifierProvider([] { return std::make_shared<N>(); }, std::move(options)) {}
-    explicit AsyncNotifierProvider(Create create, Options options = {})
-        : AsyncNotifierProvider(makeDefinition(std::move(create), std::move(options))) {}
-
-    NotifierAccess<N, Element> notifier() const { return {*this}; }
+        : Base([] { return std::make_shared<N>(); }, std::move(options)) {}
+    NotifierAccess<N, detail::AsyncNotifierElement<N>> notifier() const { return {*this}; }
     FutureAccess<typename N::ValueType> future() const { return {*this}; }
-
-    Override overrideWith(Create create) const {
-        return {this->key().identity, makeDefinition(std::move(create), this->definition()->options)};
-    }
-
-    static std::shared_ptr<const detail::DefinitionBase> makeDefinition(Create create, Options options) {
-        return detail::defineNotifier<Element>([create](const detail::ArgBase *) { return create(); },
-                                               std::move(options));
-    }
-    template <typename Arg> static std::shared_ptr<const detail::DefinitionBase> makeFamilyDefinition(CreateFor<Arg> c, Options o) {
-        return detail::defineNotifier<Element>([c](const detail::ArgBase *arg) { return c(detail::argOf<Arg>(arg)); },
-                                               std::move(o));
-    }
-
-private:
-    explicit AsyncNotifierProvider(std::shared_ptr<const detail::DefinitionBase> def)
-        : ProviderBase<typename N::StateType>(def, {def.get(), nullptr}) {}
 };
-
-#undef VELMORA_PROVIDER_HANDLE
 
 // A family: one provider of kind P per argument value. Arg needs == and std::hash or qHash.
 template <typename P, typename Arg> class Family {

@@ -57,6 +57,23 @@ TEST_F(ApiClientTest, SendsEachMethodWithItsBodyAndDefaultHeaders) {
     EXPECT_FALSE(log[4].hasHeader("content-type"));
 }
 
+TEST_F(ApiClientTest, FormBodyAndDeleteWithBody) {
+    service.on("POST", "/broadcasting/auth", Answer::json({{"auth", "k:s"}}));
+    service.on("DELETE", "/tenant/mercadopago/payment-intent/pi1", Answer::empty(204));
+    ApiClient client;
+
+    test::runSync(client.postForm("/broadcasting/auth", {{"socket_id", "12.34"}, {"channel_name", "a b+c&d=é"}}));
+    test::runSync(client.del("/tenant/mercadopago/payment-intent/pi1", OrderedJson{{"device_id", "d/1"}}));
+
+    const auto log = service.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].header("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(log[0].body, "socket_id=12.34&channel_name=a%20b%2Bc%26d%3D%C3%A9");
+    EXPECT_EQ(log[1].method, "DELETE");
+    EXPECT_EQ(log[1].header("content-type"), "application/json");
+    EXPECT_EQ(log[1].body, R"({"device_id":"d/1"})");
+}
+
 TEST_F(ApiClientTest, TokenIsAddedAndRemovedForLaterRequests) {
     service.on("GET", "/me", Answer::json({{"id", "u1"}}));
     ApiClient client;

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Counter : state::Notifier<int> {
+struct ConsumerCounter : state::Notifier<int> {
     int build() override { return 0; }
     void increment() { setState(state() + 1); }
 };
-const state::NotifierProvider<Counter> counterProvider;
+const state::NotifierProvider<ConsumerCounter> consumerCounterProvider;
 } // namespace
 
 TEST(Consumer, RendersOncePerTurnAndStopsWithTheWidget) {
@@ -22,10 +22,10 @@ TEST(Consumer, RendersOncePerTurnAndStopsWithTheWidget) {
     state::Consumer *consumer = nullptr;
     consumer = new state::Consumer(widget, [&] {
         ++renders;
-        last = consumer->watch(counterProvider);
+        last = consumer->watch(consumerCounterProvider);
     });
     consumer->renderNow();
-    auto counter = c.read(counterProvider.notifier());
+    auto counter = c.read(consumerCounterProvider.notifier());
     counter->increment();
     counter->increment();
     counter->increment();
@@ -35,7 +35,7 @@ TEST(Consumer, RendersOncePerTurnAndStopsWithTheWidget) {
     EXPECT_EQ(last, 3);
 
     std::vector<int> heard;
-    consumer->listen<int>(counterProvider, [&](const int *, const int &n) { heard.push_back(n); });
+    consumer->listen<int>(consumerCounterProvider, [&](const int *, const int &n) { heard.push_back(n); });
     delete widget;
     counter->increment();
     test::processEvents();

@@ -1,0 +1,43 @@
+#include "models/venta_model.h"
+
+#include "core/json/json_dates.h"
+#include "core/json/json_read.h"
+
+namespace {
+
+// The text member `key` of the object member `outer`; none when either is missing or null.
+std::optional<QString> nestedText(const Json &json, const char *outer, const char *key) {
+    const Json *o = json_read::optMember(json, outer);
+    return o ? json_read::optText(*o, key) : std::nullopt;
+}
+
+} // namespace
+
+VentaModel VentaModel::fromJson(const Json &json) {
+    using namespace json_read;
+    object(json);
+    VentaModel v;
+    v.id = text(json, "id");
+    v.numero = integer(json, "numero");
+    v.total = integer(json, "total");
+    v.formaPago = text(json, "forma_pago");
+    text(json, "tipo_comprobante");
+    v.estado = optText(json, "estado").value_or(QStringLiteral("completada"));
+    v.createdAt = json_dates::optLocalDateTime(json, "created_at");
+    json_dates::optDateTime(json, "anulada_at");
+    v.subtotal = optInteger(json, "subtotal");
+    v.descuento = optInteger(json, "descuento");
+    v.vendedorNombre = nestedText(json, "vendedor", "name");
+    v.clienteNombre = nestedText(json, "cliente", "nombre");
+    v.motivoAnulacion = optText(json, "motivo_anulacion");
+    if (const Json *items = optArray(json, "items")) v.items = objects(*items, VentaItemModel::fromJson);
+    if (const Json *cobro = optMember(json, "point_cobro")) {
+        const auto estado = cobro->find("estado");
+        v.cobradaConMercadoPago = estado != cobro->end() && *estado == "aprobado";
+    }
+    const auto comprobante = json.find("comprobante_arca");
+    if (comprobante != json.end() && comprobante->is_object())
+        v.comprobanteArca = ComprobanteArcaModel::fromJson(*comprobante);
+    v.pendienteSync = false;
+    return v;
+}
