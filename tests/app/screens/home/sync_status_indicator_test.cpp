@@ -8,6 +8,9 @@
 #include "screens/home/sync_status_indicator.h"
 #include "screens/home/top_bar_layouts.h"
 
+#include <QApplication>
+#include <QToolTip>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -69,6 +72,19 @@ protected:
     // A run now: the monitor reports a connection (the clock's timers make 120 s slow to pass).
     void disparar() { fakes.connectivity->controller.add({platform::ConnectionType::wifi}); }
     bool esperar(E e) { return test::waitUntil([&] { return estado() == e; }); }
+
+    // Hovers the indicator and grabs the tooltip that shows.
+    static void grabTooltip(SyncStatusIndicator *ind, const QString &name) {
+        QToolTip::showText(ind->mapToGlobal(ind->rect().center()), ind->toolTip(), ind);
+        QWidget *tip = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+            return tip != nullptr;
+        }));
+        test::grabToPng(tip, name);
+        QToolTip::hideText();
+    }
 };
 
 TEST_F(SyncIndicator, ShowsEachStateInTheTopBar) {
@@ -100,6 +116,7 @@ TEST_F(SyncIndicator, ShowsEachStateInTheTopBar) {
     ASSERT_TRUE(test::waitUntil([&] { return ind->dotColor() == QColor("#1E9E6F"); }));
     EXPECT_EQ(ind->toolTip(), "Sincronizado\n2 operaciónes sin sincronizar");
     test::grabToPng(&bar, "sync_indicator_sincronizado_2");
+    grabTooltip(ind, "sync_indicator_tooltip_sincronizado_2");
 
     // One accepted: the number follows at once.
     service.on("POST", "/clientes", Answer::json(201, OJson::object()));
@@ -110,6 +127,7 @@ TEST_F(SyncIndicator, ShowsEachStateInTheTopBar) {
     ASSERT_TRUE(test::waitUntil([&] { return ind->countText().isEmpty() && ind->dotColor() == QColor("#E0505F"); }));
     EXPECT_EQ(ind->toolTip(), "Error al sincronizar: Error del servidor (500)");
     test::grabToPng(&bar, "sync_indicator_error_0");
+    grabTooltip(ind, "sync_indicator_tooltip_error_0");
 
     encolar("crear_cliente", "c2", {{"id", "c2"}});
     fakes.connectivity->current = {platform::ConnectionType::none};
@@ -119,6 +137,7 @@ TEST_F(SyncIndicator, ShowsEachStateInTheTopBar) {
     EXPECT_EQ(ind->toolTip(), "Sin conexión\n1 operación sin sincronizar");
     EXPECT_EQ(ind->dotColor(), QColor("#E0505F"));
     test::grabToPng(&bar, "sync_indicator_sin_conexion_1");
+    grabTooltip(ind, "sync_indicator_tooltip_sin_conexion_1");
 
     // The narrow layout makes a new indicator: same controller, same state, no new run.
     const auto pulls = service.requests("GET", "/sync/pull").size();
