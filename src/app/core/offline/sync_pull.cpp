@@ -12,25 +12,25 @@ struct RespuestaPull {
     Json articulos, clientes, cajas, cajaMovimientos, ventas, ventaItems;
 };
 
-// A list of "changes"; null or missing counts as empty.
-Json lista(const Json *changes, const char *key) {
-    if (!changes) return Json::array();
-    const Json *found = json_read::optArray(*changes, key);
-    return found ? *found : Json::array();
+// A list of "changes", taken out of it; null or missing counts as empty.
+Json tomarLista(Json *changes, const char *key) {
+    if (!changes || !json_read::optArray(*changes, key)) return Json::array();
+    return std::move(changes->at(key));
 }
 
-// Everything is read (and checked) before anything is written.
-RespuestaPull leerRespuesta(const Json &body) {
-    const Json &o = json_read::object(body);
-    const Json *changes = json_read::optMember(o, "changes");
+// Everything is read (and checked) before anything is written. The lists are moved out of the
+// answer, not copied: they can hold tens of thousands of records.
+RespuestaPull leerRespuesta(Json body) {
+    json_read::object(body);
+    Json *changes = json_read::optMember(body, "changes") ? &body.at("changes") : nullptr;
     RespuestaPull r;
-    r.serverTime = json_read::text(o, "server_time");
-    r.articulos = lista(changes, "articulos");
-    r.clientes = lista(changes, "clientes");
-    r.cajas = lista(changes, "cajas");
-    r.cajaMovimientos = lista(changes, "caja_movimientos");
-    r.ventas = lista(changes, "ventas");
-    r.ventaItems = lista(changes, "venta_items");
+    r.serverTime = json_read::text(body, "server_time");
+    r.articulos = tomarLista(changes, "articulos");
+    r.clientes = tomarLista(changes, "clientes");
+    r.cajas = tomarLista(changes, "cajas");
+    r.cajaMovimientos = tomarLista(changes, "caja_movimientos");
+    r.ventas = tomarLista(changes, "ventas");
+    r.ventaItems = tomarLista(changes, "venta_items");
     return r;
 }
 
@@ -75,8 +75,8 @@ SyncMetaCompanion ultimoPull(const QString &serverTime) {
 
 async::Task<void> SyncService::pull() {
     const auto since = co_await leerUltimoPull();
-    const auto respuesta = co_await api_.pull(since);
-    auto cambios = leerRespuesta(respuesta.body);
+    auto respuesta = co_await api_.pull(since);
+    auto cambios = leerRespuesta(std::move(respuesta.body));
     co_await pullArticulos(std::move(cambios.articulos));
     co_await pullClientes(std::move(cambios.clientes));
     co_await pullCajas(std::move(cambios.cajas));
