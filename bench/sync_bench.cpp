@@ -1,6 +1,7 @@
 // Synchronisation runs against the scripted service on loopback: a pull of 10 000 articles
 // and 10 000 customers merged into a fresh database (and again into a filled one, where every
 // row is replaced), and the replay of 1 000 queued operations.
+#include "bench_main.h"
 #include "fake_platform.h"
 #include "fake_service.h"
 #include "run_sync.h"
@@ -10,10 +11,7 @@
 #include "core/offline/sync_service.h"
 #include "core/platform/platform.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -229,11 +227,4 @@ BENCHMARK(BM_Accept1000Alone)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::run(argc, argv); }
