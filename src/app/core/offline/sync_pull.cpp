@@ -5,12 +5,13 @@
 
 #include <QSet>
 
-namespace {
-
+// The checked answer, held across the merges (so not file-private: a coroutine frame keeps it).
 struct RespuestaPull {
     QString serverTime;
     Json articulos, clientes, cajas, cajaMovimientos, ventas, ventaItems;
 };
+
+namespace {
 
 // A list of "changes", taken out of it; null or missing counts as empty.
 Json tomarLista(Json *changes, const char *key) {

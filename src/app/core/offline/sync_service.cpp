@@ -33,7 +33,7 @@ OrderedJson cambiosDe(const std::vector<SyncQueueItem> &filas) {
 
 // Removes the sent rows; an article whose changes all went out is no longer pending. One
 // transaction, so a failure cannot leave an article pending with nothing left to send.
-auto aceptarEnvio(std::vector<SyncQueueItem> enviadas) {
+auto envioAceptado(std::vector<SyncQueueItem> enviadas) {
     return [enviadas = std::move(enviadas)](db::Transaction &tx) {
         const auto &cola = SyncQueueItemsTable::definition();
         const auto &articulos = LocalArticulosTable::definition();
@@ -49,6 +49,10 @@ auto aceptarEnvio(std::vector<SyncQueueItem> enviadas) {
         if (!entidades.isEmpty())
             tx.update(articulos).where(articulos.id.isIn(entidades)).write({.pendienteSync = false});
     };
+}
+
+async::Task<void> aceptarEnvio(AppDatabase &db, std::vector<SyncQueueItem> enviadas) {
+    return db.transaction(envioAceptado(std::move(enviadas)));
 }
 
 auto colaCompleta(AppDatabase &db) {
@@ -73,5 +77,5 @@ async::Task<void> SyncService::pushPendientes() {
     if (enviar.empty()) co_return;
     const QString deviceId = co_await storage_.getOrCreateDeviceId();
     auto respuesta = co_await api_.push(cambiosDe(enviar), deviceId);
-    co_await db_->transaction(aceptarEnvio(std::move(enviar)));
+    co_await aceptarEnvio(*db_, std::move(enviar));
 }
