@@ -82,9 +82,9 @@ QString SyncStatusIndicator::tooltipDe(const SyncState &state, qint64 pendientes
     case SyncEstado::error: texto = QStringLiteral("Error al sincronizar: ") + state.error.value_or(QString()); break;
     }
     if (pendientes > 0) {
-        texto += QStringLiteral("\n%1 operación%2 sin sincronizar")
+        texto += QStringLiteral("\n%1 %2 sin sincronizar")
                      .arg(pendientes)
-                     .arg(pendientes == 1 ? QString() : QStringLiteral("es"));
+                     .arg(pendientes == 1 ? QStringLiteral("operación") : QStringLiteral("operaciones"));
     }
     return texto;
 }

@@ -28,13 +28,13 @@ TEST(SyncStatusIndicatorText, TooltipOfEachStateAndCount) {
     } casos[] = {
         {{E::desconocido, {}}, 0, "Iniciando..."},
         {{E::sincronizando, {}}, 1, "Sincronizando...\n1 operación sin sincronizar"},
-        {{E::sincronizado, {}}, 2, "Sincronizado\n2 operaciónes sin sincronizar"},
+        {{E::sincronizado, {}}, 2, "Sincronizado\n2 operaciones sin sincronizar"},
         {{E::sinConexion, {}}, 0, "Sin conexión"},
         {{E::sinConexion, {}}, 1, "Sin conexión\n1 operación sin sincronizar"},
         {{E::error, "Error del servidor (500)"}, 0, "Error al sincronizar: Error del servidor (500)"},
         {{E::error, "No se pudo conectar con el servidor"}, 2,
-         "Error al sincronizar: No se pudo conectar con el servidor\n2 operaciónes sin sincronizar"},
-        {{E::sincronizado, {}}, 12, "Sincronizado\n12 operaciónes sin sincronizar"},
+         "Error al sincronizar: No se pudo conectar con el servidor\n2 operaciones sin sincronizar"},
+        {{E::sincronizado, {}}, 12, "Sincronizado\n12 operaciones sin sincronizar"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(SyncStatusIndicator::tooltipDe(c.state, c.n), QString::fromUtf8(c.texto)) << c.texto;
@@ -109,12 +109,12 @@ TEST_F(SyncIndicator, ShowsEachStateInTheTopBar) {
     timers.advance(0ms);
     ASSERT_TRUE(esperar(E::sincronizando));
     ASSERT_TRUE(test::waitUntil([&] { return ind->dotColor() == QColor("#E8A23C"); }));
-    EXPECT_EQ(ind->toolTip(), "Sincronizando...\n2 operaciónes sin sincronizar");
+    EXPECT_EQ(ind->toolTip(), "Sincronizando...\n2 operaciones sin sincronizar");
     test::grabToPng(&bar, "sync_indicator_sincronizando_2");
 
     ASSERT_TRUE(esperar(E::sincronizado));
     ASSERT_TRUE(test::waitUntil([&] { return ind->dotColor() == QColor("#1E9E6F"); }));
-    EXPECT_EQ(ind->toolTip(), "Sincronizado\n2 operaciónes sin sincronizar");
+    EXPECT_EQ(ind->toolTip(), "Sincronizado\n2 operaciones sin sincronizar");
     test::grabToPng(&bar, "sync_indicator_sincronizado_2");
     grabTooltip(ind, "sync_indicator_tooltip_sincronizado_2");
 
