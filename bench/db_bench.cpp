@@ -1,16 +1,14 @@
 // The local database under load: 100 000 articles inserted in one batch, the offline article
 // search over them (LIKE '%text%' on three columns), and the delay of a watched query's new
 // result after a single-row update.
+#include "bench_main.h"
 #include "run_sync.h"
 
 #include "core/offline/app_database.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -168,11 +166,4 @@ BENCHMARK(BM_SingleRowUpdateAlone)->Unit(benchmark::kMicrosecond)->UseRealTime()
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::run(argc, argv); }

@@ -7,6 +7,8 @@
 namespace test {
 
 void AppFixture::SetUp() {
+    previousDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome_.path().toUtf8());
     fonts::loadApplicationFonts();
     platform::setServices(fakes.services());
     settings::setApiBaseUrl(QUrl(service.baseUrl()));
@@ -26,6 +28,10 @@ void AppFixture::TearDown() {
     processEvents();
     container_.reset();
     platform::setServices({});
+    if (previousDataHome_.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previousDataHome_);
 }
 
 } // namespace test

@@ -1,7 +1,8 @@
 #pragma once
 
 // The offscreen application fixture: fake native services, the scripted central service, a
-// container of its own (with the test's overrides) made current for the widgets.
+// container of its own (with the test's overrides) made current for the widgets, and an
+// application data directory of its own (so the local database is a fresh temporary file).
 
 #include "fake_platform.h"
 #include "fake_service.h"
@@ -11,6 +12,8 @@
 #include "core/state/state.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -32,6 +35,8 @@ protected:
     FakeService service;
 
 private:
+    QTemporaryDir dataHome_;
+    QByteArray previousDataHome_;
     std::unique_ptr<state::ProviderContainer> container_;
     std::unique_ptr<state::ProviderScope> scope_;
 };

@@ -34,6 +34,7 @@ bool RecordedRequest::hasHeader(const std::string &name) const { return headers.
 
 FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_->set_tcp_nodelay(true); // answers leave at once, as from a real server
     auto handle = [this](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
         RecordedRequest r;
         r.method = req.method;

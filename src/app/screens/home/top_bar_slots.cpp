@@ -1,5 +1,7 @@
 #include "screens/home/top_bar_slots.h"
 
+#include "screens/home/sync_status_indicator.h"
+
 #include <QWidget>
 
 namespace top_bar_slots {
@@ -12,7 +14,7 @@ QWidget *reserved(const char *name) {
 }
 } // namespace
 
-QWidget *syncStatusIndicator() { return reserved("syncStatusIndicator"); }
+QWidget *syncStatusIndicator() { return new SyncStatusIndicator; }
 
 QWidget *notificacionesBoton() { return reserved("notificacionesBoton"); }
 

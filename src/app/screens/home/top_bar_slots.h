@@ -3,10 +3,10 @@
 class QWidget;
 
 // The places of the top bar that other parts fill: the synchronisation indicator and the
-// notifications bell. Until those exist, each place holds an empty widget.
+// notifications bell. Until the bell exists, its place holds an empty widget.
 namespace top_bar_slots {
 
-// `SyncStatusIndicator` goes here.
+// A new `SyncStatusIndicator`.
 QWidget *syncStatusIndicator();
 // `NotificacionesBoton` goes here.
 QWidget *notificacionesBoton();

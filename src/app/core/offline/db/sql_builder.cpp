@@ -1,7 +1,35 @@
 #include "core/offline/db/sql_builder.h"
 
+#include <QHash>
+
+#include <typeindex>
+
 namespace db::sql {
 namespace {
+
+// What an insert's text depends on: the table's class (its columns), its name, the columns
+// given and the mode.
+struct InsertShape {
+    std::type_index type;
+    QString table;
+    quint64 columns;
+    InsertMode mode;
+    bool operator==(const InsertShape &) const = default;
+};
+
+size_t qHash(const InsertShape &shape, size_t seed = 0) {
+    return qHashMulti(seed, shape.type.hash_code(), shape.table, shape.columns, int(shape.mode));
+}
+
+// Texts already built on this thread: a merge inserts thousands of rows of one shape.
+const QString &cachedInsertText(const TableInfo &table, quint64 columns, InsertMode mode) {
+    thread_local QHash<InsertShape, QString> cache;
+    const InsertShape shape{std::type_index(typeid(table)), table.entityName(), columns, mode};
+    auto it = cache.constFind(shape);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() >= 256) cache.clear();
+    return *cache.insert(shape, insertText(table, columns, mode));
+}
 
 // The names of the marked columns, in order.
 QStringList namesOf(const TableInfo &table, quint64 columns) {
@@ -68,7 +96,7 @@ QString insertText(const TableInfo &table, quint64 columns, InsertMode mode) {
 }
 
 SqlCommand insert(const TableInfo &table, const ChangeSet &changes, InsertMode mode) {
-    return {insertText(table, changes.columns, mode), changes.values};
+    return {cachedInsertText(table, changes.columns, mode), changes.values};
 }
 
 SqlCommand update(const TableInfo &table, const ChangeSet &changes, const std::optional<Expression> &where) {

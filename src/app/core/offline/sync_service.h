@@ -1,0 +1,57 @@
+#pragma once
+
+// One synchronisation run: replay the queue of operations made without a connection, send the
+// article changes left in the change queue of schema version 1, then pull the service's
+// changes since the last pull into the six mirrored tables.
+//
+//   co_await service->sincronizar();   // throws the first failure that ends the run
+//
+// Keep the service alive until the run ends (hold the shared_ptr). Runs must not overlap: the
+// synchronisation controller starts one at a time.
+
+#include "core/network/api_client.h"
+#include "core/offline/app_database.h"
+#include "core/offline/sync_api_service.h"
+#include "services/secure_storage_service.h"
+
+#include <memory>
+#include <optional>
+
+class SyncService {
+public:
+    SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> client);
+
+    async::Task<void> sincronizar();
+
+    // The sync_meta key of the last completed pull's "server_time".
+    static constexpr const char *kLastPullAt = "last_pull_at";
+
+private:
+    // What the replay pass leaves for the rest of the run: nothing, or the refusal of a service
+    // that answered but did not take the operation now (the run ends with it after the pull).
+    struct Rechazo {
+        std::exception_ptr error; // null: nothing pending
+    };
+
+    async::Task<Rechazo> reproducirOperacionesPendientes();
+    async::Task<ApiResponse> reproducirUna(const QString &tipo, OrderedJson payload);
+    async::Task<void> aceptarOperacion(const OperacionesPendiente &operacion);
+    async::Task<qint64> registrarRechazo(const OperacionesPendiente &operacion, const QString &error, bool definitivo);
+
+    async::Task<void> pushPendientes();
+
+    async::Task<void> pull();
+    async::Task<std::optional<QString>> leerUltimoPull();
+    async::Task<qint64> guardarUltimoPull(const QString &serverTime);
+    async::Task<void> pullArticulos(Json lista);
+    async::Task<void> pullClientes(Json lista);
+    async::Task<void> pullCajas(Json lista);
+    async::Task<void> pullCajaMovimientos(Json lista);
+    async::Task<void> pullVentas(Json lista);
+    async::Task<void> pullVentaItems(Json lista);
+
+    std::shared_ptr<AppDatabase> db_;
+    std::shared_ptr<ApiClient> client_;
+    SyncApiService api_;
+    SecureStorageService storage_;
+};
