@@ -2,6 +2,7 @@
 
 #include "core/navigation/section_placeholder_page.h"
 #include "models/permission_keys.h"
+#include "screens/caja/caja_screen.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::ventas, "Ventas", QColor(0x1FA6A6), "receipt_long", {Rule::permission, consultarVentas},
          pendiente(AppSection::ventas)},
         {AppSection::caja, "Caja", QColor(0xE0637A), "point_of_sale_outlined", {Rule::always, {}},
-         pendiente(AppSection::caja)},
+         [] { return new CajaScreen; }},
         {AppSection::perfil, "Perfil", QColor(0x6C7A94), "person", {Rule::adminRole, {}},
          pendiente(AppSection::perfil)},
         {AppSection::empleados, "Empleados", QColor(0x4F9D6E), "badge", {Rule::adminRole, {}},
