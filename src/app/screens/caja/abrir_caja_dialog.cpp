@@ -35,8 +35,8 @@ AbrirCajaDialog::AbrirCajaDialog(QWidget *parent, Respuesta respuesta)
     v->addWidget(monto_);
     v->addLayout(caja_campos::filaBotones(cancelar, abrir));
 
-    connect(this, &QDialog::finished, this, [this](int result) {
-        responder(result == QDialog::Accepted ? resultado_ : std::nullopt);
+    caja_campos::alTerminar(this, windowTitle(), [this](bool accepted) {
+        if (respuesta_) respuesta_(accepted ? resultado_ : std::nullopt);
     });
 }
 
@@ -82,15 +82,4 @@ async::Task<void> AbrirCajaDialog::guardarYCerrar(AperturaCaja apertura, QString
     if (!alive) co_return;
     resultado_ = apertura;
     accept();
-}
-
-void AbrirCajaDialog::responder(std::optional<AperturaCaja> apertura) {
-    if (!respuesta_) return;
-    const Respuesta respuesta = std::move(respuesta_);
-    respuesta_ = nullptr;
-    try {
-        respuesta(std::move(apertura));
-    } catch (...) {
-        qWarning().noquote() << "Abrir caja:" << async::describe(std::current_exception());
-    }
 }

@@ -40,7 +40,6 @@ private:
     void confirmar();
     async::Task<void> cargarNombre();
     async::Task<void> guardarYCerrar(AperturaCaja apertura, QString nombre);
-    void responder(std::optional<AperturaCaja> apertura);
 
     Respuesta respuesta_;
     std::shared_ptr<SecureStorageService> storage_;

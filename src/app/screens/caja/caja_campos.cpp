@@ -3,6 +3,10 @@
 #include "core/formato/dinero.h"
 #include "core/widgets/app_text_field.h"
 
+#include "core/async/tasks.h"
+
+#include <QDebug>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,6 +130,16 @@ QLayout *filaBotones(QPushButton *cancelar, QPushButton *confirmar) {
     row->addWidget(cancelar);
     row->addWidget(confirmar);
     return row;
+}
+
+void alTerminar(QDialog *dialog, const QString &contexto, std::function<void(bool accepted)> responder) {
+    QObject::connect(dialog, &QDialog::finished, dialog, [contexto, responder = std::move(responder)](int result) {
+        try {
+            responder(result == QDialog::Accepted);
+        } catch (...) {
+            qWarning().noquote() << contexto + QStringLiteral(":") << async::describe(std::current_exception());
+        }
+    });
 }
 
 } // namespace caja_campos

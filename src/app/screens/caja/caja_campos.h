@@ -8,7 +8,10 @@
 
 #include <optional>
 
+#include <functional>
+
 class AppTextField;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QLayout;
@@ -37,5 +40,9 @@ QPushButton *botonDialogo(const QString &text, const QString &objectName);
 
 // The row of a dialog's buttons, at its right end.
 QLayout *filaBotones(QPushButton *cancelar, QPushButton *confirmar);
+
+// Calls `responder(accepted)` each time `dialog` finishes; a failure of it goes to the
+// developer output under `contexto`.
+void alTerminar(QDialog *dialog, const QString &contexto, std::function<void(bool accepted)> responder);
 
 } // namespace caja_campos

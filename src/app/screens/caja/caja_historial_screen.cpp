@@ -31,7 +31,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(4, 0, 8, 0);
         row->setSpacing(4);
-        auto *back = new IconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Volver"));
+        back = new IconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Volver"));
         back->setObjectName(QStringLiteral("volver"));
         connect(back, &QAbstractButton::clicked, page, [page] {
             Navigator *nav = Navigator::of(page);
@@ -46,6 +46,8 @@ public:
         row->addWidget(title, 1);
         row->addWidget(refresh);
     }
+
+    IconButton *back;
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), palette::primary); }
@@ -108,11 +110,20 @@ CajaHistorialScreen::CajaHistorialScreen(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new BarraHistorial(this, refresh));
+    auto *barra = new BarraHistorial(this, refresh);
+    back_ = barra->back;
+    layout->addWidget(barra);
     layout->addWidget(stack_, 1);
 
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
+}
+
+void CajaHistorialScreen::showEvent(QShowEvent *event) {
+    // Back only when a page lies below this one.
+    const Navigator *nav = Navigator::of(this);
+    back_->setVisible(nav && nav->canPop());
+    QWidget::showEvent(event);
 }
 
 void CajaHistorialScreen::render() {

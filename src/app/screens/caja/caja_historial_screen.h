@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class IconButton;
 class QScrollArea;
 class QStackedWidget;
 namespace state {
@@ -19,6 +20,9 @@ class CajaHistorialScreen : public QWidget {
 public:
     explicit CajaHistorialScreen(QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void render();
     async::Task<void> refrescar();
@@ -26,4 +30,5 @@ private:
     state::Consumer *consumer_;
     QStackedWidget *stack_;
     QScrollArea *scroll_;
+    IconButton *back_;
 };

@@ -1,11 +1,9 @@
 #include "screens/caja/cerrar_caja_dialog.h"
 
-#include "core/async/tasks.h"
 #include "core/formato/dinero.h"
 #include "core/widgets/app_text_field.h"
 #include "screens/caja/caja_campos.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,15 +40,8 @@ CerrarCajaDialog::CerrarCajaDialog(QWidget *parent, const std::optional<CajaResu
     connect(cerrar, &QPushButton::clicked, this, [this] { confirmar(); });
     v->addLayout(caja_campos::filaBotones(cancelar, cerrar));
 
-    connect(this, &QDialog::finished, this, [this](int result) {
-        if (!respuesta_) return;
-        const Respuesta respuesta = std::move(respuesta_);
-        respuesta_ = nullptr;
-        try {
-            respuesta(result == QDialog::Accepted ? resultado_ : std::nullopt);
-        } catch (...) {
-            qWarning().noquote() << "Cerrar caja:" << async::describe(std::current_exception());
-        }
+    caja_campos::alTerminar(this, windowTitle(), [this](bool accepted) {
+        if (respuesta_) respuesta_(accepted ? resultado_ : std::nullopt);
     });
 }
 

@@ -1,11 +1,9 @@
 #include "screens/caja/movimiento_dialog.h"
 
-#include "core/async/tasks.h"
 #include "core/widgets/app_text_field.h"
 #include "screens/caja/caja_campos.h"
 
 #include <QButtonGroup>
-#include <QDebug>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -69,15 +67,8 @@ MovimientoDialog::MovimientoDialog(QWidget *parent, Respuesta respuesta)
     v->addWidget(motivo_);
     v->addLayout(caja_campos::filaBotones(cancelar, confirmar));
 
-    connect(this, &QDialog::finished, this, [this](int result) {
-        if (!respuesta_) return;
-        const Respuesta respuesta = std::move(respuesta_);
-        respuesta_ = nullptr;
-        try {
-            respuesta(result == QDialog::Accepted ? resultado_ : std::nullopt);
-        } catch (...) {
-            qWarning().noquote() << "Registrar movimiento:" << async::describe(std::current_exception());
-        }
+    caja_campos::alTerminar(this, windowTitle(), [this](bool accepted) {
+        if (respuesta_) respuesta_(accepted ? resultado_ : std::nullopt);
     });
 }
 

@@ -76,6 +76,7 @@ TEST_F(CajaHistorialScreenTest, EachPeriodShowsItsStateDeviceUserOpeningAndDiffe
                            {"Cerrada — -", "Inicial: $5000.00", "$0.00", "#1e9e6f"},
                        }));
     EXPECT_EQ(service.last().target, "/caja/historial");
+    EXPECT_EQ(shown(QStringLiteral("volver")), nullptr); // nothing below this page
     EXPECT_EQ(service.requests("GET", "/caja/historial").size(), 1u); // first page only
     test::grabToPng(page, "caja_historial");
 }

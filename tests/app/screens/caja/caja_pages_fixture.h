@@ -8,6 +8,7 @@
 #include "local_database.h"
 #include "signed_in.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/refresh_action.h"
@@ -59,6 +60,7 @@ protected:
     void SetUp() override {
         timersScope = std::make_unique<FakeTimersScope>(timers);
         PagesFixture::SetUp();
+        AppTheme::light().apply(nav.get());
         fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
     }
     void TearDown() override {

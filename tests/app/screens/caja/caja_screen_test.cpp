@@ -389,7 +389,7 @@ TEST_F(CajaScreenTest, HistoryAndDevicesAreOpenedFromTheTitleRow) {
     abrirPagina();
     click(QStringLiteral("historial"));
     ASSERT_TRUE(waitForTop<CajaHistorialScreen>());
-    pages()->pop();
+    click(QStringLiteral("volver"));
     ASSERT_TRUE(waitForTop<CajaScreen>());
     click(QStringLiteral("dispositivos"));
     ASSERT_TRUE(test::waitUntil([&] { return pages()->depth() == 2 && !top<CajaScreen>(); }));
