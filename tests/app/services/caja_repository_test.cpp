@@ -376,9 +376,9 @@ TEST_F(CajaRepositoryTest, ClosingWithoutAnAnswerOrAnOpenLocalRowStillQueuesTheC
     const auto ops = operaciones();
     ASSERT_EQ(ops.size(), 1u);
     EXPECT_TRUE(esUuidDeCaja(ops[0].entidadLocalId));
-    const Json payload = Json::parse(ops[0].payload.toStdString());
+    const OJson payload = OJson::parse(ops[0].payload.toStdString());
     std::vector<std::string> keys;
-    for (const auto &[key, value] : OJson::parse(ops[0].payload.toStdString()).items()) keys.push_back(key);
+    for (const auto &item : payload.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"monto_final_declarado", "device_id", "ocurrida_en"}));
     EXPECT_TRUE(payload["ocurrida_en"].get<std::string>().ends_with("Z"));
 }
