@@ -113,7 +113,7 @@ TEST_F(CajaScreenTest, ARegisterOpenedWithoutConnectionShowsTheAmberNoteAndNoSum
 }
 
 TEST_F(CajaScreenTest, LoadingFailureAndRefresh) {
-    service.on("GET", "/caja/actual", Answer::json(500, {{"message", "Error"}}).after(300ms));
+    service.on("GET", "/caja/actual", Answer::json(500, {{"message", "Error"}}).after(1500ms));
     auto *page = open(new CajaScreen);
     EXPECT_NE(shown(QStringLiteral("cargando")), nullptr);
     ASSERT_TRUE(waitShown(QStringLiteral("errorCaja")));
