@@ -3,10 +3,10 @@
 #include "controllers/caja_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
-#include "core/widgets/busy_spinner.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/refresh_action.h"
 #include "screens/caja/caja_historial_item.h"
+#include "screens/caja/caja_vistas.h"
 #include "screens/login/session_guard.h"
 
 #include <QFrame>
@@ -53,15 +53,6 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), palette::primary); }
 };
 
-QLabel *historialTexto(const QString &text, const QString &objectName) {
-    auto *label = new QLabel(text);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
 QWidget *listaHistorial(const std::vector<CajaModel> &cajas) {
     auto *outer = new QWidget;
     auto *row = new QHBoxLayout(outer);
@@ -94,17 +85,12 @@ CajaHistorialScreen::CajaHistorialScreen(QWidget *parent) : QWidget(parent) {
     auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
 
     stack_ = new QStackedWidget;
-    auto *loading = new QWidget;
-    loading->setObjectName(QStringLiteral("cargando"));
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new BusySpinner(palette::primary, 36, 3), 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
-    stack_->addWidget(historialTexto(QStringLiteral("No pudimos cargar el historial."), QStringLiteral("errorHistorial")));
-    stack_->addWidget(historialTexto(QStringLiteral("Todavía no hay cajas registradas."), QStringLiteral("historialVacio")));
-    scroll_ = new QScrollArea;
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stack_->addWidget(caja_vistas::paginaCargando());
+    stack_->addWidget(caja_vistas::textoCentrado(QStringLiteral("No pudimos cargar el historial."),
+                                                 QStringLiteral("errorHistorial")));
+    stack_->addWidget(caja_vistas::textoCentrado(QStringLiteral("Todavía no hay cajas registradas."),
+                                                 QStringLiteral("historialVacio")));
+    scroll_ = caja_vistas::areaDeContenido();
     stack_->addWidget(scroll_);
 
     auto *layout = new QVBoxLayout(this);

@@ -6,7 +6,6 @@
 #include "core/navigation/navigator.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/palette.h"
-#include "core/widgets/busy_spinner.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/refresh_action.h"
@@ -15,6 +14,7 @@
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_resumen_card.h"
+#include "screens/caja/caja_vistas.h"
 #include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/caja/resultado_cierre_dialog.h"
@@ -32,15 +32,6 @@ namespace {
 constexpr int kColumnWidth = 640;
 
 using CajaState = state::AsyncValue<std::optional<CajaModel>>;
-
-QLabel *textoCentrado(const QString &text, const QString &objectName) {
-    auto *label = new QLabel(text);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
 
 QPushButton *botonCaja(const QString &text, const QString &objectName, const QString &variant, const QString &icon,
                        const QColor &iconColor, bool enabled) {
@@ -82,7 +73,7 @@ QFrame *avisoPendiente() {
 // Until the terminals screen exists, the "Dispositivos" action opens this stand-in.
 QWidget *paginaDispositivosPendiente() {
     auto *page = new QWidget;
-    auto *message = textoCentrado(QStringLiteral("Esta sección todavía no está disponible."), QStringLiteral("pendiente"));
+    auto *message = caja_vistas::textoCentrado(QStringLiteral("Esta sección todavía no está disponible."), QStringLiteral("pendiente"));
     message->setProperty("role", QStringLiteral("muted"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,15 +100,10 @@ CajaScreen::CajaScreen(QWidget *parent) : QWidget(parent) {
     auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
 
     stack_ = new QStackedWidget;
-    auto *loading = new QWidget;
-    loading->setObjectName(QStringLiteral("cargando"));
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new BusySpinner(palette::primary, 36, 3), 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
-    stack_->addWidget(textoCentrado(QStringLiteral("No pudimos cargar el estado de la caja."), QStringLiteral("errorCaja")));
-    scroll_ = new QScrollArea;
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
+    stack_->addWidget(caja_vistas::paginaCargando());
+    stack_->addWidget(caja_vistas::textoCentrado(QStringLiteral("No pudimos cargar el estado de la caja."),
+                                                 QStringLiteral("errorCaja")));
+    scroll_ = caja_vistas::areaDeContenido();
     stack_->addWidget(scroll_);
 
     scaffold_ = new AppScaffold(QStringLiteral("Caja"), stack_,
@@ -203,7 +189,7 @@ QWidget *CajaScreen::vistaCerrada(const Permisos &permisos) {
     icon->setPixmap(material_icons::icon(QStringLiteral("point_of_sale"), palette::muted).pixmap(80, 80));
     icon->setAlignment(Qt::AlignCenter);
     v->addWidget(icon);
-    auto *text = textoCentrado(QStringLiteral("No hay una caja abierta."), QStringLiteral("sinCaja"));
+    auto *text = caja_vistas::textoCentrado(QStringLiteral("No hay una caja abierta."), QStringLiteral("sinCaja"));
     text->setStyleSheet(QStringLiteral("font-size: 16px;"));
     v->addWidget(text);
     if (permisos.abrir) {

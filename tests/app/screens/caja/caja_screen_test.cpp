@@ -347,7 +347,11 @@ TEST_F(CajaScreenTest, AFailedActionShowsItsMessageAndLeavesTheRegisterAsItWas) 
     EXPECT_TRUE(waitForMessage(QStringLiteral("Ya hay una caja abierta en este dispositivo")));
     EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
     EXPECT_NE(shown(QStringLiteral("sinCaja")), nullptr);
-    EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("abrirCaja"))->isEnabled());
+    // The page shows its buttons enabled again on its next render.
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *b = shown<QAbstractButton>(QStringLiteral("abrirCaja"));
+        return b && b->isEnabled();
+    }));
 
     // Without a message in the answer: the general one. A failure that is no request: its text.
     service.on("POST", "/caja/abrir", Answer::json(500, OJson::object()));
