@@ -31,9 +31,6 @@ public:
     // `respuesta` runs once, when it closes.
     static AbrirCajaDialog *abrir(QWidget *parent, Respuesta respuesta);
 
-    AppTextField *nombre() const { return nombre_; }
-    AppTextField *monto() const { return monto_; }
-
 private:
     AbrirCajaDialog(QWidget *parent, Respuesta respuesta);
 

@@ -1,5 +1,6 @@
 #include "screens/caja/movimiento_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
 #include "screens/caja/caja_campos.h"
 
@@ -21,10 +22,11 @@ QPushButton *segmentoMovimiento(const QString &text, const QString &objectName, 
     b->setMinimumHeight(40);
     const QString radio = izquierda ? QStringLiteral("border-top-left-radius: 20px; border-bottom-left-radius: 20px;")
                                     : QStringLiteral("border-top-right-radius: 20px; border-bottom-right-radius: 20px;");
-    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #232C63; border: 1px solid #5B6386;"
-                                    " padding: 0px 16px; font-weight: 600; %1 }"
-                                    "QPushButton:checked { background: #DDE1F5; }")
-                         .arg(radio));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                                    " padding: 0px 16px; font-weight: 600; %3 }"
+                                    "QPushButton:checked { background: %4; }")
+                         .arg(palette::ink.name(), palette::muted.name(), radio,
+                              palette::withOpacity(palette::primary, 0.16).name(QColor::HexArgb)));
     return b;
 }
 

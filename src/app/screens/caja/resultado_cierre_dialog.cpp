@@ -44,12 +44,6 @@ QString ResultadoCierreDialog::titulo(const CajaModel &caja) {
     return caja.pendienteSync ? QStringLiteral("Caja cerrada sin conexión") : QStringLiteral("Caja cerrada");
 }
 
-QStringList ResultadoCierreDialog::lineas(const CajaModel &caja) {
-    QStringList lines = lineasDeCierre(caja);
-    if (!caja.pendienteSync) lines << lineaDeDiferencia(caja.diferencia.value_or(0)).texto;
-    return lines;
-}
-
 ResultadoCierreDialog::ResultadoCierreDialog(QWidget *parent, const CajaModel &caja) : QDialog(parent) {
     setObjectName(QStringLiteral("resultadoCierreDialog"));
     setWindowTitle(titulo(caja));

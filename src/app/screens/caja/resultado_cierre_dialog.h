@@ -15,9 +15,8 @@ public:
     // Opens it over the window of `parent` and deletes it when closed.
     static ResultadoCierreDialog *mostrar(QWidget *parent, const CajaModel &caja);
 
-    // The title and the lines shown, in order (the result line last when there is one).
+    // "Caja cerrada sin conexión" for a closing made offline, else "Caja cerrada".
     static QString titulo(const CajaModel &caja);
-    static QStringList lineas(const CajaModel &caja);
 
 private:
     ResultadoCierreDialog(QWidget *parent, const CajaModel &caja);
