@@ -120,7 +120,8 @@ TEST_F(CajaControllerTest, OpeningHoldsTheNewPeriodThenReloads) {
 TEST_F(CajaControllerTest, OpeningOfflineShowsThePendingPeriodFromTheLocalTable) {
     service.on("GET", "/caja/actual", Answer::json(404, {{"message", "Sin caja"}}));
     settled();
-    service.stop();
+    service.on("POST", "/caja/abrir", Answer::dropped());
+    service.on("GET", "/caja/actual", Answer::dropped());
     test::runSync(controller()->abrir(2500));
     const CajaState s = state();
     ASSERT_TRUE(s.isData());

@@ -99,7 +99,9 @@ TEST_F(CajaScreenTest, ARegisterOpenedWithoutConnectionShowsTheAmberNoteAndNoSum
     service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
     fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral("Mostrador 2"));
     auto *page = abrirPagina();
-    service.stop();
+    // No answer from here on.
+    service.on("GET", "/caja/actual", Answer::dropped());
+    service.on("POST", "/caja/abrir", Answer::dropped());
     click(QStringLiteral("abrirCaja"));
     ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
     type(QStringLiteral("montoInicial"), QStringLiteral("1500"));
@@ -173,7 +175,7 @@ TEST_F(CajaScreenTest, OpeningAsksForTheAmountAndTheCounterNameAndStoresTheName)
 TEST_F(CajaScreenTest, AnEmptyCounterNameIsStoredEmptyAndAnOpeningAmountOfZeroIsAccepted) {
     service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
     fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral("Viejo"));
-    abrirPagina();
+    auto *page = abrirPagina();
     click(QStringLiteral("abrirCaja"));
     ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
     EXPECT_TRUE(test::waitUntil([&] { return shown<AppTextField>(QStringLiteral("nombreMostrador"))->text() == "Viejo"; }));
@@ -181,12 +183,13 @@ TEST_F(CajaScreenTest, AnEmptyCounterNameIsStoredEmptyAndAnOpeningAmountOfZeroIs
     type(QStringLiteral("montoInicial"), QStringLiteral("0"));
     service.on("POST", "/caja/abrir", Answer::json(test::cajaAbiertaJson()));
     click(QStringLiteral("abrir"));
-    ASSERT_TRUE(service.waitForRequests(2));
     EXPECT_TRUE(test::waitUntil([&] { return !service.requests("POST", "/caja/abrir").empty(); }));
     EXPECT_EQ(service.requests("POST", "/caja/abrir").at(0).body,
               R"({"monto_inicial":0,"device_id":"dev-1","nombre_dispositivo":null})");
     EXPECT_EQ(fakes.secureStore->values.value(QStringLiteral("device_nombre")), "");
     EXPECT_TRUE(fakes.secureStore->values.contains(QStringLiteral("device_nombre")));
+    // The reload after the opening.
+    EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/caja/actual").size() == 2 && !page->isBusy(); }));
 }
 
 TEST_F(CajaScreenTest, CancellingADialogChangesNothing) {
@@ -205,7 +208,7 @@ TEST_F(CajaScreenTest, CancellingADialogChangesNothing) {
 
 TEST_F(CajaScreenTest, AMovementNeedsAnAmountAboveZeroAndAReason) {
     service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
-    abrirPagina();
+    auto *page = abrirPagina();
     click(QStringLiteral("registrarMovimiento"));
     ASSERT_TRUE(waitDialog<MovimientoDialog>());
     EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("ingreso"))->isChecked());
@@ -232,6 +235,8 @@ TEST_F(CajaScreenTest, AMovementNeedsAnAmountAboveZeroAndAReason) {
     ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/caja/actual").size() == 2; }));
     EXPECT_EQ(service.requests("POST", "/caja/movimiento").at(0).body,
               R"({"tipo":"retiro","monto":1250,"nota":"Pago al proveedor","device_id":"dev-1"})");
+    EXPECT_TRUE(waitShown(QStringLiteral("resumenCard")));
+    EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
 }
 
 TEST_F(CajaScreenTest, ClosingShowsTheExpectedCashThenTheResultWithItsDifference) {
@@ -318,7 +323,7 @@ TEST_F(CajaScreenTest, TheCloseDialogLeavesOutWhatItDoesNotKnow) {
 TEST_F(CajaScreenTest, ClosingWithoutConnectionShowsTheDeclaredAmountOnly) {
     service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
     abrirPagina();
-    service.stop();
+    service.on("POST", "/caja/cerrar", Answer::dropped());
     click(QStringLiteral("cerrarCaja"));
     ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
     type(QStringLiteral("montoFinal"), QStringLiteral("9700"));
