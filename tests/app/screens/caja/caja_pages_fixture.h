@@ -39,17 +39,17 @@ inline OJson cajaAbiertaJson(const std::string &id = "c1") {
 
 inline OJson sinCajaJson() { return {{"message", "No hay caja abierta"}}; }
 
-inline UserModel cajero(QStringList permissions) {
+inline UserModel cajeroDeCaja(QStringList permissions) {
     return user(QStringLiteral("Caro"), {}, {}, std::move(permissions));
 }
-inline UserModel administrador() {
+inline UserModel administradorDeCaja() {
     return user(QStringLiteral("Ana"), {permission_keys::adminComercio}, {QStringLiteral("Administrador")});
 }
 
 class CajaPagesFixture : public PagesFixture {
 protected:
     TempDatabaseFile file;
-    std::optional<UserModel> usuario = administrador();
+    std::optional<UserModel> usuario = administradorDeCaja();
 
     std::vector<state::Override> overrides() override { return {signedInAs(usuario), localDatabaseOverride(file)}; }
 

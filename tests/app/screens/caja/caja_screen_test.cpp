@@ -46,12 +46,12 @@ TEST_F(CajaScreenTest, EachUserSeesTheActionsTheirPermissionsAllow) {
         bool dispositivos;
     };
     const std::vector<Case> cases = {
-        {"updates only, none open", test::cajero({actualizarCaja}), false, {}, false},
-        {"opens only, none open", test::cajero({abrirCaja}), false, {"abrirCaja"}, false},
-        {"opens only, one open", test::cajero({abrirCaja}), true, {}, false},
-        {"updates only, one open", test::cajero({actualizarCaja}), true, {"registrarMovimiento", "cerrarCaja"}, false},
-        {"admin, none open", test::administrador(), false, {"abrirCaja"}, true},
-        {"admin, one open", test::administrador(), true, {"registrarMovimiento", "cerrarCaja"}, true},
+        {"updates only, none open", test::cajeroDeCaja({actualizarCaja}), false, {}, false},
+        {"opens only, none open", test::cajeroDeCaja({abrirCaja}), false, {"abrirCaja"}, false},
+        {"opens only, one open", test::cajeroDeCaja({abrirCaja}), true, {}, false},
+        {"updates only, one open", test::cajeroDeCaja({actualizarCaja}), true, {"registrarMovimiento", "cerrarCaja"}, false},
+        {"admin, none open", test::administradorDeCaja(), false, {"abrirCaja"}, true},
+        {"admin, one open", test::administradorDeCaja(), true, {"registrarMovimiento", "cerrarCaja"}, true},
         {"no user", std::nullopt, true, {}, false},
     };
     for (const auto &c : cases) {
@@ -408,7 +408,7 @@ TEST_F(CajaScreenTest, HistoryAndDevicesAreOpenedFromTheTitleRow) {
 }
 
 TEST_F(CajaScreenTest, TheSectionOpensThisPageAndSigningOutLeavesIt) {
-    const auto sections = app_section::buildAppSections(test::cajero({}));
+    const auto sections = app_section::buildAppSections(test::cajeroDeCaja({}));
     const auto it = std::find_if(sections.begin(), sections.end(), [](const auto &s) { return s.section == AppSection::caja; });
     ASSERT_NE(it, sections.end());
     EXPECT_TRUE(it->visible);
