@@ -4,6 +4,7 @@
 #include "models/permission_keys.h"
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
+#include "screens/caja/caja_screen.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::ventas, "Ventas", QColor(0x1FA6A6), "receipt_long", {Rule::permission, consultarVentas},
          pendiente(AppSection::ventas)},
         {AppSection::caja, "Caja", QColor(0xE0637A), "point_of_sale_outlined", {Rule::always, {}},
-         pendiente(AppSection::caja)},
+         [] { return new CajaScreen; }},
         {AppSection::perfil, "Perfil", QColor(0x6C7A94), "person", {Rule::adminRole, {}},
          pendiente(AppSection::perfil)},
         {AppSection::empleados, "Empleados", QColor(0x4F9D6E), "badge", {Rule::adminRole, {}},

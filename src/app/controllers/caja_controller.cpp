@@ -1,0 +1,75 @@
+#include "controllers/caja_controller.h"
+
+#include "providers/caja_providers.h"
+
+namespace {
+
+using CajaState = state::AsyncValue<std::optional<CajaModel>>;
+
+std::shared_ptr<CajaRepository> cajaRepository(state::Ref &ref) {
+    return ref.read(caja_providers::cajaRepositoryProvider);
+}
+
+async::Task<PaginatedResponse<CajaModel>> computeCajaHistorial(state::Ref ref) {
+    auto repository = ref.read(caja_providers::cajaRepositoryProvider);
+    auto page = co_await repository->historial();
+    co_return page;
+}
+
+} // namespace
+
+namespace caja_controller {
+
+const state::AsyncNotifierProvider<CajaController> cajaControllerProvider{
+    {.name = QStringLiteral("cajaControllerProvider")}};
+
+const state::FutureProvider<PaginatedResponse<CajaModel>> cajaHistorialProvider{
+    computeCajaHistorial, {.name = QStringLiteral("cajaHistorialProvider")}};
+
+} // namespace caja_controller
+
+async::Task<std::optional<CajaModel>> CajaController::build() {
+    auto repository = cajaRepository(ref());
+    auto caja = co_await repository->actual();
+    co_return caja;
+}
+
+async::Task<void> CajaController::refresh() {
+    auto keep = keepAlive();
+    setState(CajaState::loading());
+    std::optional<CajaModel> caja;
+    std::exception_ptr failure;
+    try {
+        auto repository = cajaRepository(ref());
+        caja = co_await repository->actual();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!mounted()) co_return;
+    setState(failure ? CajaState::error(failure) : CajaState::data(std::move(caja)));
+}
+
+async::Task<void> CajaController::abrir(qint64 montoInicial) {
+    auto keep = keepAlive();
+    auto repository = cajaRepository(ref());
+    CajaModel caja = co_await repository->abrir(montoInicial);
+    if (!mounted()) co_return;
+    setState(CajaState::data(std::move(caja)));
+    co_await refresh();
+}
+
+async::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
+    auto keep = keepAlive();
+    auto repository = cajaRepository(ref());
+    CajaModel caja = co_await repository->cerrar(montoFinalDeclarado);
+    if (mounted()) setState(CajaState::data(std::nullopt));
+    co_return caja;
+}
+
+async::Task<void> CajaController::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
+    auto keep = keepAlive();
+    auto repository = cajaRepository(ref());
+    co_await repository->registrarMovimiento(monto, nota, tipo);
+    if (!mounted()) co_return;
+    co_await refresh();
+}

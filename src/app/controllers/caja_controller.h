@@ -1,0 +1,42 @@
+#pragma once
+
+// This computer's open cash register for the whole run, shared by the register screen, the
+// home dashboard, the point of sale and the membership charge; and the register history.
+//
+//   auto caja = co_await container.read(caja_controller::cajaControllerProvider.notifier())->refresh();
+
+#include "core/network/paginated_response.h"
+#include "core/state/state.h"
+#include "models/caja_model.h"
+
+#include <optional>
+
+// State: this device's period, or none when it has no open register. A period whose estado is
+// not "abierta" counts as none.
+class CajaController : public state::AsyncNotifier<std::optional<CajaModel>> {
+public:
+    async::Task<std::optional<CajaModel>> build() override;
+
+    // Loading, then the period (or none) read again, or the failure as the error state. Never
+    // fails; completes once the new state is set.
+    async::Task<void> refresh();
+    // Opens the register; the state holds the new period, then the reload. A failure reaches
+    // the caller and leaves the state as it was.
+    async::Task<void> abrir(qint64 montoInicial);
+    // Closes the register; the state becomes none. Answers the closed period. A failure
+    // reaches the caller and leaves the state as it was.
+    async::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
+    // Records a movement, then reloads. A failure reaches the caller.
+    async::Task<void> registrarMovimiento(qint64 monto, QString nota, QString tipo);
+};
+
+namespace caja_controller {
+
+// Kept for the whole run.
+extern const state::AsyncNotifierProvider<CajaController> cajaControllerProvider;
+
+// The first page of register periods of the business. Kept for the whole run; it changes only
+// when invalidated (its page's refresh, a remote close).
+extern const state::FutureProvider<PaginatedResponse<CajaModel>> cajaHistorialProvider;
+
+} // namespace caja_controller

@@ -1,0 +1,22 @@
+#pragma once
+
+// The summary card of an open register: "Resumen" (or "Resumen — " and the counter name), then
+// either the note that the summary comes on synchronising, or its nine lines: four plain ones,
+// a divider, five emphasised totals. Each line: the label at the left, "$" and the amount with
+// two decimals at the right. Children by object name: "tituloResumen", "sinResumen",
+// "resumenRow" (each line, with the properties "etiqueta" and "monto").
+
+#include "models/caja_model.h"
+
+#include <QFrame>
+
+class CajaResumenCard : public QFrame {
+public:
+    explicit CajaResumenCard(const CajaModel &caja, QWidget *parent = nullptr);
+};
+
+// One line of the summary.
+class ResumenRow : public QWidget {
+public:
+    ResumenRow(const QString &etiqueta, qint64 centavos, bool destacada, QWidget *parent = nullptr);
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+// The cash register of this computer, the page of the section "Caja": whether a register is
+// open, its summary by payment method, and opening, cash movements and closing through the
+// register dialogs. Title-row actions: "Dispositivos" (administrators), "Historial" and the
+// refresh (F5). While an action runs its buttons are disabled.
+// Children by object name: "cargando", "errorCaja", "pendienteSync", "resumenCard",
+// "sinCaja", "registrarMovimiento", "cerrarCaja", "abrirCaja", "dispositivos", "historial".
+
+#include "core/async/tasks.h"
+
+#include <QWidget>
+
+#include <exception>
+
+class AppScaffold;
+class IconButton;
+class QScrollArea;
+class QStackedWidget;
+struct CajaModel;
+namespace state {
+class Consumer;
+}
+
+class CajaScreen : public QWidget {
+public:
+    explicit CajaScreen(QWidget *parent = nullptr);
+
+    bool isBusy() const { return busy_; }
+    AppScaffold *scaffold() const { return scaffold_; }
+
+private:
+    struct Permisos {
+        bool abrir = false;
+        bool actualizar = false;
+        bool admin = false;
+    };
+
+    void render();
+    QWidget *vistaAbierta(const CajaModel &caja, const Permisos &permisos);
+    QWidget *vistaCerrada(const Permisos &permisos);
+    void mostrarContenido(QWidget *content);
+
+    void abrirCaja();
+    void registrarMovimiento();
+    void cerrarCaja(const CajaModel &caja);
+    // Runs one action with the busy flag set; a failure is shown as a message.
+    void ejecutar(async::Task<void> accion);
+    async::Task<void> abrirConMonto(qint64 montoInicial);
+    async::Task<void> moverConMonto(qint64 monto, QString nota, QString tipo);
+    async::Task<void> cerrarConMonto(qint64 montoFinalDeclarado);
+    async::Task<void> refrescar();
+    void mostrarError(std::exception_ptr error);
+    void setBusy(bool busy);
+
+    state::Consumer *consumer_;
+    AppScaffold *scaffold_;
+    IconButton *dispositivos_;
+    QStackedWidget *stack_;
+    QScrollArea *scroll_;
+    bool busy_ = false;
+};

@@ -1,0 +1,270 @@
+#include "services/caja_repository.h"
+
+#include "core/async/timers.h"
+#include "core/offline/offline_queue.h"
+
+#include <QDebug>
+#include <QUuid>
+
+namespace {
+
+const QString kAbierta = QStringLiteral("abierta");
+const QString kCerrada = QStringLiteral("cerrada");
+
+QString nuevoIdLocal() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+// The moment of an offline operation as the service receives it: UTC, ISO 8601, ending in "Z".
+QString momentoUtc(const QDateTime &moment) { return moment.toUTC().toString(Qt::ISODateWithMs); }
+
+std::optional<QString> nombreLimpio(const std::optional<QString> &stored) {
+    if (!stored) return std::nullopt;
+    const QString trimmed = stored->trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    return trimmed;
+}
+
+// This device's open row: at most one is expected; several fail the read.
+std::optional<LocalCaja> cajaAbiertaLocal(db::Transaction &tx, const QString &deviceId) {
+    const auto &t = LocalCajasTable::definition();
+    return tx.select(t).where(t.estado.equals(kAbierta) && t.deviceId.equals(deviceId)).getSingleOrNull();
+}
+
+CajaModel cajaDeFilaLocal(const LocalCaja &row) {
+    CajaModel caja;
+    caja.id = row.id;
+    caja.montoInicial = row.montoInicial;
+    caja.montoFinalDeclarado = row.montoFinalDeclarado;
+    caja.montoFinalCalculado = row.montoFinalCalculado;
+    caja.diferencia = row.diferencia;
+    caja.estado = row.estado;
+    if (row.cerradaEn) caja.cerradaAt = row.cerradaEn->toLocalTime();
+    caja.nombreDispositivo = row.nombreDispositivo;
+    caja.pendienteSync = row.pendienteSync;
+    return caja;
+}
+
+OrderedJson abrirCajaPayload(const QString &id, qint64 montoInicial, const QString &deviceId,
+                             const std::optional<QString> &nombre, const QDateTime &moment) {
+    OrderedJson payload;
+    payload["id"] = id;
+    payload["monto_inicial"] = montoInicial;
+    payload["device_id"] = deviceId;
+    if (nombre) payload["nombre_dispositivo"] = *nombre;
+    payload["ocurrida_en"] = momentoUtc(moment);
+    return payload;
+}
+
+OrderedJson movimientoPayload(const QString &id, const QString &tipo, qint64 monto, const QString &nota,
+                              const QString &deviceId, const QDateTime &moment) {
+    OrderedJson payload;
+    payload["id"] = id;
+    payload["tipo"] = tipo;
+    payload["monto"] = monto;
+    payload["nota"] = nota;
+    payload["device_id"] = deviceId;
+    payload["ocurrida_en"] = momentoUtc(moment);
+    return payload;
+}
+
+OrderedJson cerrarCajaPayload(qint64 montoFinalDeclarado, const QString &deviceId, const QDateTime &moment) {
+    OrderedJson payload;
+    payload["monto_final_declarado"] = montoFinalDeclarado;
+    payload["device_id"] = deviceId;
+    payload["ocurrida_en"] = momentoUtc(moment);
+    return payload;
+}
+
+// The work of each offline write, run on the database worker as one transaction: the local
+// rows and the queued operation are stored together or not at all.
+
+std::function<void(db::Transaction &)> abrirCajaLocal(QString id, qint64 montoInicial, QString deviceId,
+                                                      std::optional<QString> nombre, QDateTime moment) {
+    return [=](db::Transaction &tx) {
+        tx.into(LocalCajasTable::definition())
+            .insert(LocalCajasCompanion::insert({.id = id,
+                                                 .montoInicial = montoInicial,
+                                                 .estado = kAbierta,
+                                                 .deviceId = deviceId,
+                                                 .nombreDispositivo = nombre,
+                                                 .ocurridaEn = moment,
+                                                 .pendienteSync = true}));
+        offline_queue::encolarOperacion(tx, {.entidadLocalId = id,
+                                             .ocurridaEn = moment,
+                                             .payload = abrirCajaPayload(id, montoInicial, deviceId, nombre, moment),
+                                             .tipoOperacion = QStringLiteral("abrir_caja")});
+    };
+}
+
+std::function<std::optional<LocalCaja>(db::Transaction &)> cerrarCajaLocal(QString deviceId, qint64 declarado,
+                                                                           QDateTime moment) {
+    return [=](db::Transaction &tx) {
+        std::optional<LocalCaja> row = cajaAbiertaLocal(tx, deviceId);
+        if (row) {
+            const auto &t = LocalCajasTable::definition();
+            LocalCajasCompanion cambios;
+            cambios.montoFinalDeclarado = std::optional<qint64>(declarado);
+            cambios.estado = kCerrada;
+            cambios.cerradaEn = std::optional<QDateTime>(moment);
+            cambios.pendienteSync = true;
+            tx.update(t).where(t.id.equals(row->id)).write(cambios);
+        }
+        // Like the online request, the replayed one names the register only by the device.
+        offline_queue::encolarOperacion(tx, {.entidadLocalId = row ? row->id : nuevoIdLocal(),
+                                             .ocurridaEn = moment,
+                                             .payload = cerrarCajaPayload(declarado, deviceId, moment),
+                                             .tipoOperacion = QStringLiteral("cerrar_caja")});
+        return row;
+    };
+}
+
+std::function<void(db::Transaction &)> movimientoLocal(QString id, QString deviceId, qint64 monto, QString nota,
+                                                       QString tipo, QDateTime moment) {
+    return [=](db::Transaction &tx) {
+        if (const std::optional<LocalCaja> caja = cajaAbiertaLocal(tx, deviceId)) {
+            const qint64 firmado = tipo == QLatin1String("retiro") ? -monto : monto;
+            tx.into(LocalCajaMovimientosTable::definition())
+                .insert(LocalCajaMovimientosCompanion::insert({.id = id,
+                                                               .cajaId = caja->id,
+                                                               .tipo = tipo,
+                                                               .monto = firmado,
+                                                               .nota = nota,
+                                                               .ocurridaEn = moment,
+                                                               .pendienteSync = true}));
+        }
+        offline_queue::encolarOperacion(tx, {.entidadLocalId = id,
+                                             .ocurridaEn = moment,
+                                             .payload = movimientoPayload(id, tipo, monto, nota, deviceId, moment),
+                                             .tipoOperacion = QStringLiteral("registrar_movimiento")});
+    };
+}
+
+std::function<std::optional<LocalCaja>(db::Transaction &)> leerCajaAbiertaLocal(QString deviceId) {
+    return [deviceId](db::Transaction &tx) { return cajaAbiertaLocal(tx, deviceId); };
+}
+
+void logActualFallida(const ApiError &e) {
+    const ApiResponse &r = *e.response();
+    qWarning().noquote() << "CajaRepository.actual() falló con estado" << r.status << "- body:"
+                         << QString::fromStdString(r.body.dump()) << "-" << e.what();
+}
+
+void logActualIlegible(const std::exception &e, const Json &body) {
+    qWarning().noquote() << "CajaRepository.actual() falló parseando la respuesta: " + QString::fromUtf8(e.what());
+    qWarning().noquote() << "Body crudo recibido: " + QString::fromStdString(body.dump());
+}
+
+} // namespace
+
+async::Task<std::optional<CajaModel>> CajaRepository::actual() {
+    const QString deviceId = co_await storage_->getOrCreateDeviceId();
+    bool sinRespuesta = false;
+    Json body;
+    try {
+        body = co_await api_->actual(deviceId);
+    } catch (const ApiError &e) {
+        if (e.status() == 404) co_return std::nullopt;
+        if (e.hasResponse()) {
+            logActualFallida(e);
+            throw;
+        }
+        sinRespuesta = true;
+    }
+    if (sinRespuesta) {
+        auto local = co_await actualOffline(deviceId);
+        co_return local;
+    }
+    try {
+        co_return CajaModel::fromJson(body);
+    } catch (const std::exception &e) {
+        logActualIlegible(e, body);
+        throw;
+    }
+}
+
+async::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString deviceId) {
+    const std::optional<LocalCaja> row = co_await database_->transaction(leerCajaAbiertaLocal(deviceId));
+    if (!row) co_return std::nullopt;
+    co_return cajaDeFilaLocal(*row);
+}
+
+async::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
+    const QString deviceId = co_await storage_->getOrCreateDeviceId();
+    const std::optional<QString> guardado = co_await storage_->getDeviceNombre();
+    const std::optional<QString> nombre = nombreLimpio(guardado);
+    try {
+        const Json body = co_await api_->abrir(deviceId, montoInicial, nombre);
+        co_return CajaModel::fromJson(body);
+    } catch (const ApiError &e) {
+        if (e.hasResponse()) throw;
+    }
+    auto local = co_await abrirOffline(deviceId, montoInicial, nombre);
+    co_return local;
+}
+
+async::Task<CajaModel> CajaRepository::abrirOffline(QString deviceId, qint64 montoInicial,
+                                                    std::optional<QString> nombre) {
+    const QString id = nuevoIdLocal();
+    const QDateTime moment = async::now();
+    co_await database_->transaction(abrirCajaLocal(id, montoInicial, deviceId, nombre, moment));
+    CajaModel caja;
+    caja.id = id;
+    caja.montoInicial = montoInicial;
+    caja.estado = kAbierta;
+    caja.nombreDispositivo = nombre;
+    caja.pendienteSync = true;
+    co_return caja;
+}
+
+async::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
+    const QString deviceId = co_await storage_->getOrCreateDeviceId();
+    try {
+        const Json body = co_await api_->cerrar(montoFinalDeclarado, deviceId);
+        co_return CajaModel::fromJson(body);
+    } catch (const ApiError &e) {
+        if (e.hasResponse()) throw;
+    }
+    auto local = co_await cerrarOffline(deviceId, montoFinalDeclarado);
+    co_return local;
+}
+
+async::Task<CajaModel> CajaRepository::cerrarOffline(QString deviceId, qint64 montoFinalDeclarado) {
+    const QDateTime moment = async::now();
+    const std::optional<LocalCaja> row =
+        co_await database_->transaction(cerrarCajaLocal(deviceId, montoFinalDeclarado, moment));
+    CajaModel caja;
+    caja.id = row ? row->id : QString();
+    caja.montoInicial = row ? row->montoInicial : 0;
+    caja.estado = kCerrada;
+    caja.montoFinalDeclarado = montoFinalDeclarado;
+    caja.cerradaAt = moment.toLocalTime();
+    if (row) caja.nombreDispositivo = row->nombreDispositivo;
+    caja.pendienteSync = true;
+    co_return caja;
+}
+
+async::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
+    const QString deviceId = co_await storage_->getOrCreateDeviceId();
+    try {
+        const Json body = co_await api_->registrarMovimiento(deviceId, monto, nota, tipo);
+        co_return CajaMovimientoModel::fromJson(body);
+    } catch (const ApiError &e) {
+        if (e.hasResponse()) throw;
+    }
+    auto local = co_await registrarMovimientoOffline(deviceId, monto, nota, tipo);
+    co_return local;
+}
+
+async::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString deviceId, qint64 monto,
+                                                                            QString nota, QString tipo) {
+    const QString id = nuevoIdLocal();
+    const QDateTime moment = async::now();
+    co_await database_->transaction(movimientoLocal(id, deviceId, monto, nota, tipo, moment));
+    CajaMovimientoModel movimiento;
+    movimiento.id = id;
+    co_return movimiento;
+}
+
+async::Task<PaginatedResponse<CajaModel>> CajaRepository::historial() {
+    const Json body = co_await api_->historial();
+    co_return PaginatedResponse<CajaModel>::fromJson(body, CajaModel::fromJson);
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+// The register pages offscreen: a signed-in user of the test's choosing, a real local database
+// in a temporary directory, the scripted service, this computer known as "dev-1".
+
+#include "app/screens/pages_fixture.h"
+#include "fake_timers.h"
+#include "local_database.h"
+#include "signed_in.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/icon_button.h"
+#include "core/widgets/refresh_action.h"
+#include "models/permission_keys.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+
+namespace test {
+
+using OJson = nlohmann::ordered_json;
+
+inline OJson cajaResumenJson(qint64 cuentaCorriente = 150000) {
+    return {{"monto_inicial", 500000},      {"ventas", 1250000},         {"ingresos", 20000},
+            {"retiros", 50000},             {"total_efectivo", 970000},  {"total_tarjeta", 300000},
+            {"total_transferencia", 150000}, {"total_mercado_pago", 0}, {"total_cuenta_corriente", cuentaCorriente}};
+}
+
+inline OJson cajaAbiertaJson(const std::string &id = "c1") {
+    return {{"id", id},
+            {"monto_inicial", 500000},
+            {"estado", "abierta"},
+            {"usuario", {{"name", "Ana"}}},
+            {"nombre_dispositivo", "Mostrador 1"},
+            {"resumen", cajaResumenJson()}};
+}
+
+inline OJson sinCajaJson() { return {{"message", "No hay caja abierta"}}; }
+
+inline UserModel cajeroDeCaja(QStringList permissions) {
+    return user(QStringLiteral("Caro"), {}, {}, std::move(permissions));
+}
+inline UserModel administradorDeCaja() {
+    return user(QStringLiteral("Ana"), {permission_keys::adminComercio}, {QStringLiteral("Administrador")});
+}
+
+class CajaPagesFixture : public PagesFixture {
+protected:
+    TempDatabaseFile file;
+    std::optional<UserModel> usuario = administradorDeCaja();
+
+    std::vector<state::Override> overrides() override { return {signedInAs(usuario), localDatabaseOverride(file)}; }
+
+    // A failed load is retried only when the test moves this clock, never behind its back.
+    FakeTimers timers;
+    std::unique_ptr<FakeTimersScope> timersScope;
+
+    void SetUp() override {
+        timersScope = std::make_unique<FakeTimersScope>(timers);
+        PagesFixture::SetUp();
+        AppTheme::light().apply(nav.get());
+        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+    }
+    void TearDown() override {
+        PagesFixture::TearDown();
+        timersScope.reset();
+    }
+
+    // The shown widget of that name on the top page (dialogs included), or null.
+    template <typename W = QWidget> W *shown(const QString &name) const {
+        if (!pages()->top()) return nullptr;
+        for (W *w : pages()->top()->findChildren<W *>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    bool waitShown(const QString &name) {
+        return waitUntil([&] { return shown(name) != nullptr; });
+    }
+    QString textOf(const QString &name) const {
+        auto *label = shown<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+    // The dialog now open over the page, or null.
+    template <typename D = QDialog> D *dialog() const {
+        if (!pages()->top()) return nullptr;
+        for (QDialog *d : pages()->top()->findChildren<QDialog *>())
+            if (auto *typed = dynamic_cast<D *>(d); typed && d->isVisible()) return typed;
+        return nullptr;
+    }
+    template <typename D> bool waitDialog() {
+        return waitUntil([&] { return dialog<D>() != nullptr; });
+    }
+    bool waitNoDialog() {
+        return waitUntil([&] { return dialog() == nullptr; });
+    }
+    // Clicks the visible button of that name (a closed dialog may linger a turn) once it is
+    // enabled.
+    void click(const QString &name) {
+        QPointer<QAbstractButton> b;
+        EXPECT_TRUE(waitUntil([&] {
+            b = shown<QAbstractButton>(name);
+            return b && b->isEnabled();
+        })) << name.toStdString();
+        if (b) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Types into the visible field of that name, replacing its text.
+    void type(const QString &field, const QString &text) {
+        auto *f = shown<AppTextField>(field);
+        ASSERT_NE(f, nullptr) << field.toStdString();
+        f->lineEdit()->clear();
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128)
+                QTest::keyClick(f->lineEdit(), ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, f->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    // F5 with the keyboard focus inside the top page.
+    void pressF5() {
+        QWidget *page = pages()->top();
+        QApplication::setActiveWindow(page->window());
+        if (!page->isAncestorOf(QApplication::focusWidget())) page->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page, Qt::Key_F5);
+    }
+    // Presses the refresh action of the title row.
+    void pressRefresh() {
+        auto *action = shown<RefreshAction>(QStringLiteral("actualizar"));
+        ASSERT_NE(action, nullptr);
+        QTest::mouseClick(action->button(), Qt::LeftButton);
+    }
+    QStringList visibleButtons() const {
+        QStringList names;
+        for (const char *n : {"abrirCaja", "registrarMovimiento", "cerrarCaja"})
+            if (shown<QAbstractButton>(QString::fromLatin1(n))) names << QString::fromLatin1(n);
+        return names;
+    }
+};
+
+} // namespace test

@@ -1,0 +1,443 @@
+// The cash-register page: what each user sees, and opening, moving and closing through the
+// dialogs against the scripted service and a real local database.
+#include "app/screens/caja/caja_pages_fixture.h"
+
+#include "controllers/caja_controller.h"
+#include "core/navigation/app_section.h"
+#include "core/navigation/app_scaffold.h"
+#include "core/widgets/app_text_field.h"
+#include "screens/caja/abrir_caja_dialog.h"
+#include "screens/caja/caja_historial_screen.h"
+#include "screens/caja/caja_screen.h"
+#include "screens/caja/cerrar_caja_dialog.h"
+#include "screens/caja/movimiento_dialog.h"
+#include "screens/caja/resultado_cierre_dialog.h"
+#include "screens/login/login_screen.h"
+
+#include <QLineEdit>
+
+using test::Answer;
+using test::OJson;
+using namespace std::chrono_literals;
+
+class CajaScreenTest : public test::CajaPagesFixture {
+protected:
+    CajaScreen *abrirPagina() {
+        auto *page = open(new CajaScreen);
+        EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("contenidoCaja")) || shown(QStringLiteral("errorCaja")); }));
+        return page;
+    }
+    QStringList resumen() const {
+        QStringList lines;
+        for (QWidget *row : pages()->top()->findChildren<QWidget *>(QStringLiteral("resumenRow")))
+            if (row->isVisible()) lines << row->property("etiqueta").toString() + " " + row->property("monto").toString();
+        return lines;
+    }
+};
+
+TEST_F(CajaScreenTest, EachUserSeesTheActionsTheirPermissionsAllow) {
+    using permission_keys::abrirCaja;
+    using permission_keys::actualizarCaja;
+    struct Case {
+        const char *name;
+        std::optional<UserModel> user;
+        bool abierta;
+        QStringList buttons;
+        bool dispositivos;
+    };
+    const std::vector<Case> cases = {
+        {"updates only, none open", test::cajeroDeCaja({actualizarCaja}), false, {}, false},
+        {"opens only, none open", test::cajeroDeCaja({abrirCaja}), false, {"abrirCaja"}, false},
+        {"opens only, one open", test::cajeroDeCaja({abrirCaja}), true, {}, false},
+        {"updates only, one open", test::cajeroDeCaja({actualizarCaja}), true, {"registrarMovimiento", "cerrarCaja"}, false},
+        {"admin, none open", test::administradorDeCaja(), false, {"abrirCaja"}, true},
+        {"admin, one open", test::administradorDeCaja(), true, {"registrarMovimiento", "cerrarCaja"}, true},
+        {"no user", std::nullopt, true, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        usuario = c.user;
+        resetContainer();
+        if (c.abierta)
+            service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+        else
+            service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
+        pages()->replaceAll(new CajaScreen);
+        pages()->window()->show();
+        ASSERT_TRUE(waitShown(c.abierta ? "resumenCard" : "sinCaja"));
+        EXPECT_EQ(visibleButtons(), c.buttons);
+        EXPECT_EQ(shown(QStringLiteral("dispositivos")) != nullptr, c.dispositivos);
+        EXPECT_NE(shown(QStringLiteral("historial")), nullptr);
+        if (!c.abierta) {
+            EXPECT_EQ(textOf(QStringLiteral("sinCaja")), "No hay una caja abierta.");
+        }
+    }
+}
+
+TEST_F(CajaScreenTest, AnOpenRegisterShowsItsSummary) {
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+    auto *page = abrirPagina();
+    EXPECT_EQ(textOf(QStringLiteral("tituloResumen")), "Resumen — Mostrador 1");
+    EXPECT_EQ(resumen(), (QStringList{"Monto inicial $5000.00", "Ventas $12500.00", "Ingresos $200.00",
+                                      "Retiros $500.00", "Total efectivo $9700.00", "Total tarjeta $3000.00",
+                                      "Total transferencia $1500.00", "Total Mercado Pago $0.00",
+                                      "Total cuenta corriente $1500.00"}));
+    EXPECT_EQ(shown(QStringLiteral("pendienteSync")), nullptr);
+    EXPECT_EQ(page->scaffold()->title(), "Caja");
+    EXPECT_EQ(page->scaffold()->section(), AppSection::caja);
+    test::grabToPng(page, "caja_abierta");
+
+    // Without a counter name the card is just "Resumen".
+    OJson sinNombre = test::cajaAbiertaJson();
+    sinNombre["nombre_dispositivo"] = nullptr;
+    service.on("GET", "/caja/actual", Answer::json(sinNombre));
+    pressRefresh();
+    EXPECT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("tituloResumen")) == "Resumen"; }));
+}
+
+TEST_F(CajaScreenTest, ARegisterOpenedWithoutConnectionShowsTheAmberNoteAndNoSummary) {
+    service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
+    fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral("Mostrador 2"));
+    auto *page = abrirPagina();
+    // No answer from here on.
+    service.on("GET", "/caja/actual", Answer::dropped());
+    service.on("POST", "/caja/abrir", Answer::dropped());
+    click(QStringLiteral("abrirCaja"));
+    ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
+    type(QStringLiteral("montoInicial"), QStringLiteral("1500"));
+    click(QStringLiteral("abrir"));
+    ASSERT_TRUE(waitShown(QStringLiteral("pendienteSync")));
+    EXPECT_EQ(textOf(QStringLiteral("sinResumen")), "Sin conexión: el resumen se actualiza al sincronizar.");
+    EXPECT_EQ(textOf(QStringLiteral("tituloResumen")), "Resumen — Mostrador 2");
+    EXPECT_TRUE(resumen().isEmpty());
+    EXPECT_EQ(visibleButtons(), (QStringList{"registrarMovimiento", "cerrarCaja"}));
+    test::grabToPng(page, "caja_abierta_sin_conexion");
+}
+
+TEST_F(CajaScreenTest, LoadingFailureAndRefresh) {
+    service.on("GET", "/caja/actual", Answer::json(500, {{"message", "Error"}}).after(1500ms));
+    auto *page = open(new CajaScreen);
+    EXPECT_NE(shown(QStringLiteral("cargando")), nullptr);
+    ASSERT_TRUE(waitShown(QStringLiteral("errorCaja")));
+    EXPECT_EQ(textOf(QStringLiteral("errorCaja")), "No pudimos cargar el estado de la caja.");
+    test::grabToPng(page, "caja_error");
+
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+    // F5 on the page is the refresh as well.
+    pressF5();
+    EXPECT_TRUE(waitShown(QStringLiteral("resumenCard")));
+}
+
+TEST_F(CajaScreenTest, OpeningAsksForTheAmountAndTheCounterNameAndStoresTheName) {
+    service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
+    fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral("Mostrador 1"));
+    auto *page = abrirPagina();
+    test::grabToPng(page, "caja_cerrada");
+
+    click(QStringLiteral("abrirCaja"));
+    ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
+    auto *nombre = shown<AppTextField>(QStringLiteral("nombreMostrador"));
+    EXPECT_TRUE(test::waitUntil([&] { return nombre->text() == "Mostrador 1"; }));
+    EXPECT_EQ(dialog<AbrirCajaDialog>()->focusWidget(), shown<AppTextField>(QStringLiteral("montoInicial"))->lineEdit());
+
+    // Unreadable or negative amounts leave the dialog open and send nothing.
+    for (const QString &typed : {QStringLiteral(""), QStringLiteral("1.234,5"), QStringLiteral("-1"),
+                                 QStringLiteral("abc"), QStringLiteral("1e3")}) {
+        SCOPED_TRACE(typed.toStdString());
+        type(QStringLiteral("montoInicial"), typed);
+        click(QStringLiteral("abrir"));
+        test::processEvents();
+        EXPECT_NE(dialog<AbrirCajaDialog>(), nullptr);
+    }
+    EXPECT_TRUE(service.requests("POST", "/caja/abrir").empty());
+
+    type(QStringLiteral("nombreMostrador"), QStringLiteral("  Caja del fondo  "));
+    type(QStringLiteral("montoInicial"), QStringLiteral("2,5"));
+    test::grabToPng(dialog<AbrirCajaDialog>(), "caja_dialogo_abrir");
+    service.on("POST", "/caja/abrir", Answer::json(test::cajaAbiertaJson("c2")).after(300ms));
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson("c2")));
+    click(QStringLiteral("abrir"));
+    ASSERT_TRUE(waitNoDialog());
+    // While the request runs the page is busy.
+    EXPECT_TRUE(test::waitUntil([&] { return page->isBusy(); }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *b = shown<QAbstractButton>(QStringLiteral("abrirCaja"));
+        return b && !b->isEnabled();
+    }));
+    ASSERT_TRUE(waitShown(QStringLiteral("resumenCard")));
+    EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
+    EXPECT_EQ(fakes.secureStore->values.value(QStringLiteral("device_nombre")), "Caja del fondo");
+    const auto sent = service.requests("POST", "/caja/abrir");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, R"({"monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":"Caja del fondo"})");
+}
+
+TEST_F(CajaScreenTest, AnEmptyCounterNameIsStoredEmptyAndAnOpeningAmountOfZeroIsAccepted) {
+    service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
+    fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral("Viejo"));
+    auto *page = abrirPagina();
+    click(QStringLiteral("abrirCaja"));
+    ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
+    EXPECT_TRUE(test::waitUntil([&] { return shown<AppTextField>(QStringLiteral("nombreMostrador"))->text() == "Viejo"; }));
+    type(QStringLiteral("nombreMostrador"), QStringLiteral("   "));
+    type(QStringLiteral("montoInicial"), QStringLiteral("0"));
+    service.on("POST", "/caja/abrir", Answer::json(test::cajaAbiertaJson()));
+    click(QStringLiteral("abrir"));
+    EXPECT_TRUE(test::waitUntil([&] { return !service.requests("POST", "/caja/abrir").empty(); }));
+    EXPECT_EQ(service.requests("POST", "/caja/abrir").at(0).body,
+              R"({"monto_inicial":0,"device_id":"dev-1","nombre_dispositivo":null})");
+    EXPECT_EQ(fakes.secureStore->values.value(QStringLiteral("device_nombre")), "");
+    EXPECT_TRUE(fakes.secureStore->values.contains(QStringLiteral("device_nombre")));
+    // The reload after the opening.
+    EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/caja/actual").size() == 2 && !page->isBusy(); }));
+}
+
+TEST_F(CajaScreenTest, CancellingADialogChangesNothing) {
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+    auto *page = abrirPagina();
+    for (const char *boton : {"registrarMovimiento", "cerrarCaja"}) {
+        SCOPED_TRACE(boton);
+        click(QString::fromLatin1(boton));
+        ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+        click(QStringLiteral("cancelar"));
+        ASSERT_TRUE(waitNoDialog());
+        EXPECT_FALSE(page->isBusy());
+    }
+    EXPECT_EQ(service.requests().size(), 1u);
+}
+
+TEST_F(CajaScreenTest, AMovementNeedsAnAmountAboveZeroAndAReason) {
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+    auto *page = abrirPagina();
+    click(QStringLiteral("registrarMovimiento"));
+    ASSERT_TRUE(waitDialog<MovimientoDialog>());
+    EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("ingreso"))->isChecked());
+    click(QStringLiteral("retiro"));
+    EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("ingreso"))->isChecked());
+
+    struct Intento {
+        QString monto, motivo;
+    };
+    for (const Intento &i : std::vector<Intento>{{"0", "Cambio"}, {"12,50", "   "}, {"-3", "Cambio"}, {"", "Cambio"}, {"1.234,5", "Cambio"}}) {
+        SCOPED_TRACE((i.monto + "/" + i.motivo).toStdString());
+        type(QStringLiteral("monto"), i.monto);
+        type(QStringLiteral("motivo"), i.motivo);
+        click(QStringLiteral("confirmar"));
+        test::processEvents();
+        EXPECT_NE(dialog<MovimientoDialog>(), nullptr);
+    }
+    type(QStringLiteral("monto"), QStringLiteral("12,50"));
+    type(QStringLiteral("motivo"), QStringLiteral("  Pago al proveedor "));
+    test::grabToPng(dialog<MovimientoDialog>(), "caja_dialogo_movimiento");
+    service.on("POST", "/caja/movimiento", Answer::json({{"id", "m1"}, {"tipo", "retiro"}, {"monto", 1250}}));
+    click(QStringLiteral("confirmar"));
+    ASSERT_TRUE(waitNoDialog());
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/caja/actual").size() == 2; }));
+    EXPECT_EQ(service.requests("POST", "/caja/movimiento").at(0).body,
+              R"({"tipo":"retiro","monto":1250,"nota":"Pago al proveedor","device_id":"dev-1"})");
+    EXPECT_TRUE(waitShown(QStringLiteral("resumenCard")));
+    EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
+}
+
+TEST_F(CajaScreenTest, ClosingShowsTheExpectedCashThenTheResultWithItsDifference) {
+    struct Case {
+        OJson diferencia;
+        QString linea;
+        QString color;
+    };
+    const std::vector<Case> cases = {
+        {-1250, "Faltan $12.50", "#e0505f"},
+        {300, "Sobran $3.00", "#e8a23c"},
+        {nullptr, "La caja cerró sin diferencia.", "#1e9e6f"},
+        {0, "La caja cerró sin diferencia.", "#1e9e6f"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.linea.toStdString());
+        resetContainer();
+        service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+        pages()->replaceAll(new CajaScreen);
+        pages()->window()->show();
+        ASSERT_TRUE(waitShown(QStringLiteral("resumenCard")));
+        click(QStringLiteral("cerrarCaja"));
+        ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
+        EXPECT_EQ(textOf(QStringLiteral("esperado")), "Efectivo esperado: $9700.00");
+        EXPECT_EQ(textOf(QStringLiteral("cuentaCorriente")), "A cuenta corriente: $1500.00 (no está en el cajón)");
+        EXPECT_EQ(dialog<CerrarCajaDialog>()->focusWidget(), shown<AppTextField>(QStringLiteral("montoFinal"))->lineEdit());
+        if (c.diferencia == -1250) test::grabToPng(dialog<CerrarCajaDialog>(), "caja_dialogo_cerrar");
+
+        OJson cerrada = test::cajaAbiertaJson();
+        cerrada["estado"] = "cerrada";
+        cerrada["monto_final_declarado"] = 968750;
+        cerrada["monto_final_calculado"] = 970000;
+        cerrada["diferencia"] = c.diferencia;
+        service.on("POST", "/caja/cerrar", Answer::json(cerrada));
+        type(QStringLiteral("montoFinal"), QStringLiteral("9687,5"));
+        click(QStringLiteral("cerrar"));
+        ASSERT_TRUE(waitDialog<ResultadoCierreDialog>());
+        EXPECT_EQ(service.requests("POST", "/caja/cerrar").back().body,
+                  R"({"monto_final_declarado":968750,"device_id":"dev-1"})");
+        auto *resultado = dialog<ResultadoCierreDialog>();
+        EXPECT_EQ(resultado->windowTitle(), "Caja cerrada");
+        QStringList lineas;
+        for (QLabel *l : resultado->findChildren<QLabel *>(QStringLiteral("linea"))) lineas << l->text();
+        EXPECT_EQ(lineas, (QStringList{"Calculado: $9700.00", "Declarado: $9687.50", "Tarjeta: $3000.00",
+                                       "Transferencia: $1500.00", "Cuenta corriente: $1500.00"}));
+        auto *linea = resultado->findChild<QLabel *>(QStringLiteral("resultado"));
+        ASSERT_NE(linea, nullptr);
+        EXPECT_EQ(linea->text(), c.linea);
+        EXPECT_TRUE(linea->styleSheet().contains(c.color)) << linea->styleSheet().toStdString();
+        EXPECT_TRUE(linea->styleSheet().contains("700"));
+        if (c.diferencia == -1250) test::grabToPng(resultado, "caja_resultado_cierre");
+        // The register is closed behind the result.
+        EXPECT_TRUE(waitShown(QStringLiteral("sinCaja")));
+        click(QStringLiteral("aceptar"));
+        ASSERT_TRUE(waitNoDialog());
+    }
+}
+
+TEST_F(CajaScreenTest, TheCloseDialogLeavesOutWhatItDoesNotKnow) {
+    OJson sinCuenta = test::cajaAbiertaJson();
+    sinCuenta["resumen"] = test::cajaResumenJson(0);
+    service.on("GET", "/caja/actual", Answer::json(sinCuenta));
+    abrirPagina();
+    click(QStringLiteral("cerrarCaja"));
+    ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
+    EXPECT_EQ(shown(QStringLiteral("cuentaCorriente")), nullptr);
+    for (const QString &typed : {QStringLiteral("-1"), QStringLiteral("x"), QStringLiteral("")}) {
+        type(QStringLiteral("montoFinal"), typed);
+        click(QStringLiteral("cerrar"));
+        test::processEvents();
+        EXPECT_NE(dialog<CerrarCajaDialog>(), nullptr);
+    }
+    click(QStringLiteral("cancelar"));
+    ASSERT_TRUE(waitNoDialog());
+
+    // A period read from the local table has no summary.
+    auto *cerrar = CerrarCajaDialog::abrir(pages()->top(), std::nullopt, [](std::optional<qint64>) {});
+    EXPECT_EQ(cerrar->findChild<QLabel *>(QStringLiteral("esperado"))->text(),
+              "Sin conexión: el total esperado se calcula al sincronizar.");
+    EXPECT_EQ(cerrar->findChild<QLabel *>(QStringLiteral("cuentaCorriente")), nullptr);
+    cerrar->reject();
+}
+
+TEST_F(CajaScreenTest, ClosingWithoutConnectionShowsTheDeclaredAmountOnly) {
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+    abrirPagina();
+    service.on("POST", "/caja/cerrar", Answer::dropped());
+    click(QStringLiteral("cerrarCaja"));
+    ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
+    type(QStringLiteral("montoFinal"), QStringLiteral("9700"));
+    click(QStringLiteral("cerrar"));
+    ASSERT_TRUE(waitDialog<ResultadoCierreDialog>());
+    auto *resultado = dialog<ResultadoCierreDialog>();
+    EXPECT_EQ(resultado->windowTitle(), "Caja cerrada sin conexión");
+    QStringList lineas;
+    for (QLabel *l : resultado->findChildren<QLabel *>(QStringLiteral("linea"))) lineas << l->text();
+    EXPECT_EQ(lineas, (QStringList{"Declarado: $9700.00",
+                                   "El total calculado y la diferencia se van a ver una vez que sincronice."}));
+    EXPECT_EQ(resultado->findChild<QLabel *>(QStringLiteral("resultado")), nullptr);
+    test::grabToPng(resultado, "caja_resultado_cierre_sin_conexion");
+    EXPECT_TRUE(waitShown(QStringLiteral("sinCaja")));
+}
+
+TEST_F(CajaScreenTest, AFailedActionShowsItsMessageAndLeavesTheRegisterAsItWas) {
+    service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
+    auto *page = abrirPagina();
+    service.on("POST", "/caja/abrir",
+               Answer::json(422, {{"message", "Ya hay una caja abierta en este dispositivo"}, {"errors", OJson::object()}}));
+    click(QStringLiteral("abrirCaja"));
+    ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
+    type(QStringLiteral("montoInicial"), QStringLiteral("100"));
+    click(QStringLiteral("abrir"));
+    EXPECT_TRUE(waitForMessage(QStringLiteral("Ya hay una caja abierta en este dispositivo")));
+    EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
+    EXPECT_NE(shown(QStringLiteral("sinCaja")), nullptr);
+    // The page shows its buttons enabled again on its next render.
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *b = shown<QAbstractButton>(QStringLiteral("abrirCaja"));
+        return b && b->isEnabled();
+    }));
+
+    // Without a message in the answer: the general one. A failure that is no request: its text.
+    service.on("POST", "/caja/abrir", Answer::json(500, OJson::object()));
+    click(QStringLiteral("abrirCaja"));
+    ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
+    type(QStringLiteral("montoInicial"), QStringLiteral("100"));
+    click(QStringLiteral("abrir"));
+    EXPECT_TRUE(waitForMessage(QStringLiteral("Ocurrió un error. Intentá de nuevo.")));
+    EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
+
+    // The device id cannot be read: the failure's own text.
+    fakes.secureStore->values.remove(QStringLiteral("device_id"));
+    fakes.secureStore->failReads = true;
+    click(QStringLiteral("abrirCaja"));
+    ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
+    type(QStringLiteral("montoInicial"), QStringLiteral("100"));
+    click(QStringLiteral("abrir"));
+    EXPECT_TRUE(waitForMessage(QStringLiteral("keychain read failed")));
+    EXPECT_TRUE(waitNoDialog());
+    EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
+
+    // The counter name cannot be stored: the dialog says why and stays open.
+    fakes.secureStore->failReads = false;
+    fakes.secureStore->failWrites = true;
+    click(QStringLiteral("abrirCaja"));
+    ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
+    type(QStringLiteral("montoInicial"), QStringLiteral("100"));
+    click(QStringLiteral("abrir"));
+    EXPECT_TRUE(waitForMessage(QStringLiteral("keychain write failed")));
+    EXPECT_NE(dialog<AbrirCajaDialog>(), nullptr);
+    EXPECT_EQ(service.requests("POST", "/caja/abrir").size(), 2u);
+    EXPECT_NE(shown(QStringLiteral("sinCaja")), nullptr);
+}
+
+TEST_F(CajaScreenTest, HistoryAndDevicesAreOpenedFromTheTitleRow) {
+    service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
+    service.on("GET", "/caja/historial",
+               Answer::json({{"data", OJson::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
+    abrirPagina();
+    click(QStringLiteral("historial"));
+    ASSERT_TRUE(waitForTop<CajaHistorialScreen>());
+    click(QStringLiteral("volver"));
+    ASSERT_TRUE(waitForTop<CajaScreen>());
+    click(QStringLiteral("dispositivos"));
+    ASSERT_TRUE(test::waitUntil([&] { return pages()->depth() == 2 && !top<CajaScreen>(); }));
+    auto *scaffold = pages()->top()->findChild<AppScaffold *>();
+    ASSERT_NE(scaffold, nullptr);
+    EXPECT_EQ(scaffold->title(), "Dispositivos");
+}
+
+TEST_F(CajaScreenTest, TheSectionOpensThisPageAndSigningOutLeavesIt) {
+    const auto sections = app_section::buildAppSections(test::cajeroDeCaja({}));
+    const auto it = std::find_if(sections.begin(), sections.end(), [](const auto &s) { return s.section == AppSection::caja; });
+    ASSERT_NE(it, sections.end());
+    EXPECT_TRUE(it->visible);
+    service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
+    open(it->builder());
+    ASSERT_TRUE(waitForTop<CajaScreen>());
+    ASSERT_TRUE(waitShown(QStringLiteral("sinCaja")));
+
+    service.on("POST", "/logout", Answer::empty());
+    test::runSync(controller()->logout());
+    EXPECT_TRUE(waitForTop<LoginScreen>());
+}
+
+TEST_F(CajaScreenTest, ThePageMayCloseWhileAnActionRuns) {
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+    abrirPagina();
+    OJson cerrada = test::cajaAbiertaJson();
+    cerrada["estado"] = "cerrada";
+    service.on("POST", "/caja/cerrar", Answer::json(cerrada).after(300ms));
+    click(QStringLiteral("cerrarCaja"));
+    ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
+    type(QStringLiteral("montoFinal"), QStringLiteral("10"));
+    click(QStringLiteral("cerrar"));
+    ASSERT_TRUE(service.waitForRequests(2));
+    pages()->replaceAll(new QWidget);
+    // The register still closes for the rest of the run.
+    EXPECT_TRUE(test::waitUntil([&] {
+        const auto s = container().read(caja_controller::cajaControllerProvider);
+        return s.isData() && !s.value().has_value();
+    }));
+    test::processEvents();
+}

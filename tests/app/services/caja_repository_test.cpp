@@ -1,0 +1,428 @@
+// The cash-register repository against the fake service and a real local database.
+#include "app_fixture.h"
+#include "fake_timers.h"
+#include "local_database.h"
+
+#include "core/json/json_read.h"
+#include "providers/caja_providers.h"
+
+#include <QRegularExpression>
+
+using test::Answer;
+using OJson = nlohmann::ordered_json;
+
+namespace {
+
+const QDateTime kAhoraCaja(QDate(2026, 3, 7), QTime(9, 5, 3), Qt::UTC);
+
+OJson cajaAbiertaBody(const std::string &id = "c1") {
+    return {{"id", id},
+            {"monto_inicial", 500000},
+            {"monto_final_declarado", nullptr},
+            {"monto_final_calculado", nullptr},
+            {"diferencia", nullptr},
+            {"estado", "abierta"},
+            {"usuario", {{"name", "Ana"}}},
+            {"nombre_dispositivo", "Mostrador 1"},
+            {"resumen",
+             {{"monto_inicial", 500000},
+              {"ventas", 100000},
+              {"ingresos", 0},
+              {"retiros", 0},
+              {"total_efectivo", 600000},
+              {"total_tarjeta", 0}}}};
+}
+
+OJson cajaCerradaBody() {
+    OJson c = cajaAbiertaBody();
+    c["estado"] = "cerrada";
+    c["monto_final_declarado"] = 598750;
+    c["monto_final_calculado"] = 600000;
+    c["diferencia"] = -1250;
+    c["cerrada_at"] = "2026-03-07T20:00:00Z";
+    return c;
+}
+
+bool esUuidDeCaja(const QString &text) {
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    return uuid.match(text).hasMatch();
+}
+
+} // namespace
+
+class CajaRepositoryTest : public test::AppFixture {
+protected:
+    test::TempDatabaseFile file;
+    std::vector<state::Override> overrides() override { return {test::localDatabaseOverride(file)}; }
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+    }
+
+    std::shared_ptr<CajaRepository> repo() { return container().read(caja_providers::cajaRepositoryProvider); }
+    std::shared_ptr<AppDatabase> database() { return container().read(sync_providers::appDatabaseProvider); }
+
+    std::vector<LocalCaja> cajasLocales() {
+        auto db = database();
+        return test::runSync(db->select(db->localCajas).get());
+    }
+    std::vector<LocalCajaMovimiento> movimientosLocales() {
+        auto db = database();
+        return test::runSync(db->select(db->localCajaMovimientos).get());
+    }
+    std::vector<OperacionesPendiente> operaciones() {
+        auto db = database();
+        return test::runSync(db->select(db->operacionesPendientes).get());
+    }
+    void sembrarCaja(const QString &id, const QString &deviceId, const QString &estado, bool pendiente) {
+        auto db = database();
+        test::runSync(db->into(db->localCajas)
+                          .insert(LocalCajasCompanion::insert({.id = id,
+                                                               .montoInicial = 300000,
+                                                               .estado = estado,
+                                                               .deviceId = deviceId,
+                                                               .nombreDispositivo = std::optional<QString>("Caja 2"),
+                                                               .ocurridaEn = kAhoraCaja.addDays(-1),
+                                                               .pendienteSync = pendiente})));
+    }
+    // Every request fails without an answer.
+    void sinConexion() { service.stop(); }
+};
+
+TEST_F(CajaRepositoryTest, EveryRequestCarriesTheDeviceIdAsTheServiceExpects) {
+    service.on("GET", "/caja/actual", Answer::json(cajaAbiertaBody()));
+    service.on("POST", "/caja/abrir", Answer::json(cajaAbiertaBody()));
+    service.on("POST", "/caja/cerrar", Answer::json(cajaCerradaBody()));
+    service.on("POST", "/caja/movimiento", Answer::json({{"id", "m1"}, {"tipo", "retiro"}, {"monto", 50000}}));
+    service.on("GET", "/caja/historial",
+               Answer::json({{"data", OJson::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
+
+    struct Sent {
+        std::function<void()> call;
+        std::optional<QString> nombreGuardado;
+        std::string method, target, body;
+    };
+    const std::vector<Sent> cases = {
+        {[&] { test::runSync(repo()->actual()); }, std::nullopt, "GET", "/caja/actual?device_id=dev-1", ""},
+        {[&] { test::runSync(repo()->abrir(250)); }, std::nullopt, "POST", "/caja/abrir",
+         R"({"monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":null})"},
+        {[&] { test::runSync(repo()->abrir(0)); }, QStringLiteral("  Mostrador 1 "), "POST", "/caja/abrir",
+         R"({"monto_inicial":0,"device_id":"dev-1","nombre_dispositivo":"Mostrador 1"})"},
+        {[&] { test::runSync(repo()->abrir(100)); }, QStringLiteral("   "), "POST", "/caja/abrir",
+         R"({"monto_inicial":100,"device_id":"dev-1","nombre_dispositivo":null})"},
+        {[&] { test::runSync(repo()->cerrar(598750)); }, std::nullopt, "POST", "/caja/cerrar",
+         R"({"monto_final_declarado":598750,"device_id":"dev-1"})"},
+        {[&] { test::runSync(repo()->registrarMovimiento(50000, "Cambio \"chico\"", "retiro")); }, std::nullopt,
+         "POST", "/caja/movimiento", R"({"tipo":"retiro","monto":50000,"nota":"Cambio \"chico\"","device_id":"dev-1"})"},
+        {[&] { test::runSync(repo()->historial()); }, std::nullopt, "GET", "/caja/historial", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method + " " + c.target + " " + c.body);
+        if (c.nombreGuardado)
+            fakes.secureStore->values.insert(QStringLiteral("device_nombre"), *c.nombreGuardado);
+        else
+            fakes.secureStore->values.remove(QStringLiteral("device_nombre"));
+        service.clearRequests();
+        c.call();
+        ASSERT_EQ(service.requests().size(), 1u);
+        const auto r = service.last();
+        EXPECT_EQ(r.method, c.method);
+        EXPECT_EQ(r.target, c.target);
+        EXPECT_EQ(r.body, c.body);
+    }
+    EXPECT_TRUE(operaciones().empty());
+    EXPECT_TRUE(cajasLocales().empty());
+}
+
+TEST_F(CajaRepositoryTest, TheDeviceIdIsMadeAndKeptOnFirstUseAndAKeychainFailureStopsTheCall) {
+    fakes.secureStore->values.clear();
+    service.on("GET", "/caja/actual", Answer::json(404, {{"message", "Sin caja"}}));
+    EXPECT_EQ(test::runSync(repo()->actual()), std::nullopt);
+    const QString id = fakes.secureStore->values.value(QStringLiteral("device_id"));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(service.last().target, "/caja/actual?device_id=" + id.toStdString());
+
+    service.clearRequests();
+    fakes.secureStore->failReads = true;
+    EXPECT_ANY_THROW(test::runSync(repo()->abrir(100)));
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_TRUE(operaciones().empty());
+}
+
+TEST_F(CajaRepositoryTest, CurrentRegisterIsReadFromTheServiceAndA404MeansNone) {
+    // A pending local row exists, but an answer of the service wins over it.
+    sembrarCaja("local-1", "dev-1", "abierta", true);
+
+    service.on("GET", "/caja/actual", Answer::json(cajaAbiertaBody("c9")));
+    const auto caja = test::runSync(repo()->actual());
+    ASSERT_TRUE(caja.has_value());
+    EXPECT_EQ(caja->id, "c9");
+    EXPECT_FALSE(caja->pendienteSync);
+    EXPECT_TRUE(caja->resumen.has_value());
+
+    // Opened offline and not yet replayed: the service does not know it.
+    service.on("GET", "/caja/actual", Answer::json(404, {{"message", "No hay caja abierta"}}));
+    EXPECT_EQ(test::runSync(repo()->actual()), std::nullopt);
+}
+
+TEST_F(CajaRepositoryTest, CurrentRegisterFailuresOtherThan404AreRaised) {
+    sembrarCaja("local-1", "dev-1", "abierta", true);
+    service.on("GET", "/caja/actual", Answer::json(500, {{"message", "Error interno"}}));
+    try {
+        test::runSync(repo()->actual());
+        ADD_FAILURE() << "no error";
+    } catch (const ApiError &e) {
+        EXPECT_EQ(e.status(), 500);
+    }
+    for (const OJson &body : {OJson(nullptr), OJson::array(), OJson{{"id", "c1"}, {"estado", "abierta"}}}) {
+        SCOPED_TRACE(body.dump());
+        service.on("GET", "/caja/actual", Answer::json(body));
+        EXPECT_THROW(test::runSync(repo()->actual()), json_read::TypeError);
+    }
+}
+
+TEST_F(CajaRepositoryTest, WithoutAnAnswerTheCurrentRegisterIsThisDevicesOpenLocalRow) {
+    sinConexion();
+    EXPECT_EQ(test::runSync(repo()->actual()), std::nullopt);
+
+    // Rows of other devices and closed rows do not count.
+    sembrarCaja("otra", "dev-2", "abierta", false);
+    sembrarCaja("vieja", "dev-1", "cerrada", false);
+    EXPECT_EQ(test::runSync(repo()->actual()), std::nullopt);
+
+    // Copied from the service by the pull: not pending, no summary, no user.
+    sembrarCaja("c1", "dev-1", "abierta", false);
+    const auto caja = test::runSync(repo()->actual());
+    ASSERT_TRUE(caja.has_value());
+    CajaModel esperada;
+    esperada.id = "c1";
+    esperada.montoInicial = 300000;
+    esperada.estado = "abierta";
+    esperada.nombreDispositivo = "Caja 2";
+    EXPECT_EQ(*caja, esperada);
+
+    // Two open rows of this device: the read fails instead of picking one.
+    sembrarCaja("c2", "dev-1", "abierta", true);
+    EXPECT_ANY_THROW(test::runSync(repo()->actual()));
+}
+
+TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerStoresAPendingPeriodAndQueuesIt) {
+    test::FakeTimers timers(kAhoraCaja);
+    test::FakeTimersScope scope(timers);
+    service.on("POST", "/caja/abrir", Answer::dropped());
+
+    const CajaModel sinNombre = test::runSync(repo()->abrir(250000));
+    EXPECT_TRUE(esUuidDeCaja(sinNombre.id)) << sinNombre.id.toStdString();
+    CajaModel esperada;
+    esperada.id = sinNombre.id;
+    esperada.montoInicial = 250000;
+    esperada.estado = "abierta";
+    esperada.pendienteSync = true;
+    EXPECT_EQ(sinNombre, esperada);
+
+    fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral(" Mostrador 2 "));
+    const CajaModel conNombre = test::runSync(repo()->abrir(0));
+    EXPECT_EQ(conNombre.nombreDispositivo, "Mostrador 2");
+
+    const auto filas = cajasLocales();
+    ASSERT_EQ(filas.size(), 2u);
+    const LocalCaja &fila = filas[0].id == sinNombre.id ? filas[0] : filas[1];
+    EXPECT_EQ(fila, (LocalCaja{sinNombre.id, 250000, std::nullopt, std::nullopt, std::nullopt, "abierta", "dev-1",
+                               std::nullopt, kAhoraCaja, std::nullopt, true}));
+
+    const auto ops = operaciones();
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].tipoOperacion, "abrir_caja");
+    EXPECT_EQ(ops[0].entidadLocalId, sinNombre.id);
+    EXPECT_EQ(ops[0].ocurridaEn, kAhoraCaja);
+    EXPECT_EQ(ops[0].estado, "pendiente");
+    EXPECT_EQ(ops[0].payload.toStdString(), R"({"id":")" + sinNombre.id.toStdString() +
+                                                R"(","monto_inicial":250000,"device_id":"dev-1",)"
+                                                R"("ocurrida_en":"2026-03-07T09:05:03.000Z"})");
+    EXPECT_EQ(ops[1].entidadLocalId, conNombre.id);
+    EXPECT_EQ(ops[1].payload.toStdString(), R"({"id":")" + conNombre.id.toStdString() +
+                                                R"(","monto_inicial":0,"device_id":"dev-1",)"
+                                                R"("nombre_dispositivo":"Mostrador 2",)"
+                                                R"("ocurrida_en":"2026-03-07T09:05:03.000Z"})");
+
+}
+
+TEST_F(CajaRepositoryTest, APeriodOpenedOfflineIsTheCurrentOneWhileTheServiceIsAway) {
+    service.on("POST", "/caja/abrir", Answer::dropped());
+    fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral("Mostrador 2"));
+    const CajaModel abierta = test::runSync(repo()->abrir(1000));
+    service.on("GET", "/caja/actual", Answer::dropped());
+    const auto actual = test::runSync(repo()->actual());
+    ASSERT_TRUE(actual.has_value());
+    EXPECT_EQ(actual->id, abierta.id);
+    EXPECT_TRUE(actual->pendienteSync);
+    EXPECT_EQ(actual->nombreDispositivo, "Mostrador 2");
+    EXPECT_EQ(actual->resumen, std::nullopt);
+}
+
+TEST_F(CajaRepositoryTest, AnErrorAnswerOrAnUnreadableOneStoresNothingLocally) {
+    sembrarCaja("c1", "dev-1", "abierta", false);
+    const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+        {"/caja/abrir", [&] { test::runSync(repo()->abrir(100)); }},
+        {"/caja/cerrar", [&] { test::runSync(repo()->cerrar(100)); }},
+        {"/caja/movimiento", [&] { test::runSync(repo()->registrarMovimiento(100, "x", "ingreso")); }},
+    };
+    for (const auto &[path, call] : calls) {
+        SCOPED_TRACE(path);
+        service.on("POST", path, Answer::json(422, {{"message", "Ya hay una caja abierta"}}));
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const ApiError &e) {
+            EXPECT_EQ(e.status(), 422);
+        }
+        service.on("POST", path, Answer::json({{"ok", true}}));
+        EXPECT_THROW(call(), json_read::TypeError);
+    }
+    EXPECT_TRUE(operaciones().empty());
+    EXPECT_TRUE(movimientosLocales().empty());
+    ASSERT_EQ(cajasLocales().size(), 1u);
+    EXPECT_EQ(cajasLocales()[0].estado, "abierta");
+}
+
+TEST_F(CajaRepositoryTest, AMovementWithoutAnAnswerIsStoredSignedAndQueuedWithThePositiveAmount) {
+    test::FakeTimers timers(kAhoraCaja);
+    test::FakeTimersScope scope(timers);
+    sembrarCaja("c1", "dev-1", "abierta", false);
+    sembrarCaja("otra", "dev-2", "abierta", false);
+    sinConexion();
+
+    const CajaMovimientoModel retiro = test::runSync(repo()->registrarMovimiento(50000, "Pago proveedor", "retiro"));
+    const CajaMovimientoModel ingreso = test::runSync(repo()->registrarMovimiento(2500, "Cambio", "ingreso"));
+    EXPECT_TRUE(esUuidDeCaja(retiro.id));
+    EXPECT_NE(retiro.id, ingreso.id);
+
+    auto movimientos = movimientosLocales();
+    ASSERT_EQ(movimientos.size(), 2u);
+    std::sort(movimientos.begin(), movimientos.end(), [](const auto &a, const auto &b) { return a.monto < b.monto; });
+    EXPECT_EQ(movimientos[0], (LocalCajaMovimiento{retiro.id, "c1", "retiro", -50000, "Pago proveedor", kAhoraCaja, true}));
+    EXPECT_EQ(movimientos[1], (LocalCajaMovimiento{ingreso.id, "c1", "ingreso", 2500, "Cambio", kAhoraCaja, true}));
+
+    const auto ops = operaciones();
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].tipoOperacion, "registrar_movimiento");
+    EXPECT_EQ(ops[0].entidadLocalId, retiro.id);
+    EXPECT_EQ(ops[0].payload.toStdString(), R"({"id":")" + retiro.id.toStdString() +
+                                                R"(","tipo":"retiro","monto":50000,"nota":"Pago proveedor",)"
+                                                R"("device_id":"dev-1","ocurrida_en":"2026-03-07T09:05:03.000Z"})");
+}
+
+TEST_F(CajaRepositoryTest, AMovementWithoutAnAnswerOrAnOpenLocalRowIsOnlyQueued) {
+    sembrarCaja("vieja", "dev-1", "cerrada", false);
+    sinConexion();
+    const CajaMovimientoModel m = test::runSync(repo()->registrarMovimiento(700, "Propina", "ingreso"));
+    EXPECT_TRUE(movimientosLocales().empty());
+    const auto ops = operaciones();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].entidadLocalId, m.id);
+    EXPECT_EQ(ops[0].tipoOperacion, "registrar_movimiento");
+}
+
+TEST_F(CajaRepositoryTest, ClosingWithoutAnAnswerClosesTheLocalRowAndQueuesTheClosing) {
+    test::FakeTimers timers(kAhoraCaja);
+    test::FakeTimersScope scope(timers);
+    sembrarCaja("c1", "dev-1", "abierta", false);
+    sembrarCaja("otra", "dev-2", "abierta", false);
+    sinConexion();
+
+    const CajaModel cerrada = test::runSync(repo()->cerrar(598750));
+    CajaModel esperada;
+    esperada.id = "c1";
+    esperada.montoInicial = 300000;
+    esperada.estado = "cerrada";
+    esperada.montoFinalDeclarado = 598750;
+    esperada.cerradaAt = kAhoraCaja.toLocalTime();
+    esperada.nombreDispositivo = "Caja 2";
+    esperada.pendienteSync = true;
+    EXPECT_EQ(cerrada, esperada);
+
+    for (const LocalCaja &fila : cajasLocales()) {
+        SCOPED_TRACE(fila.id.toStdString());
+        if (fila.id == "otra") {
+            EXPECT_EQ(fila.estado, "abierta");
+            continue;
+        }
+        EXPECT_EQ(fila, (LocalCaja{"c1", 300000, 598750, std::nullopt, std::nullopt, "cerrada", "dev-1",
+                                   QStringLiteral("Caja 2"), kAhoraCaja.addDays(-1), kAhoraCaja, true}));
+    }
+    const auto ops = operaciones();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].tipoOperacion, "cerrar_caja");
+    EXPECT_EQ(ops[0].entidadLocalId, "c1");
+    EXPECT_EQ(ops[0].payload.toStdString(),
+              R"({"monto_final_declarado":598750,"device_id":"dev-1","ocurrida_en":"2026-03-07T09:05:03.000Z"})");
+
+    // Closed: no open register any more.
+    EXPECT_EQ(test::runSync(repo()->actual()), std::nullopt);
+}
+
+TEST_F(CajaRepositoryTest, ClosingWithoutAnAnswerOrAnOpenLocalRowStillQueuesTheClosing) {
+    sinConexion();
+    const CajaModel cerrada = test::runSync(repo()->cerrar(0));
+    EXPECT_EQ(cerrada.id, "");
+    EXPECT_EQ(cerrada.montoInicial, 0);
+    EXPECT_EQ(cerrada.estado, "cerrada");
+    EXPECT_EQ(cerrada.montoFinalDeclarado, 0);
+    EXPECT_TRUE(cerrada.pendienteSync);
+    EXPECT_EQ(cerrada.nombreDispositivo, std::nullopt);
+    EXPECT_TRUE(cajasLocales().empty());
+    const auto ops = operaciones();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_TRUE(esUuidDeCaja(ops[0].entidadLocalId));
+    const OJson payload = OJson::parse(ops[0].payload.toStdString());
+    std::vector<std::string> keys;
+    for (const auto &item : payload.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"monto_final_declarado", "device_id", "ocurrida_en"}));
+    EXPECT_TRUE(payload["ocurrida_en"].get<std::string>().ends_with("Z"));
+}
+
+TEST_F(CajaRepositoryTest, TheLocalRowsAndTheQueuedOperationAreStoredTogetherOrNotAtAll) {
+    sembrarCaja("c1", "dev-1", "abierta", false);
+    {
+        test::RawSqliteFile raw(file.path());
+        raw.exec(QStringLiteral("CREATE TRIGGER cola_llena BEFORE INSERT ON operaciones_pendientes "
+                                "BEGIN SELECT RAISE(ABORT, 'cola llena'); END;"));
+    }
+    sinConexion();
+    EXPECT_ANY_THROW(test::runSync(repo()->abrir(100)));
+    EXPECT_ANY_THROW(test::runSync(repo()->registrarMovimiento(100, "x", "retiro")));
+    EXPECT_ANY_THROW(test::runSync(repo()->cerrar(100)));
+    const auto filas = cajasLocales();
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].estado, "abierta");
+    EXPECT_FALSE(filas[0].pendienteSync);
+    EXPECT_TRUE(movimientosLocales().empty());
+    EXPECT_TRUE(operaciones().empty());
+}
+
+TEST_F(CajaRepositoryTest, HistoryIsTheFirstPageAsSentWithoutOfflinePath) {
+    OJson abierta = cajaAbiertaBody("c2");
+    abierta["usuario"] = nullptr;
+    abierta["resumen"] = nullptr;
+    service.on("GET", "/caja/historial",
+               Answer::json({{"data", {abierta, cajaCerradaBody()}}, {"current_page", 1}, {"last_page", 3}, {"total", 41}}));
+    const auto page = test::runSync(repo()->historial());
+    ASSERT_EQ(page.data.size(), 2u);
+    EXPECT_EQ(page.data[0].id, "c2");
+    EXPECT_EQ(page.data[0].usuarioNombre, std::nullopt);
+    EXPECT_EQ(page.data[1].diferencia, -1250);
+    EXPECT_EQ(page.lastPage, 3);
+
+    service.on("GET", "/caja/historial", Answer::json({{"data", {{{"id", "c1"}}}}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+    EXPECT_THROW(test::runSync(repo()->historial()), json_read::TypeError);
+    sembrarCaja("c1", "dev-1", "abierta", false);
+    service.on("GET", "/caja/historial", Answer::dropped());
+    try {
+        test::runSync(repo()->historial());
+        ADD_FAILURE() << "no error";
+    } catch (const ApiError &e) {
+        EXPECT_FALSE(e.hasResponse());
+    }
+}
