@@ -61,3 +61,5 @@ QString ApiEndpoints::mercadoPagoPaymentIntentStatus(const QString &id) { return
 QString ApiEndpoints::venta(const QString &id) { return path("/ventas/", id); }
 QString ApiEndpoints::ventaAnular(const QString &id) { return path("/ventas/", id, "/anular"); }
 QString ApiEndpoints::ventaNotasCredito(const QString &id) { return path("/ventas/", id, "/notas-credito"); }
+QString ApiEndpoints::ventaFacturar(const QString &id) { return path("/ventas/", id, "/facturar"); }
+QString ApiEndpoints::ventaFacturaEnlace(const QString &id) { return path("/ventas/", id, "/factura/enlace"); }

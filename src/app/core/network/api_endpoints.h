@@ -81,4 +81,6 @@ public:
     static QString venta(const QString &id);
     static QString ventaAnular(const QString &id);
     static QString ventaNotasCredito(const QString &id);
+    static QString ventaFacturar(const QString &id);
+    static QString ventaFacturaEnlace(const QString &id);
 };

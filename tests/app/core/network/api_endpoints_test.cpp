@@ -60,6 +60,8 @@ const Builder kBuilders[] = {
     B(venta, "/ventas/7f3c"),
     B(ventaAnular, "/ventas/7f3c/anular"),
     B(ventaNotasCredito, "/ventas/7f3c/notas-credito"),
+    B(ventaFacturar, "/ventas/7f3c/facturar"),
+    B(ventaFacturaEnlace, "/ventas/7f3c/factura/enlace"),
 };
 
 #undef B
@@ -67,7 +69,7 @@ const Builder kBuilders[] = {
 } // namespace
 
 TEST(ApiEndpoints, EveryBuilderAnswersItsPath) {
-    EXPECT_EQ(std::size(kBuilders), 45u);
+    EXPECT_EQ(std::size(kBuilders), 47u);
     for (const auto &b : kBuilders) EXPECT_EQ(b.build(QStringLiteral("7f3c")), QString::fromUtf8(b.expected)) << b.name;
 }
 
