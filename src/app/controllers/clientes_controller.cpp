@@ -62,16 +62,16 @@ async::Task<PaginatedResponse<VentaModel>> computeClienteVentas(state::Ref ref, 
 } // namespace
 
 const state::FutureProvider<PaginatedResponse<ClienteModel>> clientesListProvider{
-    computeClientesList, {.name = QStringLiteral("clientesListProvider")}};
+    computeClientesList, {.name = QStringLiteral("clientesListProvider"), .sessionScoped = true}};
 const state::StreamProvider<std::vector<ClienteModel>> clientesPendientesProvider{
-    clientesPendientes, {.name = QStringLiteral("clientesPendientesProvider")}};
+    clientesPendientes, {.name = QStringLiteral("clientesPendientesProvider"), .sessionScoped = true}};
 const state::FutureProviderFamily<ClienteModel, QString> clienteDetailProvider{
-    computeClienteDetail, {.name = QStringLiteral("clienteDetailProvider")}};
+    computeClienteDetail, {.name = QStringLiteral("clienteDetailProvider"), .sessionScoped = true}};
 const state::FutureProviderFamily<ClienteCuentaCorrienteModel, QString> clienteCuentaCorrienteProvider{
-    computeClienteCuentaCorriente, {.name = QStringLiteral("clienteCuentaCorrienteProvider")}};
+    computeClienteCuentaCorriente, {.name = QStringLiteral("clienteCuentaCorrienteProvider"), .sessionScoped = true}};
 const state::FutureProviderFamily<ClienteEstadisticasModel, QString> clienteEstadisticasProvider{
-    computeClienteEstadisticas, {.name = QStringLiteral("clienteEstadisticasProvider")}};
+    computeClienteEstadisticas, {.name = QStringLiteral("clienteEstadisticasProvider"), .sessionScoped = true}};
 const state::FutureProviderFamily<PaginatedResponse<VentaModel>, QString> clienteVentasProvider{
-    computeClienteVentas, {.name = QStringLiteral("clienteVentasProvider")}};
+    computeClienteVentas, {.name = QStringLiteral("clienteVentasProvider"), .sessionScoped = true}};
 
 } // namespace clientes_controller
