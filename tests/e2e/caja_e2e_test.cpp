@@ -179,7 +179,8 @@ TEST_F(CajaEndToEnd, MovementsMadeWithoutTheServiceReachItOnceAndARepeatedReplay
     standin.stop();
     registrarMovimiento(QStringLiteral("250"), QStringLiteral("Sin conexión"));
     ASSERT_TRUE(esperarIndicador(QStringLiteral("1 operación sin sincronizar"))) << indicador().toStdString();
-    EXPECT_NE(shown(QStringLiteral("registrarMovimiento")), nullptr) << "the register stays open without the service";
+    EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("registrarMovimiento")) != nullptr; }))
+        << "the register stays open without the service";
     test::grabToPng(app.get(), "e2e_caja_sin_conexion");
     const auto encolada = colaLocal();
     ASSERT_EQ(encolada.size(), 1u);
