@@ -1,7 +1,13 @@
 #include "core/widgets/list_tile.h"
 
+#include "core/theme/palette.h"
+
+#include <QDebug>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtitle, QWidget *trailing,
@@ -38,3 +44,83 @@ ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtit
 
 QString ListTile::title() const { return title_->text(); }
 QString ListTile::subtitle() const { return subtitle_->text(); }
+
+void ListTile::setOnTap(std::function<void()> onTap) {
+    onTap_ = std::move(onTap);
+    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(onTap_ ? Qt::TabFocus : Qt::NoFocus);
+    update();
+}
+
+void ListTile::tap() {
+    if (!onTap_) return;
+    // The action may release this row (a page change); nothing of it is used afterwards.
+    const auto action = onTap_;
+    try {
+        action();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "ListTile:" << e.what();
+    }
+}
+
+void ListTile::paintEvent(QPaintEvent *event) {
+    if (onTap_ && (hovered_ || pressed_ || hasFocus())) {
+        QPainter p(this);
+        p.fillRect(rect(), palette::withOpacity(palette::primary, pressed_ ? 0.12 : 0.06));
+    }
+    QWidget::paintEvent(event);
+}
+
+void ListTile::enterEvent(QEnterEvent *event) {
+    hovered_ = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ListTile::leaveEvent(QEvent *event) {
+    hovered_ = false;
+    pressed_ = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void ListTile::mousePressEvent(QMouseEvent *event) {
+    if (onTap_ && event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        update();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ListTile::mouseReleaseEvent(QMouseEvent *event) {
+    if (!pressed_ || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    pressed_ = false;
+    update();
+    event->accept();
+    if (rect().contains(event->position().toPoint())) tap();
+}
+
+void ListTile::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if (onTap_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        tap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ListTile::focusInEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ListTile::focusOutEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
