@@ -4,6 +4,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "core/state/state.h"
+#include "core/widgets/plain_label.h"
 #include "providers/sync_providers.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ private:
 
 } // namespace
 
-SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), count_(new QLabel(this)) {
+SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), count_(new PlainLabel(this)) {
     setObjectName(QStringLiteral("syncStatusIndicator"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -54,7 +55,6 @@ SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), cou
     font.setBold(true);
     count_->setFont(font);
     count_->setStyleSheet(QStringLiteral("color: white;"));
-    count_->setTextFormat(Qt::PlainText);
     count_->hide();
     row->addWidget(count_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

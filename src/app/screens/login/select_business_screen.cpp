@@ -6,6 +6,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"
 #include "screens/home/home_screen.h"
@@ -35,15 +36,14 @@ public:
         setFixedHeight(64);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(20, 0, 16, 0);
-        auto *name = new QLabel(tenant.nombreComercio);
-        name->setTextFormat(Qt::PlainText);
+        auto *name = new PlainLabel(tenant.nombreComercio);
         name->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold;"));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(name, 1);
         if (loading) {
             row->addWidget(new BusySpinner(palette::accent, 18, 2));
         } else {
-            auto *chevron = new QLabel;
+            auto *chevron = new PlainLabel;
             chevron->setPixmap(material_icons::icon(QStringLiteral("chevron_right"), palette::lavender).pixmap(24, 24));
             chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(chevron);
