@@ -31,7 +31,7 @@ void CartNotifier::agregar(const ArticuloModel &articulo) {
     actualizarCantidad(articulo.id, it->cantidad + 1);
 }
 
-void CartNotifier::actualizarCantidad(const QString &articuloId, int cantidad) {
+void CartNotifier::actualizarCantidad(const QString &articuloId, qint64 cantidad) {
     if (cantidad <= 0) {
         quitar(articuloId);
         return;

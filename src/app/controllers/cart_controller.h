@@ -17,7 +17,7 @@ public:
     // One more unit of the article (a new line at the end when it has none); plays the beep.
     void agregar(const ArticuloModel &articulo);
     // Sets the quantity of the article's line; 0 or less removes it.
-    void actualizarCantidad(const QString &articuloId, int cantidad);
+    void actualizarCantidad(const QString &articuloId, qint64 cantidad);
     void quitar(const QString &articuloId);
     void vaciar();
 

@@ -29,21 +29,25 @@ struct ComprobanteArcaModel {
     qint64 importeIva = 0;
     qint64 docTipo = 99;
     QString docNro;
-    QString ambiente;
+    QString ambiente; // "homologacion" when the service gives none
     qint64 condicionIvaReceptor = 5;
     std::optional<QString> numeroCompleto;
     std::optional<QDate> fecha;
     std::optional<QString> cae;
     std::optional<QDate> caeVence;
-    std::optional<QString> qrUrl;
+    std::optional<QString> qrUrl; // the legal QR's content, built by the service
     std::optional<QString> error;
     std::vector<IvaDetalle> ivaDetalle;
 
     // Strict: a required key missing or a value of another type fails with json_read::TypeError.
     static ComprobanteArcaModel fromJson(const Json &json);
 
+    // A voucher in any other state is none of the three.
+    bool pendiente() const { return estado == QLatin1String("pendiente"); }
     bool autorizado() const { return estado == QLatin1String("autorizado"); }
     bool rechazado() const { return estado == QLatin1String("rechazado"); }
+    // Issued anywhere but in "produccion".
+    bool esPrueba() const { return ambiente != QLatin1String("produccion"); }
 
     bool operator==(const ComprobanteArcaModel &) const = default;
 };

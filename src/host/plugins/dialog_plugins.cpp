@@ -77,24 +77,37 @@ public:
     }
 
 private:
-    // Draws every page of the document onto the printer, each scaled to the printable area.
+    // Prints every page at the document's own size (an 80 mm ticket stays 80 mm wide): the
+    // printer's page takes each page's format, and a page larger than the printable area is
+    // scaled down to fit it.
     static void printPdf(QPrinter &printer, const QByteArray &pdf) {
         QBuffer buffer;
         buffer.setData(pdf);
         buffer.open(QIODevice::ReadOnly);
         QPdfDocument document;
         document.load(&buffer);
-        if (document.status() != QPdfDocument::Status::Ready)
+        if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0)
             throw platform::PlatformError(QStringLiteral("El documento no se pudo preparar para imprimir"));
+        printer.setFullPage(true);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        printer.setPageSize(pageSizeOf(document, 0));
         QPainter painter(&printer);
-        const QRect area = painter.viewport();
         for (int page = 0; page < document.pageCount(); ++page) {
-            if (page > 0) printer.newPage();
+            if (page > 0) {
+                printer.setPageSize(pageSizeOf(document, page));
+                printer.newPage();
+            }
+            const QRect area = painter.viewport();
             const QSizeF points = document.pagePointSize(page);
-            const double scale = qMin(area.width() / points.width(), area.height() / points.height());
+            const double perPoint = printer.resolution() / 72.0;
+            const double scale = qMin(perPoint, qMin(area.width() / points.width(), area.height() / points.height()));
             const QSize size = (points * scale).toSize();
             painter.drawImage(QRect(area.topLeft(), size), document.render(page, size));
         }
+    }
+
+    static QPageSize pageSizeOf(const QPdfDocument &document, int page) {
+        return QPageSize(document.pagePointSize(page), QPageSize::Point, QString(), QPageSize::ExactMatch);
     }
 };
 

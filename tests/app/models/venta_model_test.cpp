@@ -146,22 +146,28 @@ TEST(ComprobanteArcaModelJson, CaseTable) {
     EXPECT_EQ(c.ivaDetalle, (std::vector<ComprobanteArcaModel::IvaDetalle>{{21.0, 100000, 21000}}));
 
     using C = JsonCase<ComprobanteArcaModel>;
-    const auto estado = [](bool autorizado, bool rechazado) {
+    const auto estado = [](bool pendiente, bool autorizado, bool rechazado) {
         return [=](const ComprobanteArcaModel &m) {
+            EXPECT_EQ(m.pendiente(), pendiente);
             EXPECT_EQ(m.autorizado(), autorizado);
             EXPECT_EQ(m.rechazado(), rechazado);
         };
     };
+    const auto prueba = [](bool expected) {
+        return [expected](const ComprobanteArcaModel &m) { EXPECT_EQ(m.esPrueba(), expected); };
+    };
     test::expectJsonCases<ComprobanteArcaModel>(
         validComprobanteJson(),
         {
-            C{"/estado", std::nullopt,
-              [](const ComprobanteArcaModel &m) {
-                  EXPECT_EQ(m.estado, "pendiente");
-                  EXPECT_FALSE(m.autorizado() || m.rechazado());
-              }},
-            C{"/estado", "rechazado", estado(false, true)},
-            C{"/estado", "otro", estado(false, false)},
+            C{"/estado", std::nullopt, estado(true, false, false)},
+            C{"/estado", "pendiente", estado(true, false, false)},
+            C{"/estado", "rechazado", estado(false, false, true)},
+            C{"/estado", "otro", estado(false, false, false)},
+            C{"/ambiente", "produccion", prueba(false)},
+            C{"/ambiente", "homologacion", prueba(true)},
+            C{"/ambiente", std::nullopt, prueba(true)},
+            C{"/cae_vence", "2026-03-01T00:00:00.000000Z",
+              [](const ComprobanteArcaModel &m) { EXPECT_EQ(m.caeVence, QDate(2026, 3, 1)); }},
             C{"/nombre_tipo", std::nullopt, [](const ComprobanteArcaModel &m) { EXPECT_EQ(m.nombreTipo, "Factura B"); }},
             C{"/doc_nro", 20123456789, [](const ComprobanteArcaModel &m) { EXPECT_EQ(m.docNro, "20123456789"); }},
             C{"/doc_nro", std::nullopt, [](const ComprobanteArcaModel &m) { EXPECT_EQ(m.docNro, "0"); }},

@@ -28,11 +28,15 @@ ChannelAuthorizer::ChannelAuthorizer(QString token)
 
 ChannelAuthorizer::~ChannelAuthorizer() = default;
 
+void ChannelAuthorizer::cancelar() { client_.reset(); }
+
 async::Task<std::optional<QString>> ChannelAuthorizer::autorizar(QString socketId, QString channelName) {
-    auto client = client_; // the request outlives neither its client nor this frame
+    if (!client_) co_return std::nullopt;
+    // Nothing of this object is used after the wait: cancelar() may destroy the client, which
+    // ends the request as unanswered.
     std::optional<ApiResponse> response;
     try {
-        response = co_await client->postForm(QStringLiteral("/broadcasting/auth"), channelAuthForm(socketId, channelName),
+        response = co_await client_->postForm(QStringLiteral("/broadcasting/auth"), channelAuthForm(socketId, channelName),
                                              channelAuthOptions(token_));
     } catch (const std::exception &) {
         // Refused, failed or unanswered: the channel stays without a subscription.

@@ -21,8 +21,10 @@ public:
     ~ChannelAuthorizer();
 
     // The "auth" signature, or none when the service does not authorise the channel, answers
-    // anything else, or does not answer.
+    // anything else, does not answer, or the authorizer is cancelled meanwhile.
     async::Task<std::optional<QString>> autorizar(QString socketId, QString channelName);
+    // Abandons the requests still running (they give none) and refuses later ones.
+    void cancelar();
 
 private:
     std::shared_ptr<ApiClient> client_;

@@ -57,6 +57,12 @@ void deliverCodigo(const PusherEvent &event, const QString &canal, const ReverbC
     }
 }
 
+// The channel is left: no later subscription, and an authorisation still running is abandoned.
+void leaveCanal(CanalPrivado &canal) {
+    canal.unsubscribed = true;
+    canal.authorizer.cancelar();
+}
+
 std::shared_ptr<CanalPrivado> makeCanal(const QString &sesionId, const QString &token) {
     return std::make_shared<CanalPrivado>(
         CanalPrivado{QStringLiteral("private-sesion-pos.") + sesionId, ChannelAuthorizer(token), false});
@@ -71,7 +77,7 @@ ReverbClient::ReverbClient(RealtimeConfig target) : target_(std::move(target)) {
 ReverbClient::~ReverbClient() {
     eventos_.cancel();
     conexiones_.cancel();
-    if (canal_) canal_->unsubscribed = true;
+    if (canal_) leaveCanal(*canal_);
 }
 
 QUrl ReverbClient::connectionUrl(const RealtimeConfig &target, const QString &appKey) {
@@ -122,7 +128,7 @@ async::Task<void> ReverbClient::conectarASesion(OnCodigo onCodigo, QString sesio
 async::Task<void> ReverbClient::desconectar() {
     eventos_.cancel();
     conexiones_.cancel();
-    if (auto canal = std::exchange(canal_, nullptr)) canal->unsubscribed = true;
+    if (auto canal = std::exchange(canal_, nullptr)) leaveCanal(*canal);
     std::shared_ptr<PusherClient> client = std::exchange(client_, nullptr);
     if (client) co_await client->disconnect();
 }

@@ -177,7 +177,7 @@ void CartList::setItems(std::vector<CartItem> items) {
         [this](const CartItem &item) {
             // The callbacks go through this list, so a row never outlives what it calls.
             return new CartRow(
-                item, compacto_, [this](const QString &id, int n) { if (onCantidad_) onCantidad_(id, n); },
+                item, compacto_, [this](const QString &id, qint64 n) { if (onCantidad_) onCantidad_(id, n); },
                 [this](const QString &id) { if (onQuitar_) onQuitar_(id); });
         },
         [](CartRow *row, const CartItem &item) { row->setItem(item); });

@@ -18,7 +18,7 @@ class QScrollArea;
 class CartList : public QWidget {
     Q_OBJECT
 public:
-    using OnCantidad = std::function<void(const QString &articuloId, int cantidad)>;
+    using OnCantidad = std::function<void(const QString &articuloId, qint64 cantidad)>;
     using OnQuitar = std::function<void(const QString &articuloId)>;
 
     CartList(std::vector<CartItem> items, OnCantidad onCantidad, OnQuitar onQuitar, bool compacto = false,

@@ -21,7 +21,7 @@ ItemCantidadDialog::ItemCantidadDialog(ArticuloModel articulo, std::optional<Ite
 
 void ItemCantidadDialog::confirmar() {
     bool ok = false;
-    const int cantidad = cantidad_->text().trimmed().toInt(&ok, 10);
+    const qint64 cantidad = cantidad_->text().trimmed().toInt(&ok, 10); // whole units within int range
     if (!ok || cantidad <= 0) return;
     resultado_ = ItemCantidadDraft{articulo_, cantidad};
     accept();

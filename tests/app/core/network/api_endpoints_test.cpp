@@ -60,6 +60,8 @@ const Builder kBuilders[] = {
     B(venta, "/ventas/7f3c"),
     B(ventaAnular, "/ventas/7f3c/anular"),
     B(ventaNotasCredito, "/ventas/7f3c/notas-credito"),
+    B(ventaFacturar, "/ventas/7f3c/facturar"),
+    B(ventaFacturaEnlace, "/ventas/7f3c/factura/enlace"),
 };
 
 #undef B
@@ -67,7 +69,7 @@ const Builder kBuilders[] = {
 } // namespace
 
 TEST(ApiEndpoints, EveryBuilderAnswersItsPath) {
-    EXPECT_EQ(std::size(kBuilders), 45u);
+    EXPECT_EQ(std::size(kBuilders), 47u);
     for (const auto &b : kBuilders) EXPECT_EQ(b.build(QStringLiteral("7f3c")), QString::fromUtf8(b.expected)) << b.name;
 }
 
@@ -90,4 +92,17 @@ TEST(ApiEndpoints, IdentifierIsEncodedAsOnePathSegment) {
     EXPECT_EQ(ApiEndpoints::mercadoPagoModoIntegrado("PAX A910/1"),
               "/tenant/mercadopago/devices/PAX%20A910%2F1/modo-integrado");
     EXPECT_EQ(ApiEndpoints::articuloBuscarCodigo("7790001234567"), "/articulos/buscar-codigo/7790001234567");
+}
+
+TEST(ApiEndpoints, DotSegmentIdsAreRefusedByEveryBuilder) {
+    for (const auto &b : kBuilders) {
+        EXPECT_THROW(b.build(QStringLiteral("..")), ApiEndpoints::InvalidIdError) << b.name;
+        EXPECT_THROW(b.build(QStringLiteral(".")), ApiEndpoints::InvalidIdError) << b.name;
+        EXPECT_EQ(b.build(QStringLiteral("...")), b.build(QStringLiteral("7f3c")).replace("7f3c", "...")) << b.name;
+    }
+    try {
+        ApiEndpoints::articuloBuscarCodigo(QStringLiteral(".."));
+    } catch (const ApiEndpoints::InvalidIdError &e) {
+        EXPECT_STREQ(e.what(), "Identificador no válido: \"..\"");
+    }
 }

@@ -269,6 +269,40 @@ TEST_F(ReverbClientTest, DisconnectReleasesEverythingAndTheClientCanJoinAnotherS
     test::runSync(client.desconectar());
 }
 
+TEST_F(ReverbClientTest, DisconnectingWhileTheServiceAuthorisesNeverSubscribes) {
+    service.on("POST", "/broadcasting/auth",
+               Answer::json({{"auth", "fakekey:tarde"}}).after(300ms));
+    ReverbClient client(pusher.target());
+    QStringList codes;
+    conectar(client, "S1", codes);
+    ASSERT_TRUE(service.waitForRequests(1));
+    auto &c = pusher.latest();
+    test::runSync(client.desconectar());
+    EXPECT_FALSE(test::waitUntil([&] { return !pusher.received(c, "pusher:subscribe").empty(); }, 500ms));
+    EXPECT_FALSE(ReverbLogCapture::anyContains("error de conexión"));
+}
+
+TEST_F(ReverbClientTest, AnOwnerReleasingTheClientOnItsFirstCodeGetsNoOther) {
+    // The remote scan closes its dialog, and with it the client, on the first code.
+    auto client = std::make_unique<ReverbClient>(pusher.target());
+    QStringList codes;
+    test::runSync(client->conectarASesion(
+        [&](const QString &c) {
+            codes << c;
+            client.reset();
+        },
+        "S1", kToken));
+    ASSERT_TRUE(pusher.waitForConnections(1));
+    ASSERT_TRUE(pusher.waitForSubscription(pusher.latest(), kCanalS1));
+
+    pusher.sendEvent("codigo.escaneado", kCanalS1, {{"codigo", "PRIMERO"}});
+    pusher.sendEvent("codigo.escaneado", kCanalS1, {{"codigo", "SEGUNDO"}});
+    ASSERT_TRUE(test::waitUntil([&] { return pusher.openCount() == 0; }));
+    test::processEvents();
+    EXPECT_EQ(codes, QStringList({"PRIMERO"}));
+    EXPECT_FALSE(ReverbLogCapture::anyContains("error de conexión"));
+}
+
 TEST_F(ReverbClientTest, ADestroyedClientEndsItsConnectionAndItsPendingConnect) {
     test::HangingListener hanging; // the handshake never completes
     const QUrl hangingUrl(hanging.baseUrl());

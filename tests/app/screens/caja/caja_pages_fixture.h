@@ -34,7 +34,16 @@ inline OJson cajaAbiertaJson(const std::string &id = "c1") {
             {"estado", "abierta"},
             {"usuario", {{"name", "Ana"}}},
             {"nombre_dispositivo", "Mostrador 1"},
+            {"created_at", "2026-03-07T08:00:00Z"},
             {"resumen", cajaResumenJson()}};
+}
+
+// A write that can fall back offline sends its client id first: the body without it.
+inline std::string cuerpoSinId(const RecordedRequest &request) {
+    OJson body = request.json();
+    EXPECT_EQ(body.begin().key(), "id") << request.body;
+    body.erase("id");
+    return body.dump();
 }
 
 inline OJson sinCajaJson() { return {{"message", "No hay caja abierta"}}; }

@@ -169,7 +169,7 @@ TEST_F(CajaScreenTest, OpeningAsksForTheAmountAndTheCounterNameAndStoresTheName)
     EXPECT_EQ(fakes.secureStore->values.value(QStringLiteral("device_nombre")), "Caja del fondo");
     const auto sent = service.requests("POST", "/caja/abrir");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].body, R"({"monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":"Caja del fondo"})");
+    EXPECT_EQ(test::cuerpoSinId(sent[0]), R"({"monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":"Caja del fondo"})");
 }
 
 TEST_F(CajaScreenTest, AnEmptyCounterNameIsStoredEmptyAndAnOpeningAmountOfZeroIsAccepted) {
@@ -184,7 +184,7 @@ TEST_F(CajaScreenTest, AnEmptyCounterNameIsStoredEmptyAndAnOpeningAmountOfZeroIs
     service.on("POST", "/caja/abrir", Answer::json(test::cajaAbiertaJson()));
     click(QStringLiteral("abrir"));
     EXPECT_TRUE(test::waitUntil([&] { return !service.requests("POST", "/caja/abrir").empty(); }));
-    EXPECT_EQ(service.requests("POST", "/caja/abrir").at(0).body,
+    EXPECT_EQ(test::cuerpoSinId(service.requests("POST", "/caja/abrir").at(0)),
               R"({"monto_inicial":0,"device_id":"dev-1","nombre_dispositivo":null})");
     EXPECT_EQ(fakes.secureStore->values.value(QStringLiteral("device_nombre")), "");
     EXPECT_TRUE(fakes.secureStore->values.contains(QStringLiteral("device_nombre")));
@@ -233,7 +233,7 @@ TEST_F(CajaScreenTest, AMovementNeedsAnAmountAboveZeroAndAReason) {
     click(QStringLiteral("confirmar"));
     ASSERT_TRUE(waitNoDialog());
     ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/caja/actual").size() == 2; }));
-    EXPECT_EQ(service.requests("POST", "/caja/movimiento").at(0).body,
+    EXPECT_EQ(test::cuerpoSinId(service.requests("POST", "/caja/movimiento").at(0)),
               R"({"tipo":"retiro","monto":1250,"nota":"Pago al proveedor","device_id":"dev-1"})");
     EXPECT_TRUE(waitShown(QStringLiteral("resumenCard")));
     EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));

@@ -1,0 +1,182 @@
+#include "core/documentos/documento.h"
+
+#include "core/documentos/nodo.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace documento {
+
+namespace {
+
+constexpr double kPuntosPorMilimetro = 72.0 / 25.4;
+
+QString &familiaCargada() {
+    static QString familia;
+    return familia;
+}
+
+struct Colocado {
+    Bloque bloque;
+    double y = 0; // from the top of the body
+    double alto = 0;
+};
+
+struct PaginaArmada {
+    std::optional<Bloque> encabezado, pie;
+    double altoEncabezado = 0, altoPie = 0;
+    std::vector<Colocado> cuerpo;
+    double altoCuerpo = 0;
+};
+
+class Paginador {
+public:
+    Paginador(const Documento &d, int paginas) : d_(d), paginas_(paginas), ancho_(anchoUtil(d.pagina)) {}
+
+    std::vector<PaginaArmada> armar() {
+        nueva();
+        for (const Bloque &b : d_.cuerpo) {
+            const Partes partes = b.nodo().partes(b);
+            for (size_t i = 0; i < partes.trozos.size(); ++i) {
+                const double alto = partes.trozos[i].nodo().alto(ancho_);
+                if (!cabe(alto) && !paginas_armadas_.back().cuerpo.empty()) {
+                    nueva();
+                    if (i > 0 && partes.repetir) colocar(*partes.repetir, partes.repetir->nodo().alto(ancho_));
+                }
+                colocar(partes.trozos[i], alto);
+            }
+        }
+        return std::move(paginas_armadas_);
+    }
+
+    static double anchoUtil(const Pagina &p) { return p.ancho - p.margenes.left() - p.margenes.right(); }
+
+private:
+    void nueva() {
+        PaginaArmada p;
+        const int n = static_cast<int>(paginas_armadas_.size()) + 1;
+        if (d_.encabezado) {
+            p.encabezado = d_.encabezado(n, paginas_);
+            p.altoEncabezado = p.encabezado->nodo().alto(ancho_);
+        }
+        if (d_.pie) {
+            p.pie = d_.pie(n, paginas_);
+            p.altoPie = p.pie->nodo().alto(ancho_);
+        }
+        paginas_armadas_.push_back(std::move(p));
+    }
+    bool cabe(double alto) const {
+        if (d_.pagina.alto <= 0) return true;
+        const PaginaArmada &p = paginas_armadas_.back();
+        const double libre = d_.pagina.alto - d_.pagina.margenes.top() - d_.pagina.margenes.bottom() -
+                             p.altoEncabezado - p.altoPie - p.altoCuerpo;
+        return alto <= libre + 1e-6;
+    }
+    void colocar(const Bloque &b, double alto) {
+        PaginaArmada &p = paginas_armadas_.back();
+        p.cuerpo.push_back({b, p.altoCuerpo, alto});
+        p.altoCuerpo += alto;
+    }
+
+    const Documento &d_;
+    int paginas_;
+    double ancho_;
+    std::vector<PaginaArmada> paginas_armadas_;
+};
+
+// Pages whose headers and footers know the final page count (they may change its height).
+std::vector<PaginaArmada> paginar(const Documento &d) {
+    int paginas = 1;
+    std::vector<PaginaArmada> armadas;
+    for (int intento = 0; intento < 4; ++intento) {
+        armadas = Paginador(d, paginas).armar();
+        if (static_cast<int>(armadas.size()) == paginas) break;
+        paginas = static_cast<int>(armadas.size());
+    }
+    return armadas;
+}
+
+void pintarPagina(Lienzo &lienzo, const Documento &d, const PaginaArmada &p, double altoPagina) {
+    const QMarginsF &m = d.pagina.margenes;
+    const double ancho = Paginador::anchoUtil(d.pagina);
+    if (p.encabezado) p.encabezado->nodo().pintar(lienzo, QRectF(m.left(), m.top(), ancho, p.altoEncabezado));
+    const double cuerpo = m.top() + p.altoEncabezado;
+    for (const Colocado &c : p.cuerpo) c.bloque.nodo().pintar(lienzo, QRectF(m.left(), cuerpo + c.y, ancho, c.alto));
+    if (p.pie)
+        p.pie->nodo().pintar(lienzo, QRectF(m.left(), altoPagina - m.bottom() - p.altoPie, ancho, p.altoPie));
+}
+
+} // namespace
+
+QFont fuente(const Estilo &estilo) {
+    QFont f(familiaCargada());
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(estilo.tamano * kUnidadesPorPunto))));
+    f.setBold(estilo.negrita);
+    f.setItalic(estilo.cursiva);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    // Any letter spacing turns ligatures off, so "fi" stays two letters a reader can search.
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+    return f;
+}
+
+void cargarFuentes() {
+    if (!familiaCargada().isEmpty()) return;
+    QString familia;
+    for (const char *asset : {":/assets/fonts/PT_Sans-Web-Regular.ttf", ":/assets/fonts/PT_Sans-Web-Bold.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(asset));
+        const QStringList familias = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (familias.isEmpty())
+            throw ErrorDeDocumento(QStringLiteral("No se pudo cargar la fuente %1").arg(QLatin1String(asset)).toStdString());
+        familia = familias.front();
+    }
+    familiaCargada() = familia;
+}
+
+Pagina Pagina::a4(double margen) { return {595.28, 841.89, QMarginsF(margen, margen, margen, margen)}; }
+
+Pagina Pagina::rollo80mm(double margen) {
+    return {80 * kPuntosPorMilimetro, 0, QMarginsF(margen, margen, margen, margen)};
+}
+
+QString paginaDe(int pagina, int paginas) { return QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas); }
+
+QByteArray pdf(const Documento &d, const QString &titulo) {
+    cargarFuentes();
+    const std::vector<PaginaArmada> paginas = paginar(d);
+    double alto = d.pagina.alto;
+    if (alto <= 0) {
+        const PaginaArmada &p = paginas.front();
+        alto = d.pagina.margenes.top() + p.altoEncabezado + p.altoCuerpo + p.altoPie + d.pagina.margenes.bottom();
+    }
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(static_cast<int>(72 * kUnidadesPorPunto));
+        writer.setTitle(titulo);
+        writer.setCreator(QStringLiteral("Velmora"));
+        const QPageSize tamano(QSizeF(d.pagina.ancho / kPuntosPorMilimetro, alto / kPuntosPorMilimetro),
+                               QPageSize::Millimeter, titulo, QPageSize::ExactMatch);
+        writer.setPageLayout(QPageLayout(tamano, QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&writer)) throw ErrorDeDocumento("No se pudo crear el PDF");
+        painter.setRenderHint(QPainter::Antialiasing);
+        Lienzo lienzo(painter);
+        for (size_t i = 0; i < paginas.size(); ++i) {
+            if (i > 0) writer.newPage();
+            painter.resetTransform();
+            painter.scale(kUnidadesPorPunto, kUnidadesPorPunto);
+            pintarPagina(lienzo, d, paginas[i], alto);
+        }
+        painter.end();
+    }
+    return buffer.data();
+}
+
+} // namespace documento

@@ -1,0 +1,153 @@
+// The document helper read back from its PDF: page formats, flowing body with header and footer
+// on every page, table rows across pages, QR codes, safe file names, print and share.
+#include "core/documentos/documento.h"
+#include "core/documentos/impresion.h"
+#include "core/documentos/nombre_de_archivo.h"
+
+#include "app_fixture.h"
+#include "pdf_reader.h"
+
+#include "core/platform/platform.h"
+
+using namespace documento;
+
+namespace documento_test {
+
+Tabla tablaDeFilas(int filas, bool repetir) {
+    Tabla t;
+    t.columnas = {Ancho::fijo(60), Ancho::flexible(3), Ancho::flexible(1)};
+    t.encabezado = {texto("N"), texto("NOMBRE"), texto("VALOR", {}, Alinear::derecha)};
+    t.fondoEncabezado = QColor(0xF3, 0xF4, 0xF8);
+    t.lineas = QColor(0xDD, 0xE0, 0xEC);
+    t.relleno = QMarginsF(4, 6, 4, 6);
+    t.repetirEncabezado = repetir;
+    for (int i = 1; i <= filas; ++i)
+        t.filas.push_back({texto(QString::number(i)), texto(QStringLiteral("Fila número %1").arg(i), {11}),
+                           texto(QStringLiteral("$ %1").arg(i * 100), {11}, Alinear::derecha)});
+    return t;
+}
+
+Documento largo(int filas, bool repetir) {
+    Documento d;
+    d.pagina = Pagina::a4(32);
+    d.encabezado = [](int, int) {
+        return columna({fila({{Ancho::flexible(), texto("Gimnasio Centro", {18, true})},
+                              {Ancho::ajustado(), texto("05/03/2025", {10}, Alinear::derecha)}},
+                             AlinearV::abajo),
+                        regla(1, QColor(0x5B, 0x63, 0x86), 9)});
+    };
+    d.pie = [](int n, int m) {
+        return m < 2 ? espacio(0) : texto(paginaDe(n, m), {9}, Alinear::derecha);
+    };
+    d.cuerpo = {texto("Juan Pérez", {16, true}), espacio(12), tabla(tablaDeFilas(filas, repetir))};
+    return d;
+}
+
+} // namespace documento_test
+
+class DocumentoTest : public test::AppFixture {};
+
+TEST_F(DocumentoTest, BodyFlowsOverPagesWithHeaderAndPageNumbers) {
+    const QByteArray pdf = documento::pdf(documento_test::largo(90, true), "Rutina");
+    const QStringList paginas = test::pdfText(pdf);
+    ASSERT_GE(paginas.size(), 3);
+    for (int i = 0; i < paginas.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(paginas[i].contains("Gimnasio Centro")) << "header on every page";
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas.size())));
+        EXPECT_TRUE(paginas[i].contains("NOMBRE")) << "heading repeated";
+    }
+    // Every row once, in order, none cut between pages.
+    const QString todo = paginas.join(u'\n');
+    qsizetype desde = 0;
+    for (int i = 1; i <= 90; ++i) {
+        const QString fila = QStringLiteral("Fila número %1 ").arg(i);
+        const qsizetype at = todo.indexOf(fila, desde);
+        ASSERT_GE(at, 0) << i;
+        EXPECT_EQ(todo.indexOf(fila, at + 1), -1) << i;
+        desde = at;
+    }
+    for (const QSizeF &s : test::pdfPageSizes(pdf)) test::expectA4(s);
+    test::pdfToPng(pdf, QStringLiteral("documento-paginas"), 60);
+}
+
+TEST_F(DocumentoTest, OnePageHasNoPageNumberAndHeadingIsNotRepeatedUnlessAsked) {
+    const QStringList una = test::pdfText(documento::pdf(documento_test::largo(3, true), "x"));
+    ASSERT_EQ(una.size(), 1);
+    EXPECT_FALSE(una[0].contains(QStringLiteral("Página")));
+
+    const QStringList dos = test::pdfText(documento::pdf(documento_test::largo(45, false), "x"));
+    ASSERT_EQ(dos.size(), 2);
+    EXPECT_TRUE(dos[0].contains("NOMBRE"));
+    EXPECT_FALSE(dos[1].contains("NOMBRE"));
+    EXPECT_TRUE(dos[1].contains(QStringLiteral("Página 2 de 2")));
+}
+
+TEST_F(DocumentoTest, RollIsOnePageAsLongAsItsContent) {
+    const auto ticket = [](int lineas) {
+        Documento d;
+        d.pagina = Pagina::rollo80mm(8);
+        for (int i = 0; i < lineas; ++i) d.cuerpo.push_back(texto(QStringLiteral("Línea %1").arg(i), {10}));
+        return documento::pdf(d, "Ticket");
+    };
+    const auto corto = test::pdfPageSizes(ticket(5));
+    const auto largo = test::pdfPageSizes(ticket(200));
+    ASSERT_EQ(corto.size(), 1u);
+    ASSERT_EQ(largo.size(), 1u);
+    EXPECT_NEAR(corto[0].width(), 226.77, 0.5);
+    EXPECT_NEAR(largo[0].width(), 226.77, 0.5);
+    EXPECT_GT(largo[0].height(), 841.89) << "longer than any sheet, still one page";
+    EXPECT_LT(corto[0].height(), 150);
+}
+
+TEST_F(DocumentoTest, QrCodeDecodesToItsContentAndTextsKeepTheirAccents) {
+    const QString url = QStringLiteral("https://www.arca.gob.ar/fe/qr/?p=eyJ2ZXIiOjEsImZlY2hhIjoiMjAyNi0wMy0wMSJ9");
+    Documento d;
+    d.pagina = Pagina::a4(32);
+    d.cuerpo = {fila({{Ancho::fijo(80), qr(url, 80)},
+                      {Ancho::fijo(10), espacio(0)},
+                      {Ancho::flexible(), texto("Año, señal, ÑANDÚ · N° 1", {10, true})}},
+                     AlinearV::centro)};
+    const QByteArray pdf = documento::pdf(d, "qr");
+    EXPECT_TRUE(test::pdfText(pdf).value(0).contains(QStringLiteral("Año, señal, ÑANDÚ · N° 1")));
+    const QStringList pngs = test::pdfToPng(pdf, QStringLiteral("documento-qr"), 150);
+    ASSERT_EQ(pngs.size(), 1);
+    EXPECT_EQ(test::qrCodesIn(pngs[0]), QStringList{url});
+}
+
+TEST(NombreDeArchivo, KeepsOnlyASafeBaseName) {
+    const std::pair<const char *, const char *> casos[] = {
+        {"Factura B 0003-00000015.pdf", "Factura B 0003-00000015.pdf"},
+        {"Presupuesto 7 - Juan Pérez.pdf", "Presupuesto 7 - Juan Pérez.pdf"},
+        {"Presupuesto 7 - A/B: C.pdf", "Presupuesto 7 - AB C.pdf"},
+        {"../../etc/passwd.pdf", "etcpasswd.pdf"},
+        {"Factura ...pdf", "Factura .pdf"},
+        {"a\\b*c?d\"e<f>g|h'i`j.pdf", "abcdefghij.pdf"},
+        {"línea\nnueva\ttab\x7f.pdf", "líneanuevatab.pdf"},
+        {"Factura B .pdf", "Factura B .pdf"},
+    };
+    for (const auto &[entrada, salida] : casos)
+        EXPECT_EQ(documento::nombreDeArchivo(QString::fromUtf8(entrada)), QString::fromUtf8(salida)) << entrada;
+}
+
+TEST_F(DocumentoTest, PrintKeepsTheDocumentsFormatAndShareUsesASafeName) {
+    const auto construir = []() -> async::Task<QByteArray> {
+        Documento d;
+        d.pagina = Pagina::rollo80mm(8);
+        d.cuerpo = {texto("Ticket")};
+        co_return documento::pdf(d, "Ticket");
+    };
+    EXPECT_TRUE(test::runSync(documento::imprimir("Factura C 0001/2.pdf", construir)));
+    ASSERT_EQ(fakes.printing->printed.size(), 1u);
+    EXPECT_EQ(fakes.printing->printed[0].name, "Factura C 00012.pdf");
+    const auto tamanos = test::pdfPageSizes(fakes.printing->printed[0].pdf);
+    ASSERT_EQ(tamanos.size(), 1u);
+    EXPECT_NEAR(tamanos[0].width(), 226.77, 0.5) << "the dialog's A4 is ignored";
+
+    EXPECT_TRUE(test::runSync(documento::compartir("%PDF", "Presupuesto 3 - \"Gym\" <SRL>.pdf")));
+    ASSERT_EQ(fakes.printing->shared.size(), 1u);
+    EXPECT_EQ(fakes.printing->shared[0].name, "Presupuesto 3 - Gym SRL.pdf");
+
+    platform::setServices({});
+    EXPECT_THROW(test::runSync(documento::imprimir("x", construir)), platform::PlatformError);
+}

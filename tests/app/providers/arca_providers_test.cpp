@@ -1,0 +1,67 @@
+// The invoicing status never fails; the configuration tells "never set up" from a failure.
+#include "providers/arca_providers.h"
+
+#include "app_fixture.h"
+#include "signed_in.h"
+
+using test::Answer;
+
+class ArcaProvidersTest : public test::AppFixture {
+protected:
+    std::vector<state::Override> overrides() override { return {test::signedInAs(test::user("Ana"))}; }
+
+    ArcaEstado estado() {
+        container().invalidate(arca_providers::arcaEstadoProvider);
+        return test::runSync(container().read(arca_providers::arcaEstadoProvider.future()));
+    }
+};
+
+TEST_F(ArcaProvidersTest, StatusFailuresBecomeTheInactiveStatus) {
+    const struct {
+        const char *caso;
+        Answer answer;
+    } fallas[] = {
+        {"error answer", Answer::json(500, {{"message", "caído"}})},
+        {"unauthorised", Answer::json(401, {{"message", "Unauthenticated."}})},
+        {"not an object", Answer::json(nlohmann::json::array())},
+        {"mistyped member", Answer::json({{"activo", "si"}, {"ambiente", "produccion"}})},
+        {"not JSON", Answer::text(200, "<html>", "text/html")},
+        {"no answer", Answer::dropped()},
+    };
+    for (const auto &f : fallas) {
+        SCOPED_TRACE(f.caso);
+        service.clearRoutes();
+        service.on("GET", "/arca/estado", f.answer);
+        const ArcaEstado e = estado();
+        EXPECT_EQ(e, ArcaEstado::inactivo());
+        EXPECT_FALSE(container().read(arca_providers::arcaEstadoProvider).hasError());
+    }
+
+    service.clearRoutes();
+    service.on("GET", "/arca/estado",
+               Answer::json({{"activo", true}, {"ambiente", "produccion"}, {"condicion_iva", "responsable_inscripto"}}));
+    const ArcaEstado e = estado();
+    EXPECT_TRUE(e.activo);
+    EXPECT_FALSE(e.esPrueba());
+    EXPECT_EQ(e.condicionIva, "responsable_inscripto");
+}
+
+TEST_F(ArcaProvidersTest, ConfigurationNullIsNotSetUpAndAFailureIsAnError) {
+    service.on("GET", "/arca/configuracion", Answer::json(nullptr));
+    EXPECT_EQ(test::runSync(container().read(arca_providers::arcaConfiguracionProvider.future())), std::nullopt);
+
+    service.clearRoutes();
+    service.on("GET", "/arca/configuracion",
+               Answer::json({{"cuit", "20123456789"}, {"razon_social", "Gym"}, {"condicion_iva", "exento"},
+                             {"punto_venta", 2}, {"activo", true}}));
+    container().invalidate(arca_providers::arcaConfiguracionProvider);
+    const auto configuracion = test::runSync(container().read(arca_providers::arcaConfiguracionProvider.future()));
+    ASSERT_TRUE(configuracion.has_value());
+    EXPECT_EQ(configuracion->puntoVenta, 2);
+    EXPECT_TRUE(configuracion->activo);
+
+    service.clearRoutes();
+    service.on("GET", "/arca/configuracion", Answer::json(500, {{"message", "caído"}}));
+    container().invalidate(arca_providers::arcaConfiguracionProvider);
+    EXPECT_THROW(test::runSync(container().read(arca_providers::arcaConfiguracionProvider.future())), ApiError);
+}

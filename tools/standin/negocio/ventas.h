@@ -1,0 +1,41 @@
+#pragma once
+
+// Sales: priced by the service from its own articles, numbered, moving stock, the register of
+// the device and the customer's current account; created once per client "id".
+
+#include "core/rutas.h"
+#include "core/tiempo.h"
+
+#include <optional>
+
+namespace standin {
+class Almacen;
+}
+
+namespace standin::ventas {
+
+inline const std::string kTipo = "venta";
+
+// Checks and records the sale request ("id", "tipo_comprobante", "forma_pago", "device_id",
+// "cliente_id", "mp_order_id", "items", "ocurrida_en"); a known "id" answers the sale already
+// recorded. Throws a 422 refusal for a bad request.
+Json registrar(Almacen &almacen, const Json &pedido, const Json &usuario);
+// A sale whose lines are already priced: {"articulo_id", "descripcion", "cantidad",
+// "precio_unitario", ...}. Applies the customer's discount, numbers it, moves the stock of
+// article lines (when `mueveStock`), the register of the device and the current account.
+struct VentaNueva {
+    std::string id;
+    std::string tipoComprobante = "X", formaPago, deviceId;
+    std::optional<Json> cliente;
+    std::optional<std::string> mpOrderId;
+    tiempo::Instante cuando;
+    Json lineas = Json::array();
+    bool mueveStock = true;
+};
+Json asentar(Almacen &almacen, VentaNueva venta, const Json &usuario);
+Json anular(Almacen &almacen, Json venta, const std::string &motivo, const Json &usuario);
+// The sale as the service answers it.
+Json publica(const Almacen &almacen, const Json &venta, bool conItems = true);
+int64_t redondear(int64_t numerador, int64_t divisor); // half away from zero
+
+} // namespace standin::ventas
