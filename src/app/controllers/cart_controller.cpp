@@ -52,7 +52,8 @@ void CartNotifier::vaciar() { setState({}); }
 
 namespace cart_controller {
 
-const state::NotifierProvider<CartNotifier> cartProvider{{.name = QStringLiteral("cartProvider")}};
+const state::NotifierProvider<CartNotifier> cartProvider{
+    {.name = QStringLiteral("cartProvider"), .sessionScoped = true}};
 
 const state::Provider<qint64> cartTotalProvider{
     [](state::Ref ref) {
@@ -60,6 +61,6 @@ const state::Provider<qint64> cartTotalProvider{
         for (const auto &item : ref.watch(cartProvider)) total += item.articulo.precioVigente * item.cantidad;
         return total;
     },
-    {.name = QStringLiteral("cartTotalProvider")}};
+    {.name = QStringLiteral("cartTotalProvider"), .sessionScoped = true}};
 
 } // namespace cart_controller

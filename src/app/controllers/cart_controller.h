@@ -1,7 +1,7 @@
 #pragma once
 
-// The cart of the point of sale: kept for the whole run, so a half-built sale survives leaving
-// the point-of-sale page.
+// The cart of the point of sale: kept for the whole session, so a half-built sale survives
+// leaving the point-of-sale page; emptied by a sign-in, a sign-out or another business.
 
 #include "core/platform/services.h"
 #include "core/state/state.h"

@@ -1,6 +1,9 @@
 #include "screens/caja/caja_resumen_card.h"
 
 #include "core/formato/dinero.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
@@ -66,9 +69,15 @@ CajaResumenCard::CajaResumenCard(const CajaModel &caja, QWidget *parent) : QFram
     v->setContentsMargins(20, 16, 20, 16);
     v->setSpacing(6);
 
-    titulo_ = new PlainLabel;
+    // A long counter name is cut with "…" on the title's one line.
+    titulo_ = new ElidedLabel(1);
     titulo_->setObjectName(QStringLiteral("tituloResumen"));
-    titulo_->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    titulo_->setColor(palette::ink);
+    QFont fuente(fonts::kFamily);
+    fuente.setPixelSize(18);
+    fuente.setBold(true);
+    titulo_->setFont(fuente);
+    titulo_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     v->addWidget(titulo_);
     v->addWidget(divisorResumen());
 

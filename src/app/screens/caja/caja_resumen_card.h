@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class ElidedLabel;
 class QLabel;
 class ResumenRow;
 
@@ -23,7 +24,7 @@ public:
     void mostrar(const CajaModel &caja);
 
 private:
-    QLabel *titulo_;
+    ElidedLabel *titulo_;
     QLabel *sinResumen_;
     QFrame *divisor_;
     std::vector<ResumenRow *> filas_;

@@ -10,6 +10,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/refresh_action.h"
 #include "models/permission_keys.h"
@@ -88,6 +89,7 @@ protected:
         return waitUntil([&] { return shown(name) != nullptr; });
     }
     QString textOf(const QString &name) const {
+        if (auto *elided = shown<ElidedLabel>(name)) return elided->text();
         auto *label = shown<QLabel>(name);
         return label ? label->text() : QString();
     }
