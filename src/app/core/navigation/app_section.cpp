@@ -5,6 +5,7 @@
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/clientes/clientes_list_screen.h"
 
 namespace {
 
@@ -44,8 +45,9 @@ const std::vector<Definition> &definitions() {
          pendiente(AppSection::nuevaVenta)},
         {AppSection::articulos, "Artículos", QColor(0xE0913D), "inventory_2", {Rule::always, {}},
          pendiente(AppSection::articulos)},
+        // The customers until the members list takes the section over (the same entity).
         {AppSection::clientes, "Socios", QColor(0x8B5FE0), "people", {Rule::always, {}},
-         pendiente(AppSection::clientes)},
+         [] { return new ClientesListScreen; }},
         {AppSection::servicios, "Servicios", QColor(0x1FA6A6), "fitness_center", {Rule::always, {}},
          pendiente(AppSection::servicios)},
         {AppSection::ingresos, "Ingresos", QColor(0x23AFCB), "how_to_reg", {Rule::always, {}},

@@ -43,6 +43,18 @@ ValidationErrors ValidationErrors::fromRequestError(std::exception_ptr error) {
     return ValidationErrors(kGeneric);
 }
 
+QString ValidationErrors::mensajeDeFalla(std::exception_ptr error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return fromRequestError(e).message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return kGeneric;
+}
+
 std::optional<QString> ValidationErrors::forField(const QString &key) const {
     const auto it = errors_.find(key);
     if (it == errors_.end()) return std::nullopt;
