@@ -15,9 +15,9 @@ namespace {
 QStringList logged;
 void capture(QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; }
 
-class EntryRoutine : public test::AppFixture {};
-
 } // namespace
+
+class EntryRoutine : public test::AppFixture {};
 
 TEST_F(EntryRoutine, AMissingOrEmptyEnvironmentAssetStopsStartUpBeforeTheListener) {
     QTemporaryDir dir;

@@ -16,7 +16,6 @@
 using namespace std::chrono_literals;
 using test::Answer;
 
-namespace {
 
 class StartUp : public test::PagesFixture {
 protected:
@@ -34,8 +33,6 @@ protected:
 
     std::unique_ptr<MainApp> app;
 };
-
-} // namespace
 
 TEST_F(StartUp, TheStartSwitchOpensTheKioskForAStoredTokenAndTheSplashOtherwise) {
     struct Case {

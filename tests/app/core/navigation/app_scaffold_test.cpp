@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-namespace {
 
 class Frame : public test::AppFixture {
 protected:
@@ -67,8 +66,6 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
 };
-
-} // namespace
 
 TEST_F(Frame, SidebarOnlyWhenTheWindowIsWiderThan900) {
     open(900);

@@ -23,6 +23,8 @@ nlohmann::ordered_json user(bool admin, std::optional<const char *> pending) {
     return u;
 }
 
+} // namespace
+
 class ContratoHostTest : public test::AppFixture {
 protected:
     void SetUp() override {
@@ -73,8 +75,6 @@ protected:
     int pageClicks = 0;
     std::unique_ptr<ContratoHost> host;
 };
-
-} // namespace
 
 TEST_F(ContratoHostTest, BlocksOnlyAnAdministratorWithAPendingVersion) {
     struct Case {

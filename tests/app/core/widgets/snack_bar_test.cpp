@@ -12,12 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class SnackBarTest : public test::AppFixture {
-protected:
-    test::FakeTimers timers;
-    test::FakeTimersScope scope{timers};
-};
-
 TEST_F(SnackBarTest, OneMessageAtATimeForItsDurationThenTheNext) {
     QWidget window;
     auto *inner = new QWidget(&window);
@@ -103,3 +97,9 @@ TEST_F(SnackBarTest, DialogMessagesOutliveTheDialogAndAClosedWindowCancelsItsTim
 }
 
 } // namespace
+
+class SnackBarTest : public test::AppFixture {
+protected:
+    test::FakeTimers timers;
+    test::FakeTimersScope scope{timers};
+};

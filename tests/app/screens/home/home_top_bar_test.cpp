@@ -11,7 +11,6 @@
 #include <QAbstractButton>
 #include <QTest>
 
-namespace {
 
 class TopBar : public test::AppFixture {
 protected:
@@ -30,8 +29,6 @@ protected:
         return out;
     }
 };
-
-} // namespace
 
 TEST_F(TopBar, OneRowOnlyWhenTheWindowIsWiderThan900) {
     HomeTopBar bar(gerente(), [] {});

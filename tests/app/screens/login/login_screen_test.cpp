@@ -20,7 +20,6 @@ using test::Answer;
 using test::signedIn;
 using test::userJson;
 
-namespace {
 
 class Login : public test::PagesFixture {
 protected:
@@ -29,8 +28,6 @@ protected:
         return open(new LoginScreen);
     }
 };
-
-} // namespace
 
 TEST_F(Login, SubmitSendsTheTrimmedEmailAndThePasswordAsTypedOnlyWhenBothAreFilled) {
     openLogin();

@@ -18,7 +18,6 @@ using namespace std::chrono_literals;
 using test::Answer;
 using test::signedIn;
 
-namespace {
 
 class Register : public test::PagesFixture {
 protected:
@@ -47,8 +46,6 @@ protected:
     QString fieldError(const QString &key) { return child<AppTextField>(key)->errorText(); }
     QString contractError() { return child<ContratoCheckbox>("contrato")->errorText(); }
 };
-
-} // namespace
 
 TEST_F(Register, TheVatStatusIsAskedFirstThenTheContract) {
     openRegister();

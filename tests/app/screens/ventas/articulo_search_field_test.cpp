@@ -28,6 +28,8 @@ nlohmann::ordered_json searchPage(const nlohmann::ordered_json &items) {
     return {{"data", items}, {"current_page", 1}, {"last_page", 1}, {"total", items.size()}};
 }
 
+} // namespace
+
 class ArticuloSearchFieldTest : public test::AppFixture {
 protected:
     test::TempDatabaseFile file;
@@ -76,8 +78,6 @@ protected:
     test::FakeTimers timers;
     test::FakeTimersScope timersScope{timers};
 };
-
-} // namespace
 
 TEST_F(ArticuloSearchFieldTest, QuickTypingMakesOneRequestWithTheWholeWord) {
     service.on("GET", "/articulos", Answer::json(searchPage({searchArticle("a1", "Agua"), searchArticle("a2", "Aguacate")})));

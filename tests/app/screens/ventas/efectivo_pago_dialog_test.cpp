@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
 
 class EfectivoPagoDialogTest : public test::AppFixture {
 protected:
@@ -31,8 +30,6 @@ protected:
 
     QWidget page;
 };
-
-} // namespace
 
 TEST_F(EfectivoPagoDialogTest, ShowsTheChangeOrTheShortfallAndEnablesConfirmOnlyWhenCovered) {
     EfectivoPagoDialog dialog(150000, &page);

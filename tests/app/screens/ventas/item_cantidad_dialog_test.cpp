@@ -21,9 +21,9 @@ ArticuloModel cantidadArticle() {
     return a;
 }
 
-class ItemCantidadDialogTest : public test::AppFixture {};
-
 } // namespace
+
+class ItemCantidadDialogTest : public test::AppFixture {};
 
 TEST_F(ItemCantidadDialogTest, StartsAtOneOrTheLinesQuantityAndTakesOnlyWholeNumbersAboveZero) {
     QWidget page;
