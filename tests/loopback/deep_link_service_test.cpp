@@ -30,10 +30,6 @@ QCoro::Task<Page> visitLoopback(QString query) {
 
 QString base64(const QByteArray &json) { return QString::fromLatin1(json.toBase64().toPercentEncoding()); }
 
-const QString kGeneric = QStringLiteral("Ocurrió un error inesperado. Probá de nuevo.");
-
-} // namespace
-
 class Loopback : public test::AppFixture {
 protected:
     void SetUp() override {
@@ -59,6 +55,10 @@ protected:
     void startSignIn() { test::runSync(GoogleAuthService().signInDesktop()); }
     QStringList events;
 };
+
+const QString kGeneric = QStringLiteral("Ocurrió un error inesperado. Probá de nuevo.");
+
+} // namespace
 
 TEST_F(Loopback, OutcomesOfARedirectDuringASignIn) {
     const QString twoTenants =

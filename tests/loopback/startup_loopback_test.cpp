@@ -29,8 +29,6 @@ QCoro::Task<int> visitListener(QString query) {
     co_return status;
 }
 
-} // namespace
-
 class StartUpLoopback : public test::PagesFixture {
 protected:
     void TearDown() override {
@@ -52,6 +50,8 @@ protected:
     std::unique_ptr<QWidget> root;
     MainApp *app = nullptr;
 };
+
+} // namespace
 
 TEST_F(StartUpLoopback, APortAlreadyTakenStillReachesTheSplashAndTheSignInPage) {
     QTcpServer squatter;

@@ -23,8 +23,6 @@ nlohmann::ordered_json signedIn(const char *token = "tok-1", const char *id = "u
     return {{"token", token}, {"user", userJson(id)}};
 }
 
-} // namespace
-
 class Auth : public test::AppFixture {
 protected:
     AuthState authState() { return container().read(auth_controller::authControllerProvider); }
@@ -48,6 +46,8 @@ protected:
         service.clearRequests();
     }
 };
+
+} // namespace
 
 TEST_F(Auth, AutomaticSignInAtStart) {
     struct Case {

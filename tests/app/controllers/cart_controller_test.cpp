@@ -23,9 +23,9 @@ std::vector<std::pair<QString, int>> cartLines(const std::vector<CartItem> &item
 
 using Lines = std::vector<std::pair<QString, int>>;
 
-} // namespace
-
 class CartTest : public test::AppFixture {};
+
+} // namespace
 
 TEST_F(CartTest, AdditionsKeepFirstOrderOneLinePerArticleAndBeepEveryTime) {
     const auto cart = container().read(cart_controller::cartProvider.notifier());

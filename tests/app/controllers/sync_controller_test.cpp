@@ -13,6 +13,46 @@ using test::runSync;
 
 namespace {
 
+class SyncControllerTest : public test::SyncFixture {
+protected:
+    test::FakeTimers timers;
+    test::FakeTimersScope timersScope{timers};
+    std::optional<UserModel> usuario = test::user("Ana");
+    std::vector<SyncEstado> estados;
+    SyncState ultimo;
+    async::Subscription sub;
+
+    std::vector<state::Override> overrides() override {
+        auto o = SyncFixture::overrides();
+        o.push_back(test::signedInAs(usuario));
+        return o;
+    }
+    void preparar() override {
+        SyncFixture::preparar();
+        pullAnswers("T1");
+        runSync(container().read(auth_controller::authControllerProvider.future()));
+    }
+
+    // Creates the controller, as the indicator does when first shown.
+    void crear() {
+        sub = container().listen<SyncState>(
+            sync_controller::syncControllerProvider,
+            [this](const SyncState *, const SyncState &s) {
+                estados.push_back(s.estado);
+                ultimo = s;
+            },
+            true);
+    }
+    bool esperar(SyncEstado estado) {
+        return test::waitUntil([&] { return !estados.empty() && estados.back() == estado; });
+    }
+    size_t pulls() const { return service.requests("GET", "/sync/pull").size(); }
+    void firmar(std::optional<UserModel> u) {
+        container().read(auth_controller::authControllerProvider.notifier())
+            ->setState(state::AsyncValue<std::optional<UserModel>>::data(std::move(u)));
+    }
+};
+
 using E = SyncEstado;
 
 TEST_F(SyncControllerTest, RunsOnceRightAwayThenEvery120Seconds) {
@@ -157,43 +197,3 @@ TEST_F(SyncControllerTest, LivesUnwatchedUntilTheContainerGoes) {
 }
 
 } // namespace
-
-class SyncControllerTest : public test::SyncFixture {
-protected:
-    test::FakeTimers timers;
-    test::FakeTimersScope timersScope{timers};
-    std::optional<UserModel> usuario = test::user("Ana");
-    std::vector<SyncEstado> estados;
-    SyncState ultimo;
-    async::Subscription sub;
-
-    std::vector<state::Override> overrides() override {
-        auto o = SyncFixture::overrides();
-        o.push_back(test::signedInAs(usuario));
-        return o;
-    }
-    void preparar() override {
-        SyncFixture::preparar();
-        pullAnswers("T1");
-        runSync(container().read(auth_controller::authControllerProvider.future()));
-    }
-
-    // Creates the controller, as the indicator does when first shown.
-    void crear() {
-        sub = container().listen<SyncState>(
-            sync_controller::syncControllerProvider,
-            [this](const SyncState *, const SyncState &s) {
-                estados.push_back(s.estado);
-                ultimo = s;
-            },
-            true);
-    }
-    bool esperar(SyncEstado estado) {
-        return test::waitUntil([&] { return !estados.empty() && estados.back() == estado; });
-    }
-    size_t pulls() const { return service.requests("GET", "/sync/pull").size(); }
-    void firmar(std::optional<UserModel> u) {
-        container().read(auth_controller::authControllerProvider.notifier())
-            ->setState(state::AsyncValue<std::optional<UserModel>>::data(std::move(u)));
-    }
-};

@@ -12,6 +12,7 @@
 using namespace std::chrono_literals;
 using test::Answer;
 
+namespace {
 
 class AppFlow : public test::PagesFixture {
 protected:
@@ -33,6 +34,8 @@ protected:
 
     std::unique_ptr<MainApp> app;
 };
+
+} // namespace
 
 TEST_F(AppFlow, SignsInWithEmailAndPasswordAndReturnsToTheSignInPageOnSignOut) {
     service.on("POST", "/login", Answer::json(test::signedIn("tok-1")));

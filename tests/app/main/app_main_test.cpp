@@ -15,9 +15,9 @@ namespace {
 QStringList logged;
 void capture(QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; }
 
-} // namespace
-
 class EntryRoutine : public test::AppFixture {};
+
+} // namespace
 
 TEST_F(EntryRoutine, AMissingOrEmptyEnvironmentAssetStopsStartUpBeforeTheListener) {
     QTemporaryDir dir;

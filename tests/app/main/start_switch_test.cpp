@@ -16,6 +16,7 @@
 using namespace std::chrono_literals;
 using test::Answer;
 
+namespace {
 
 class StartUp : public test::PagesFixture {
 protected:
@@ -33,6 +34,8 @@ protected:
 
     std::unique_ptr<MainApp> app;
 };
+
+} // namespace
 
 TEST_F(StartUp, TheStartSwitchOpensTheKioskForAStoredTokenAndTheSplashOtherwise) {
     struct Case {

@@ -11,14 +11,14 @@ const nlohmann::ordered_json kPublicada{{"version", "1.4.0"},
                                         {"ultima_build", 4},
                                         {"url_descarga", "https://descargas.example.com/velmora.dmg"}};
 
-} // namespace
-
 class Actualizacion : public test::AppFixture {
 protected:
     std::shared_ptr<ActualizacionService> servicio() {
         return container().read(actualizacion_service::actualizacionServiceProvider);
     }
 };
+
+} // namespace
 
 TEST_F(Actualizacion, AsksForTheVersionWithoutTheSignInToken) {
     service.on("GET", "/app-version", Answer::json(kPublicada));

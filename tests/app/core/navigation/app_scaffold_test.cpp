@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace {
 
 class Frame : public test::AppFixture {
 protected:
@@ -66,6 +67,8 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
 };
+
+} // namespace
 
 TEST_F(Frame, SidebarOnlyWhenTheWindowIsWiderThan900) {
     open(900);

@@ -12,6 +12,8 @@ using test::Answer;
 
 namespace {
 
+class ApiClientFailureTest : public test::AppFixture {};
+
 // The ApiError a task fails with; fails the test when it succeeds or fails otherwise.
 ApiError failureOf(async::Task<ApiResponse> task) {
     try {
@@ -24,8 +26,6 @@ ApiError failureOf(async::Task<ApiResponse> task) {
 }
 
 } // namespace
-
-class ApiClientFailureTest : public test::AppFixture {};
 
 TEST_F(ApiClientFailureTest, ErrorStatusCarriesTheStatusAndDecodedBody) {
     service.on("POST", "/login", Answer::json(422, {{"message", "Datos inválidos"}, {"errors", {{"email", {"Requerido"}}}}}));

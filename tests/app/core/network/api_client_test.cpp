@@ -12,11 +12,11 @@ using test::Answer;
 
 namespace {
 
+class ApiClientTest : public test::AppFixture {};
+
 size_t headerCount(const test::RecordedRequest &r, const std::string &name) { return r.headers.count(name); }
 
 } // namespace
-
-class ApiClientTest : public test::AppFixture {};
 
 TEST_F(ApiClientTest, SendsEachMethodWithItsBodyAndDefaultHeaders) {
     service.on("GET", "/ventas", Answer::json({{"ok", 1}}));

@@ -18,8 +18,6 @@ std::string png(int w, int h) {
     return bytes.toStdString();
 }
 
-} // namespace
-
 class ImageFetcher : public test::AppFixture {
 protected:
     void SetUp() override {
@@ -28,6 +26,8 @@ protected:
     }
     QUrl url(const std::string &path) const { return QUrl(service.baseUrl() + QString::fromStdString(path)); }
 };
+
+} // namespace
 
 TEST_F(ImageFetcher, FetchesOncePerAddressWithoutCredentials) {
     service.on("GET", "/logo.png", test::Answer::text(200, png(30, 20), "image/png"));

@@ -25,13 +25,13 @@ async::Task<int> compute(std::shared_ptr<Failing> f) {
     co_return call;
 }
 
-} // namespace
-
 class AsyncState : public ::testing::Test {
 protected:
     test::FakeTimers timers;
     test::FakeTimersScope scope{timers};
 };
+
+} // namespace
 
 TEST_F(AsyncState, FutureProviderGoesFromLoadingToData) {
     auto f = std::make_shared<Failing>();

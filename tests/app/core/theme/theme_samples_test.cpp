@@ -27,6 +27,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+class ThemeSamples : public test::AppFixture {
+protected:
+    test::FakeTimers timers;
+    test::FakeTimersScope timersScope{timers};
+};
+
 QColor at(QWidget *root, QWidget *child, QPoint p) {
     return root->grab().toImage().pixelColor(child->mapTo(root, p));
 }
@@ -332,9 +338,3 @@ TEST_F(ThemeSamples, AppliedToTheApplicationAndToleratesADarkPageInside) {
 }
 
 } // namespace
-
-class ThemeSamples : public test::AppFixture {
-protected:
-    test::FakeTimers timers;
-    test::FakeTimersScope timersScope{timers};
-};

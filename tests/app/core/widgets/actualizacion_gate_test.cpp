@@ -26,8 +26,6 @@ nlohmann::ordered_json version(int ultima, std::optional<int> minima = std::null
 
 async::Task<bool> fueraDeKiosco(std::shared_ptr<bool> kiosco) { co_return !*kiosco; }
 
-} // namespace
-
 class Gate : public test::AppFixture {
 protected:
     test::FakeTimers timers{QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC)};
@@ -87,6 +85,8 @@ protected:
         return out;
     }
 };
+
+} // namespace
 
 TEST(ActualizacionEstado, FromTheLastVersionAndBuild3) {
     const auto v = [](qint64 ultima, std::optional<qint64> minima) {

@@ -23,8 +23,6 @@ nlohmann::ordered_json user(bool admin, std::optional<const char *> pending) {
     return u;
 }
 
-} // namespace
-
 class ContratoHostTest : public test::AppFixture {
 protected:
     void SetUp() override {
@@ -75,6 +73,8 @@ protected:
     int pageClicks = 0;
     std::unique_ptr<ContratoHost> host;
 };
+
+} // namespace
 
 TEST_F(ContratoHostTest, BlocksOnlyAnAdministratorWithAPendingVersion) {
     struct Case {

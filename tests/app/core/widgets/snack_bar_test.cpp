@@ -12,6 +12,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+class SnackBarTest : public test::AppFixture {
+protected:
+    test::FakeTimers timers;
+    test::FakeTimersScope scope{timers};
+};
+
 TEST_F(SnackBarTest, OneMessageAtATimeForItsDurationThenTheNext) {
     QWidget window;
     auto *inner = new QWidget(&window);
@@ -97,9 +103,3 @@ TEST_F(SnackBarTest, DialogMessagesOutliveTheDialogAndAClosedWindowCancelsItsTim
 }
 
 } // namespace
-
-class SnackBarTest : public test::AppFixture {
-protected:
-    test::FakeTimers timers;
-    test::FakeTimersScope scope{timers};
-};

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QTest>
 
+namespace {
 
 class TopBar : public test::AppFixture {
 protected:
@@ -29,6 +30,8 @@ protected:
         return out;
     }
 };
+
+} // namespace
 
 TEST_F(TopBar, OneRowOnlyWhenTheWindowIsWiderThan900) {
     HomeTopBar bar(gerente(), [] {});

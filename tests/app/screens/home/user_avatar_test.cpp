@@ -22,8 +22,6 @@ std::string png(const QColor &color, int size = 8) {
 QColor centre(QWidget &w) { return w.grab().toImage().pixelColor(w.width() / 2, w.height() / 2); }
 QColor nearTop(QWidget &w) { return w.grab().toImage().pixelColor(w.width() / 2, 3); }
 
-} // namespace
-
 class Avatar : public test::AppFixture {
 protected:
     void SetUp() override {
@@ -31,6 +29,8 @@ protected:
         image_fetcher::clearCache();
     }
 };
+
+} // namespace
 
 TEST(UserAvatarInitials, FirstAndLastWordUpperCase) {
     struct Case {

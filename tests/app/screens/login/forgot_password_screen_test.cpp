@@ -8,7 +8,7 @@
 using namespace std::chrono_literals;
 using test::Answer;
 
-
+namespace {
 class ForgotPassword : public test::PagesFixture {
 protected:
     ForgotPasswordScreen *openReset() {
@@ -18,6 +18,7 @@ protected:
         return top<ForgotPasswordScreen>();
     }
 };
+} // namespace
 
 TEST_F(ForgotPassword, AnEmptyEmailDoesNothing) {
     auto *page = openReset();

@@ -20,6 +20,7 @@ using test::Answer;
 using test::signedIn;
 using test::userJson;
 
+namespace {
 
 class Login : public test::PagesFixture {
 protected:
@@ -28,6 +29,8 @@ protected:
         return open(new LoginScreen);
     }
 };
+
+} // namespace
 
 TEST_F(Login, SubmitSendsTheTrimmedEmailAndThePasswordAsTypedOnlyWhenBothAreFilled) {
     openLogin();

@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 using test::Answer;
 using test::signedIn;
 
+namespace {
 
 class Register : public test::PagesFixture {
 protected:
@@ -46,6 +47,8 @@ protected:
     QString fieldError(const QString &key) { return child<AppTextField>(key)->errorText(); }
     QString contractError() { return child<ContratoCheckbox>("contrato")->errorText(); }
 };
+
+} // namespace
 
 TEST_F(Register, TheVatStatusIsAskedFirstThenTheContract) {
     openRegister();

@@ -28,8 +28,6 @@ nlohmann::ordered_json searchPage(const nlohmann::ordered_json &items) {
     return {{"data", items}, {"current_page", 1}, {"last_page", 1}, {"total", items.size()}};
 }
 
-} // namespace
-
 class ArticuloSearchFieldTest : public test::AppFixture {
 protected:
     test::TempDatabaseFile file;
@@ -78,6 +76,8 @@ protected:
     test::FakeTimers timers;
     test::FakeTimersScope timersScope{timers};
 };
+
+} // namespace
 
 TEST_F(ArticuloSearchFieldTest, QuickTypingMakesOneRequestWithTheWholeWord) {
     service.on("GET", "/articulos", Answer::json(searchPage({searchArticle("a1", "Agua"), searchArticle("a2", "Aguacate")})));

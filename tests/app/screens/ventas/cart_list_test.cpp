@@ -34,9 +34,9 @@ IconButton *botonEn(QWidget *fila, const QString &tooltip) {
     return nullptr;
 }
 
-} // namespace
-
 class CartListTest : public test::AppFixture {};
+
+} // namespace
 
 TEST_F(CartListTest, ShowsPricesAndReportsTheButtonsInBothForms) {
     const std::vector<CartItem> items{cartLine("a1", "Agua mineral 500 ml", 150000, 1),

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+namespace {
 
 class EfectivoPagoDialogTest : public test::AppFixture {
 protected:
@@ -30,6 +31,8 @@ protected:
 
     QWidget page;
 };
+
+} // namespace
 
 TEST_F(EfectivoPagoDialogTest, ShowsTheChangeOrTheShortfallAndEnablesConfirmOnlyWhenCovered) {
     EfectivoPagoDialog dialog(150000, &page);

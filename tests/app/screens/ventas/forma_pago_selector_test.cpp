@@ -21,9 +21,9 @@ QPushButton *botonDe(FormaPagoSelector &selector, const QString &codigo) {
     return nullptr;
 }
 
-} // namespace
-
 class FormaPagoSelectorTest : public test::AppFixture {};
+
+} // namespace
 
 TEST(EtiquetaFormaPago, LabelsTheFiveCodesAndShowsOthersAsTheyAre) {
     EXPECT_EQ(fp::etiquetaFormaPago("efectivo"), "Efectivo");

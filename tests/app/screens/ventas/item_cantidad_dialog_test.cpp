@@ -21,9 +21,9 @@ ArticuloModel cantidadArticle() {
     return a;
 }
 
-} // namespace
-
 class ItemCantidadDialogTest : public test::AppFixture {};
+
+} // namespace
 
 TEST_F(ItemCantidadDialogTest, StartsAtOneOrTheLinesQuantityAndTakesOnlyWholeNumbersAboveZero) {
     QWidget page;
