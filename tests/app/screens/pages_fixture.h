@@ -8,6 +8,8 @@
 #include "controllers/auth_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/list_tile.h"
+#include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"
 
@@ -38,6 +40,17 @@ inline nlohmann::ordered_json tenantChoice() {
     return {{"requires_tenant_selection", true},
             {"tenants",
              {{{"id", "t1"}, {"nombre_comercio", "Sede Norte"}}, {{"id", "t2"}, {"nombre_comercio", "Sede Sur"}}}}};
+}
+
+// The texts of the rows of a list state: "title | subtitle" each (a row is a ListTile or holds one).
+inline QStringList filasDeLista(PaginaConEstados *lista) {
+    QStringList out;
+    for (QWidget *w : lista->filas()) {
+        auto *tile = dynamic_cast<ListTile *>(w);
+        if (!tile) tile = w->findChild<ListTile *>();
+        out << (tile ? tile->title() + QStringLiteral(" | ") + tile->subtitle() : QStringLiteral("?"));
+    }
+    return out;
 }
 
 class PagesFixture : public AppFixture {

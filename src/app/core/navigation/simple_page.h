@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,7 +12,6 @@ class QLabel;
 // A page with a title bar of its own (not the section frame): a light bar with a back arrow
 // ("Volver", shown when a page lies below, it closes this one) and the title, the body below.
 // Takes ownership of the body; a scrolling body sits in a frameless vertical scroll area.
-// Actions (icon buttons, say) go at the right end of the bar, left to right, owned by the page.
 // Children by object name: "volver", "titulo".
 class SimplePage : public QWidget {
     Q_OBJECT
@@ -21,7 +21,9 @@ public:
     SimplePage(const QString &title, QWidget *body, Body kind = Body::fixed, QWidget *parent = nullptr);
 
     QString title() const;
-    void addAction(QWidget *action);
+    // Replaces the controls at the right end of the title bar (left to right); the page takes
+    // them, the ones before are released.
+    void setActions(const QList<QWidget *> &actions);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -32,5 +34,6 @@ private:
     QLabel *title_;
     IconButton *back_;
     QHBoxLayout *bar_;
+    QList<QPointer<QWidget>> actions_;
     QPointer<Navigator> navigator_;
 };

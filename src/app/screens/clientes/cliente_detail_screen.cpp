@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/clientes_controller.h"
+#include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
 #include "core/network/validation_errors.h"
@@ -10,13 +11,13 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/pagina_con_estados.h"
-#include "core/widgets/seccion_con_estados.h"
 #include "core/widgets/snack_bar.h"
 #include "models/permission_keys.h"
 #include "providers/clientes_providers.h"
 #include "screens/clientes/cliente_detail_vistas.h"
 #include "screens/clientes/cliente_form_screen.h"
 #include "screens/clientes/pago_cta_cte_dialog.h"
+#include "screens/clientes/venta_historial_item.h"
 #include "screens/login/session_guard.h"
 
 #include <QHBoxLayout>
@@ -31,6 +32,16 @@ async::Task<void> enviarPagoDeCliente(std::shared_ptr<ClientesRepository> reposi
     co_await repository->registrarPago(id, pago.formaPago, pago.monto, pago.nota);
     // The statistics and the sales stay as they are.
     if (state::hasContainer()) state::container().invalidate(clientes_controller::clienteCuentaCorrienteProvider(id));
+}
+
+// A block of the detail that loads on its own: "<prefijo>" and the failure's text when it fails.
+PaginaConEstados *bloqueDelCliente(const QString &nombre, const QString &prefijoError, const QString &vacio = {}) {
+    auto *bloque = new PaginaConEstados(
+        {.vacio = vacio,
+         .error = [prefijoError](std::exception_ptr e) { return prefijoError + async::describe(e); },
+         .desplazable = false});
+    bloque->setObjectName(nombre);
+    return bloque;
 }
 
 } // namespace
@@ -48,10 +59,8 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
 
     columna->addWidget(cliente_detalle::divisor());
     columna->addWidget(cliente_detalle::titulo(QStringLiteral("Total comprado")));
-    estadisticas_ = new SeccionConEstados(QStringLiteral("Error al cargar estadísticas: "));
-    estadisticas_->setObjectName(QStringLiteral("estadisticas"));
+    estadisticas_ = bloqueDelCliente(QStringLiteral("estadisticas"), QStringLiteral("Error al cargar estadísticas: "));
     resumen_ = new ResumenDeCompras;
-    estadisticas_->columna()->addWidget(resumen_);
     columna->addWidget(estadisticas_);
 
     columna->addWidget(cliente_detalle::divisor());
@@ -67,19 +76,14 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     connect(registrarPago_, &QPushButton::clicked, this, [this] { registrarPago(); });
     encabezado->addWidget(registrarPago_);
     columna->addLayout(encabezado);
-    cuenta_ = new SeccionConEstados(QStringLiteral("Error al cargar cuenta corriente: "));
-    cuenta_->setObjectName(QStringLiteral("cuentaCorriente"));
+    cuenta_ = bloqueDelCliente(QStringLiteral("cuentaCorriente"), QStringLiteral("Error al cargar cuenta corriente: "));
     cuentaVista_ = new CuentaCorrienteVista;
-    cuenta_->columna()->addWidget(cuentaVista_);
     columna->addWidget(cuenta_);
 
     columna->addWidget(cliente_detalle::divisor());
     columna->addWidget(cliente_detalle::titulo(QStringLiteral("Historial de ventas")));
-    ventas_ = new SeccionConEstados(QStringLiteral("Error al cargar ventas: "));
-    ventas_->setObjectName(QStringLiteral("historialVentas"));
-    // The sale detail page opens from here once it exists; until then the rows are inert.
-    historial_ = new HistorialDeVentas({});
-    ventas_->columna()->addWidget(historial_);
+    ventas_ = bloqueDelCliente(QStringLiteral("historialVentas"), QStringLiteral("Error al cargar ventas: "),
+                               QStringLiteral("Todavía no tiene ventas."));
     columna->addWidget(ventas_);
     columna->addStretch(1);
 
@@ -88,7 +92,7 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     editar_->setObjectName(QStringLiteral("editar"));
     editar_->hide();
     connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
-    page->addAction(editar_);
+    page->setActions({editar_});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -118,16 +122,15 @@ void ClienteDetailScreen::render() {
     }
     if (const auto *e = estadisticas_->mostrar(estadisticas)) {
         resumen_->mostrar(*e);
-        estadisticas_->mostrarContenido();
+        estadisticas_->mostrarContenido(resumen_);
     }
     if (const auto *c = cuenta_->mostrar(cuenta)) {
         cuentaVista_->mostrar(*c);
-        cuenta_->mostrarContenido();
+        cuenta_->mostrarContenido(cuentaVista_);
     }
-    if (const auto *v = ventas_->mostrar(ventas)) {
-        historial_->mostrar(*v);
-        ventas_->mostrarContenido();
-    }
+    if (const auto *v = ventas_->mostrar(ventas))
+        ventas_->mostrarFilas(v->data, [](const VentaModel &venta) { return venta.id; },
+                              [](const VentaModel &venta) { return new VentaHistorialItem(venta, {}); });
 }
 
 void ClienteDetailScreen::editar() {
@@ -168,7 +171,7 @@ void ClienteDetailScreen::pagoTerminado(std::exception_ptr error) {
     pagando_ = false;
     registrarPago_->setEnabled(true);
     if (error)
-        snack_bar::show(this, QStringLiteral("No se pudo registrar: ") + ValidationErrors::mensajeDeFalla(error));
+        snack_bar::show(this, QStringLiteral("No se pudo registrar: ") + ValidationErrors::messageOf(error));
     else
         snack_bar::show(this, QStringLiteral("Pago registrado"));
 }

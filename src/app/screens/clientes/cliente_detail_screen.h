@@ -14,12 +14,10 @@
 
 class CuentaCorrienteVista;
 class DatosDelCliente;
-class HistorialDeVentas;
 class IconButton;
 class PaginaConEstados;
 class QPushButton;
 class ResumenDeCompras;
-class SeccionConEstados;
 struct PagoCtaCte;
 namespace state {
 class Consumer;
@@ -33,11 +31,11 @@ public:
     const QString &clienteId() const { return id_; }
     PaginaConEstados *pagina() const { return pagina_; }
     DatosDelCliente *datos() const { return datos_; }
-    SeccionConEstados *seccionEstadisticas() const { return estadisticas_; }
-    SeccionConEstados *seccionCuenta() const { return cuenta_; }
-    SeccionConEstados *seccionVentas() const { return ventas_; }
+    PaginaConEstados *seccionEstadisticas() const { return estadisticas_; }
+    PaginaConEstados *seccionCuenta() const { return cuenta_; }
+    // One VentaHistorialItem per sale, or "Todavía no tiene ventas.".
+    PaginaConEstados *seccionVentas() const { return ventas_; }
     CuentaCorrienteVista *cuenta() const { return cuentaVista_; }
-    HistorialDeVentas *historial() const { return historial_; }
 
     // The payment flow: the dialog with the balance known now (0 before the account loaded).
     void registrarPago();
@@ -53,12 +51,11 @@ private:
     PaginaConEstados *pagina_;
     QWidget *contenido_;
     DatosDelCliente *datos_;
-    SeccionConEstados *estadisticas_;
+    PaginaConEstados *estadisticas_;
     ResumenDeCompras *resumen_;
-    SeccionConEstados *cuenta_;
+    PaginaConEstados *cuenta_;
     CuentaCorrienteVista *cuentaVista_;
-    SeccionConEstados *ventas_;
-    HistorialDeVentas *historial_;
+    PaginaConEstados *ventas_;
     IconButton *editar_;
     QPushButton *registrarPago_;
     bool pagando_ = false;

@@ -5,7 +5,6 @@
 #include "core/widgets/filas_por_clave.h"
 #include "core/widgets/plain_label.h"
 #include "screens/clientes/movimiento_cta_cte_item.h"
-#include "screens/clientes/venta_historial_item.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -60,8 +59,8 @@ class ResumenPeriodoCard : public QFrame {
 public:
     ResumenPeriodoCard(const QString &etiqueta, const QString &nombre) {
         setObjectName(nombre);
-        setStyleSheet(QStringLiteral("ResumenPeriodoCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                          .arg(palette::hairline.name()));
+        setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+                          .arg(nombre, palette::hairline.name()));
         auto *columna = new QVBoxLayout(this);
         columna->setContentsMargins(16, 12, 16, 12);
         columna->setSpacing(4);
@@ -195,27 +194,4 @@ void CuentaCorrienteVista::mostrar(const ClienteCuentaCorrienteModel &cuenta) {
     movimientos_->setVisible(!lista.empty());
     movimientos_->mostrar(lista, [](const CuentaCorrienteMovimientoModel &m) { return m.id; },
                           [](const CuentaCorrienteMovimientoModel &m) { return new MovimientoCtaCteItem(m); });
-}
-
-HistorialDeVentas::HistorialDeVentas(std::function<void(const QString &)> abrirVenta, QWidget *parent)
-    : QWidget(parent), abrirVenta_(std::move(abrirVenta)) {
-    auto *columna = new QVBoxLayout(this);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(0);
-    vacio_ = textoMutedCentrado(QStringLiteral("Todavía no tiene ventas."), QStringLiteral("sinVentas"));
-    columna->addWidget(vacio_);
-    filas_ = new FilasPorClave;
-    filas_->setObjectName(QStringLiteral("ventas"));
-    columna->addWidget(filas_);
-}
-
-void HistorialDeVentas::mostrar(const PaginatedResponse<VentaModel> &ventas) {
-    vacio_->setVisible(ventas.data.empty());
-    filas_->setVisible(!ventas.data.empty());
-    filas_->mostrar(ventas.data, [](const VentaModel &v) { return v.id; },
-                    [this](const VentaModel &v) {
-                        std::function<void()> tap;
-                        if (abrirVenta_) tap = [abrir = abrirVenta_, id = v.id] { abrir(id); };
-                        return new VentaHistorialItem(v, std::move(tap));
-                    });
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-// The blocks of a customer's detail: its data, the three cards of what it bought, the balance
-// with its movements and the sales history. Each is made once and shows a new value in place.
+// The blocks of a customer's detail: its data, the three cards of what it bought and the
+// balance with its movements. Each is made once and shows a new value in place.
 
 #include "models/cliente_cuenta_corriente_model.h"
 #include "models/cliente_estadisticas_model.h"
 #include "models/cliente_model.h"
-#include "models/venta_model.h"
 
 #include <QColor>
 #include <QWidget>
-
-#include <functional>
 
 class FilasPorClave;
 class QLabel;
@@ -71,20 +68,4 @@ private:
     QLabel *limite_;
     QLabel *vacio_;
     FilasPorClave *movimientos_;
-};
-
-// The sales in the order received, each opening `abrirVenta` with its id, or "Todavía no tiene
-// ventas.". Children by object name: "sinVentas", "ventas".
-class HistorialDeVentas : public QWidget {
-    Q_OBJECT
-public:
-    // `abrirVenta` empty: the rows are inert.
-    explicit HistorialDeVentas(std::function<void(const QString &ventaId)> abrirVenta, QWidget *parent = nullptr);
-    void mostrar(const PaginatedResponse<VentaModel> &ventas);
-    FilasPorClave *filas() const { return filas_; }
-
-private:
-    std::function<void(const QString &)> abrirVenta_;
-    QLabel *vacio_;
-    FilasPorClave *filas_;
 };

@@ -193,7 +193,7 @@ void ClienteFormScreen::terminar(std::exception_ptr error) {
     guardando_ = false;
     guardar_->setBusy(false);
     if (error) {
-        snack_bar::show(this, QStringLiteral("Error al guardar: ") + ValidationErrors::mensajeDeFalla(error));
+        snack_bar::show(this, QStringLiteral("Error al guardar: ") + ValidationErrors::messageOf(error));
         return;
     }
     if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();

@@ -11,7 +11,8 @@
 PagoCtaCteDialog::PagoCtaCteDialog(qint64 saldo, QWidget *parent)
     : FormDialog({.titulo = QStringLiteral("Registrar pago"),
                   .confirmar = QStringLiteral("Registrar"),
-                  .nombreConfirmar = QStringLiteral("registrar")},
+                  .nombreConfirmar = QStringLiteral("registrar"),
+                  .anchoMinimo = 480}, // the four methods in one row
                  parent),
       saldo_(saldo), formaPago_(forma_pago_selector::efectivo) {
     setObjectName(QStringLiteral("pagoCtaCteDialog"));

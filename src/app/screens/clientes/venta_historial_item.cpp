@@ -16,10 +16,10 @@ QString tituloDeVenta(const VentaModel &v) {
            dinero::texto(v.total);
 }
 
-// The parts that apply, joined with " · ".
+// The parts that apply, joined with " · " (the time is an empty part when the sale has none).
 QString subtituloDeVenta(const VentaModel &v) {
     QStringList partes;
-    if (v.createdAt) partes << v.createdAt->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    partes << (v.createdAt ? v.createdAt->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString());
     partes << forma_pago_selector::etiquetaFormaPago(v.formaPago);
     if (v.cobradaConMercadoPago) partes << QStringLiteral("Cobrada con Mercado Pago");
     if (v.estaAnulada()) partes << QStringLiteral("Anulada");

@@ -112,7 +112,7 @@ void EmpleadoFormScreen::terminar(std::exception_ptr error) {
     guardando_ = false;
     guardar_->setBusy(false);
     if (error) {
-        snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + ValidationErrors::mensajeDeFalla(error));
+        snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error));
         return;
     }
     if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
