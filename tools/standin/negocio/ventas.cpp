@@ -3,6 +3,7 @@
 #include "core/almacen.h"
 #include "core/secretos.h"
 #include "core/validacion.h"
+#include "negocio/arca.h"
 #include "negocio/articulos.h"
 #include "negocio/caja.h"
 #include "negocio/clientes.h"
@@ -152,6 +153,8 @@ Json asentar(Almacen &almacen, VentaNueva nueva, const Json &usuario) {
         (*cobro)["venta_id"] = venta["id"];
         almacen.guardar("point_cobro", *cobro);
     }
+    // An invoice sale is invoiced by the service itself while invoicing is active.
+    if (nueva.tipoComprobante == "F" && arca::activo(almacen)) arca::facturar(almacen, venta);
     almacen.guardar(kTipo, venta);
     return venta;
 }
@@ -193,7 +196,7 @@ Json publica(const Almacen &almacen, const Json &venta, bool conItems) {
              {"cliente", cliente},
              {"vendedor", venta.value("vendedor", Json())},
              {"point_cobro", cobro ? Json{{"id", cobro->at("id")}, {"estado", cobro->at("estado")}} : Json()},
-             {"comprobante_arca", nullptr},
+             {"comprobante_arca", venta.value("comprobante_arca", Json())},
              {"created_at", venta.at("created_at")},
              {"anulada_at", venta.value("anulada_at", Json())},
              {"motivo_anulacion", venta.value("motivo_anulacion", Json())}};
