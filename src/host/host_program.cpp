@@ -3,6 +3,7 @@
 #include "app_delegate.h"
 #include "app_loader.h"
 #include "main_window.h"
+#include "window_geometry.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -25,10 +26,13 @@ int run(int argc, char **argv) {
     }
 
     platform::PluginRegistry registry;
-    QRect frame(0, 0, 1280, 800);
-    if (auto *screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
-    MainWindow window(frame);
-    if (const int rc = start(window, registry, loaded.entry); rc != 0) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const WindowGeometry geometry = initialWindowGeometry(screen ? screen->availableGeometry() : QRect());
+    MainWindow window(geometry.content);
+    window.setMinimumSize(geometry.minimum);
+    const int rc = start(window, registry, loaded.entry);
+    if (rc == platform::kEntryFinished) return 0;
+    if (rc != 0) {
         std::fprintf(stderr, "velmora: the application failed to start (%d)\n", rc);
         return rc;
     }
@@ -37,9 +41,10 @@ int run(int argc, char **argv) {
 
 int start(MainWindow &window, platform::PluginRegistry &registry, platform::EntryFunction entry) {
     window.awakeFromNib(registry);
-    window.show();
     platform::HostContext context{&window, window.rootView(), &registry};
-    return entry(&context);
+    const int rc = entry(&context);
+    if (rc == 0) window.show();
+    return rc;
 }
 
 } // namespace host

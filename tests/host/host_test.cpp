@@ -4,6 +4,7 @@
 #include "generated_plugin_registrant.h"
 #include "host_program.h"
 #include "main_window.h"
+#include "window_geometry.h"
 #include "run_sync.h"
 
 #include <QApplication>
@@ -59,6 +60,38 @@ TEST(Host, InstallingTheRootViewKeepsTheWindowFrame) {
     EXPECT_EQ(window.centralWidget(), window.rootView());
 }
 
+TEST(Host, TheWindowOpensInsideTheScreensAvailableAreaCentredAndNoSmallerThanItsMinimum) {
+    struct Screen {
+        const char *name;
+        QRect available;
+        QRect content;
+        QSize minimum;
+    };
+    // The title bar's allowance (40 above the content) counts as part of the window.
+    const Screen screens[] = {
+        {"1920x1080", QRect(0, 0, 1920, 1080), QRect(320, 160, 1280, 800), QSize(800, 560)},
+        {"1366x768", QRect(0, 0, 1366, 768), QRect(43, 40, 1280, 728), QSize(800, 560)},
+        {"1024x768 with a top panel", QRect(0, 28, 1024, 740), QRect(0, 68, 1024, 700), QSize(800, 560)},
+        {"second screen 800x600", QRect(1920, 0, 800, 600), QRect(1920, 40, 800, 560), QSize(800, 560)},
+        {"640x480", QRect(0, 0, 640, 480), QRect(0, 40, 640, 440), QSize(640, 440)},
+        {"no screen", QRect(), QRect(0, 0, 1280, 800), QSize(800, 560)},
+    };
+    for (const Screen &s : screens) {
+        SCOPED_TRACE(s.name);
+        const host::WindowGeometry g = host::initialWindowGeometry(s.available);
+        EXPECT_EQ(g.content, s.content);
+        EXPECT_EQ(g.minimum, s.minimum);
+        if (!s.available.isEmpty()) EXPECT_TRUE(s.available.contains(g.content.marginsAdded(host::kDecorationAllowance)));
+
+        // The window keeps that frame when the root view goes in.
+        host::MainWindow window(g.content);
+        window.setMinimumSize(g.minimum);
+        platform::PluginRegistry registry;
+        window.awakeFromNib(registry);
+        EXPECT_EQ(window.geometry(), g.content);
+    }
+}
+
 TEST(Host, ClosingTheLastWindowEndsTheProgramWithStatusZero) {
     host::AppDelegate delegate;
     delegate.install(*qApp);
@@ -112,4 +145,52 @@ TEST(Host, ProgramStartsAndKeepsRunningWithItsWindow) {
     EXPECT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
     p.terminate();
     p.waitForFinished(5000);
+}
+
+TEST(Host, BadServiceAddressesEndTheProgramWithAMessageNamingTheSetting) {
+    struct Case {
+        QStringList args;
+        QString variable; // VELMORA_API_URL, empty for none
+        QString named;    // the setting the message names
+    };
+    const Case cases[] = {
+        {{"--api-url=notaurl"}, {}, "--api-url"},
+        {{"--api-url=ftp://x"}, {}, "--api-url"},
+        {{"--api-url="}, {}, "--api-url"},
+        {{"--api-url=https://"}, {}, "--api-url"},
+        {{"--api-url", "https://api.example.com"}, {}, "--api-url"},
+        {{}, "notaurl", "VELMORA_API_URL"},
+        // The option is read after the variable and refused on its own.
+        {{"--api-url=ftp://x"}, "https://api.example.com", "--api-url"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.args.join(' ') + " / " + c.variable).toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("VELMORA_API_URL");
+        if (!c.variable.isEmpty()) env.insert("VELMORA_API_URL", c.variable);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VELMORA_HOST_EXE), c.args);
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains("velmora: " + c.named)) << err.toStdString();
+    }
+}
+
+TEST(Host, HelpListsTheSettingsAndEndsWithStatusZero) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VELMORA_HOST_EXE), {"--help"});
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *setting : {"--api-url=<url>", "VELMORA_API_URL", "https://api.velmora.app", "--realtime-key=<key>",
+                                "VELMORA_REALTIME_KEY", "/contrato"})
+        EXPECT_TRUE(out.contains(setting)) << setting << "\n" << out.toStdString();
 }

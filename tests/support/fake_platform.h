@@ -80,19 +80,19 @@ class FakeSecureStore : public platform::SecureStore {
 public:
     platform::Task<std::optional<QString>> read(const QString &key) override {
         calls.push_back(QStringLiteral("read ") + key);
-        if (failReads) throw platform::PlatformError(QStringLiteral("keychain read failed"));
+        if (failReads) throw platform::SecureStoreError(QStringLiteral("keychain read failed"));
         if (!values.contains(key)) co_return std::nullopt;
         co_return values.value(key);
     }
     platform::Task<void> write(const QString &key, const QString &value) override {
         calls.push_back(QStringLiteral("write ") + key);
-        if (failWrites) throw platform::PlatformError(QStringLiteral("keychain write failed"));
+        if (failWrites) throw platform::SecureStoreError(QStringLiteral("keychain write failed"));
         values.insert(key, value);
         co_return;
     }
     platform::Task<void> remove(const QString &key) override {
         calls.push_back(QStringLiteral("delete ") + key);
-        if (failDeletes) throw platform::PlatformError(QStringLiteral("keychain delete failed"));
+        if (failDeletes) throw platform::SecureStoreError(QStringLiteral("keychain delete failed"));
         values.remove(key);
         co_return;
     }

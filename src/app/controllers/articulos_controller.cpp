@@ -28,10 +28,10 @@ async::Task<std::vector<MovimientoStockModel>> computeArticuloMovimientos(state:
 } // namespace
 
 const state::FutureProvider<PaginatedResponse<ArticuloModel>> articulosListProvider{
-    computeArticulosList, {.name = QStringLiteral("articulosListProvider")}};
+    computeArticulosList, {.name = QStringLiteral("articulosListProvider"), .sessionScoped = true}};
 const state::FutureProviderFamily<ArticuloModel, QString> articuloDetailProvider{
-    computeArticuloDetail, {.name = QStringLiteral("articuloDetailProvider")}};
+    computeArticuloDetail, {.name = QStringLiteral("articuloDetailProvider"), .sessionScoped = true}};
 const state::FutureProviderFamily<std::vector<MovimientoStockModel>, QString> articuloMovimientosProvider{
-    computeArticuloMovimientos, {.name = QStringLiteral("articuloMovimientosProvider")}};
+    computeArticuloMovimientos, {.name = QStringLiteral("articuloMovimientosProvider"), .sessionScoped = true}};
 
 } // namespace articulos_controller

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the catalogue screens watch: the list's search text, the list, one article and one
-// article's stock movements. All kept for the whole run.
+// article's stock movements. All kept for the whole run; the list, the articles and their
+// movements are reset with the session.
 
 #include "core/network/paginated_response.h"
 #include "core/state/state.h"

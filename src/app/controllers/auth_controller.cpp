@@ -2,6 +2,7 @@
 
 #include "core/network/api_error.h"
 #include "providers/auth_providers.h"
+#include "providers/sesion_actual.h"
 #include "services/auth_repository.h"
 #include "services/google_auth_service.h"
 
@@ -28,6 +29,8 @@ const state::AsyncNotifierProvider<AuthController> authControllerProvider{
 }
 
 namespace {
+using AuthState = state::AsyncValue<std::optional<UserModel>>;
+
 std::shared_ptr<AuthRepository> repository(state::Ref &ref) { return ref.read(auth_providers::authRepositoryProvider); }
 
 std::shared_ptr<PendingTenantSelectionNotifier> pendingChoice(state::Ref &ref) {
@@ -39,30 +42,40 @@ async::Task<std::optional<UserModel>> AuthController::build() {
     co_return co_await repository(ref())->tryAutoLogin();
 }
 
-void AuthController::setLoading() { setState(state::AsyncValue<std::optional<UserModel>>::loading()); }
-
-void AuthController::setUser(std::optional<UserModel> user) {
-    setState(state::AsyncValue<std::optional<UserModel>>::data(std::move(user)));
+// The first settled state only tells who the session is; every later change of user or
+// business resets the session-scoped providers.
+void AuthController::stateWillChange(const AuthState *, const AuthState &next) {
+    if (next.isLoading()) return;
+    const sesion_actual::Clave clave = sesion_actual::claveDe(next);
+    const bool otraSesion = sesion_ && *sesion_ != clave;
+    sesion_ = clave;
+    if (otraSesion) ref().resetSession(!clave.vacia());
 }
 
-void AuthController::handleLoginResult(const LoginResult *outcome, std::exception_ptr failure,
-                                       const PendingBuilder &pending) {
+void AuthController::setUser(const state::Call &call, std::optional<UserModel> user) {
+    setState(call, AuthState::data(std::move(user)));
+}
+
+void AuthController::handleLoginResult(const state::Call &call, const LoginResult *outcome,
+                                       std::exception_ptr failure, const PendingBuilder &pending) {
+    if (!call.current()) return;
     if (failure) {
-        setState(state::AsyncValue<std::optional<UserModel>>::error(failure));
+        setState(call, AuthState::error(failure));
         return;
     }
     if (auto *in = std::get_if<LoggedIn>(outcome)) {
         pendingChoice(ref())->set(std::nullopt);
-        setUser(in->user);
+        setUser(call, in->user);
     } else {
-        setUser(std::nullopt);
+        setUser(call, std::nullopt);
         pendingChoice(ref())->set(pending(std::get<NeedsTenantSelection>(*outcome).tenants));
     }
 }
 
 async::Task<void> AuthController::login(QString email, QString password) {
     auto keep = keepAlive();
-    setLoading();
+    const state::Call call = beginCall();
+    setState(call, AuthState::loading());
     std::optional<LoginResult> outcome;
     std::exception_ptr failure;
     try {
@@ -70,8 +83,7 @@ async::Task<void> AuthController::login(QString email, QString password) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!mounted()) co_return;
-    handleLoginResult(outcome ? &*outcome : nullptr, failure, [email, password](const QList<TenantOption> &tenants) {
+    handleLoginResult(call, outcome ? &*outcome : nullptr, failure, [email, password](const QList<TenantOption> &tenants) {
         return std::optional<PendingTenantSelection>(PendingPasswordSelection{email, password, tenants});
     });
 }
@@ -80,7 +92,8 @@ async::Task<void> AuthController::selectTenant(QString tenantId) {
     auto keep = keepAlive();
     const std::optional<PendingTenantSelection> choice = pendingChoice(ref())->state();
     if (!choice) co_return;
-    setLoading();
+    const state::Call call = beginCall();
+    setState(call, AuthState::loading());
     std::optional<LoginResult> outcome;
     std::exception_ptr failure;
     try {
@@ -94,8 +107,7 @@ async::Task<void> AuthController::selectTenant(QString tenantId) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!mounted()) co_return;
-    handleLoginResult(outcome ? &*outcome : nullptr, failure,
+    handleLoginResult(call, outcome ? &*outcome : nullptr, failure,
                       [](const QList<TenantOption> &) { return std::optional<PendingTenantSelection>(); });
 }
 
@@ -104,15 +116,21 @@ async::Task<void> AuthController::loginWithGoogleDesktop() {
     co_await ref().read(auth_providers::googleAuthServiceProvider)->signInDesktop();
 }
 
+async::Task<void> AuthController::signInWith(async::Task<UserModel> operation) {
+    auto keep = keepAlive();
+    const state::Call call = beginCall();
+    setState(call, AuthState::loading());
+    try {
+        UserModel user = co_await std::move(operation);
+        setUser(call, std::move(user));
+    } catch (...) {
+        setState(call, AuthState::error(std::current_exception()));
+    }
+}
+
 async::Task<void> AuthController::completeGoogleLoginDesktop(QString token) {
     auto keep = keepAlive();
-    setLoading();
-    try {
-        UserModel user = co_await repository(ref())->loginWithToken(token);
-        if (mounted()) setUser(std::move(user));
-    } catch (...) {
-        if (mounted()) setState(state::AsyncValue<std::optional<UserModel>>::error(std::current_exception()));
-    }
+    co_await signInWith(repository(ref())->loginWithToken(token));
 }
 
 void AuthController::pendingGoogleTenantSelectionDesktop(QString ticket, QList<TenantOption> tenants) {
@@ -121,48 +139,43 @@ void AuthController::pendingGoogleTenantSelectionDesktop(QString ticket, QList<T
 
 async::Task<void> AuthController::registerTenant(TenantRegistrationData data) {
     auto keep = keepAlive();
-    setLoading();
-    try {
-        UserModel user = co_await repository(ref())->registerTenant(data);
-        if (mounted()) setUser(std::move(user));
-    } catch (...) {
-        if (mounted()) setState(state::AsyncValue<std::optional<UserModel>>::error(std::current_exception()));
-    }
+    co_await signInWith(repository(ref())->registerTenant(data));
 }
 
 async::Task<void> AuthController::logout() {
     auto keep = keepAlive();
-    ++session_;
+    beginCall(); // what is still running belongs to the session being closed
     std::exception_ptr failure;
     try {
         co_await repository(ref())->logout();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (mounted()) setUser(std::nullopt);
+    // Always ends the local session, whatever began meanwhile.
+    setState(AuthState::data(std::nullopt));
     if (failure) std::rethrow_exception(failure);
 }
 
 async::Task<void> AuthController::refrescarUsuario() {
     auto keep = keepAlive();
-    const quint64 session = session_;
+    const state::Call call = beginCall();
     try {
         UserModel user = co_await repository(ref())->obtenerUsuarioActual();
-        if (mounted() && session == session_) setUser(std::move(user));
+        setUser(call, std::move(user));
     } catch (...) {
     }
 }
 
 async::Task<void> AuthController::actualizarPerfil(QString name) {
     auto keep = keepAlive();
-    const quint64 session = session_;
+    const state::Call call = beginCall();
     UserModel user = co_await repository(ref())->actualizarPerfil(name);
-    if (mounted() && session == session_) setUser(std::move(user));
+    setUser(call, std::move(user));
 }
 
 async::Task<void> AuthController::aceptarContrato(QString version) {
     auto keep = keepAlive();
-    const quint64 session = session_;
+    const state::Call call = beginCall();
     UserModel user = co_await repository(ref())->aceptarContrato(version);
-    if (mounted() && session == session_) setUser(std::move(user));
+    setUser(call, std::move(user));
 }

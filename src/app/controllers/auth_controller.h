@@ -4,12 +4,16 @@
 #include "models/login_result.h"
 #include "models/pending_tenant_selection.h"
 #include "models/tenant_registration_data.h"
+#include "providers/sesion_actual.h"
 
 #include <functional>
 
 // The sign-in state of the run: the signed-in user, or none. Its first value is the automatic
 // sign-in with the stored token. The screens call the operations without awaiting them and
 // follow the state instead (except the profile and contract actions, which report failures).
+// The latest operation wins: an answer to an operation begun before another (a sign-out
+// included) changes nothing. Whenever the signed-in user or business changes, the
+// session-scoped providers of the container are reset.
 class AuthController : public state::AsyncNotifier<std::optional<UserModel>> {
 public:
     async::Task<std::optional<UserModel>> build() override;
@@ -30,14 +34,20 @@ public:
     async::Task<void> actualizarPerfil(QString name);
     async::Task<void> aceptarContrato(QString version);
 
+protected:
+    void stateWillChange(const state::AsyncValue<std::optional<UserModel>> *previous,
+                         const state::AsyncValue<std::optional<UserModel>> &next) override;
+
 private:
     using PendingBuilder = std::function<std::optional<PendingTenantSelection>(const QList<TenantOption> &)>;
-    void handleLoginResult(const LoginResult *outcome, std::exception_ptr failure, const PendingBuilder &pending);
-    void setLoading();
-    void setUser(std::optional<UserModel> user);
+    void handleLoginResult(const state::Call &call, const LoginResult *outcome, std::exception_ptr failure,
+                           const PendingBuilder &pending);
+    // Each sign-in operation: loading, then the user or the failure, unless a later one began.
+    async::Task<void> signInWith(async::Task<UserModel> operation);
+    void setUser(const state::Call &call, std::optional<UserModel> user);
 
-    // Counts sign-outs: an operation that began before the latest one does not set the user.
-    quint64 session_ = 0;
+    // Who the settled state holds; none before the first one.
+    std::optional<sesion_actual::Clave> sesion_;
 };
 
 namespace auth_controller {

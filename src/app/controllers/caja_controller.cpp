@@ -21,10 +21,10 @@ async::Task<PaginatedResponse<CajaModel>> computeCajaHistorial(state::Ref ref) {
 namespace caja_controller {
 
 const state::AsyncNotifierProvider<CajaController> cajaControllerProvider{
-    {.name = QStringLiteral("cajaControllerProvider")}};
+    {.name = QStringLiteral("cajaControllerProvider"), .sessionScoped = true}};
 
 const state::FutureProvider<PaginatedResponse<CajaModel>> cajaHistorialProvider{
-    computeCajaHistorial, {.name = QStringLiteral("cajaHistorialProvider")}};
+    computeCajaHistorial, {.name = QStringLiteral("cajaHistorialProvider"), .sessionScoped = true}};
 
 } // namespace caja_controller
 
@@ -36,7 +36,8 @@ async::Task<std::optional<CajaModel>> CajaController::build() {
 
 async::Task<void> CajaController::refresh() {
     auto keep = keepAlive();
-    setState(CajaState::loading());
+    const state::Call call = beginCall();
+    setState(call, CajaState::loading());
     std::optional<CajaModel> caja;
     std::exception_ptr failure;
     try {
@@ -45,10 +46,11 @@ async::Task<void> CajaController::refresh() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!mounted()) co_return;
-    setState(failure ? CajaState::error(failure) : CajaState::data(std::move(caja)));
+    setState(call, failure ? CajaState::error(failure) : CajaState::data(std::move(caja)));
 }
 
+// The answers of the writes are newer than any read still running: they are stored with a
+// call of their own.
 async::Task<void> CajaController::abrir(qint64 montoInicial) {
     auto keep = keepAlive();
     auto repository = cajaRepository(ref());
@@ -62,7 +64,7 @@ async::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
     auto keep = keepAlive();
     auto repository = cajaRepository(ref());
     CajaModel caja = co_await repository->cerrar(montoFinalDeclarado);
-    if (mounted()) setState(CajaState::data(std::nullopt));
+    setState(CajaState::data(std::nullopt));
     co_return caja;
 }
 

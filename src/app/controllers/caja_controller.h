@@ -1,7 +1,8 @@
 #pragma once
 
-// This computer's open cash register for the whole run, shared by the register screen, the
-// home dashboard, the point of sale and the membership charge; and the register history.
+// This computer's open cash register for the session, shared by the register screen, the
+// home dashboard, the point of sale and the membership charge; and the register history. Both
+// are reset with the session.
 //
 //   auto caja = co_await container.read(caja_controller::cajaControllerProvider.notifier())->refresh();
 
@@ -12,7 +13,8 @@
 #include <optional>
 
 // State: this device's period, or none when it has no open register. A period whose estado is
-// not "abierta" counts as none.
+// not "abierta" counts as none. A read answered after a later call began (a write, another
+// read) is dropped.
 class CajaController : public state::AsyncNotifier<std::optional<CajaModel>> {
 public:
     async::Task<std::optional<CajaModel>> build() override;
@@ -32,10 +34,10 @@ public:
 
 namespace caja_controller {
 
-// Kept for the whole run.
+// Kept for the session.
 extern const state::AsyncNotifierProvider<CajaController> cajaControllerProvider;
 
-// The first page of register periods of the business. Kept for the whole run; it changes only
+// The first page of register periods of the business. Kept for the session; it changes only
 // when invalidated (its page's refresh, a remote close).
 extern const state::FutureProvider<PaginatedResponse<CajaModel>> cajaHistorialProvider;
 

@@ -31,7 +31,7 @@ void CartNotifier::agregar(const ArticuloModel &articulo) {
     actualizarCantidad(articulo.id, it->cantidad + 1);
 }
 
-void CartNotifier::actualizarCantidad(const QString &articuloId, int cantidad) {
+void CartNotifier::actualizarCantidad(const QString &articuloId, qint64 cantidad) {
     if (cantidad <= 0) {
         quitar(articuloId);
         return;
@@ -52,7 +52,8 @@ void CartNotifier::vaciar() { setState({}); }
 
 namespace cart_controller {
 
-const state::NotifierProvider<CartNotifier> cartProvider{{.name = QStringLiteral("cartProvider")}};
+const state::NotifierProvider<CartNotifier> cartProvider{
+    {.name = QStringLiteral("cartProvider"), .sessionScoped = true}};
 
 const state::Provider<qint64> cartTotalProvider{
     [](state::Ref ref) {
@@ -60,6 +61,6 @@ const state::Provider<qint64> cartTotalProvider{
         for (const auto &item : ref.watch(cartProvider)) total += item.articulo.precioVigente * item.cantidad;
         return total;
     },
-    {.name = QStringLiteral("cartTotalProvider")}};
+    {.name = QStringLiteral("cartTotalProvider"), .sessionScoped = true}};
 
 } // namespace cart_controller

@@ -1,7 +1,7 @@
 #pragma once
 
-// The cart of the point of sale: kept for the whole run, so a half-built sale survives leaving
-// the point-of-sale page.
+// The cart of the point of sale: kept for the whole session, so a half-built sale survives
+// leaving the point-of-sale page; emptied by a sign-in, a sign-out or another business.
 
 #include "core/platform/services.h"
 #include "core/state/state.h"
@@ -17,7 +17,7 @@ public:
     // One more unit of the article (a new line at the end when it has none); plays the beep.
     void agregar(const ArticuloModel &articulo);
     // Sets the quantity of the article's line; 0 or less removes it.
-    void actualizarCantidad(const QString &articuloId, int cantidad);
+    void actualizarCantidad(const QString &articuloId, qint64 cantidad);
     void quitar(const QString &articuloId);
     void vaciar();
 

@@ -59,14 +59,15 @@ async::Task<void> SyncController::sincronizar() {
     // then would only see refusals).
     if (ocupado_ || !mounted() || !haySesion()) co_return;
     auto keep = keepAlive();
+    const state::Call call = beginCall();
     ocupado_ = true;
     bool conectado = false;
     std::exception_ptr fallo;
     try {
         auto conectividad = ref().read(sync_providers::connectivityServiceProvider);
         conectado = co_await conectividad->tieneConexion();
-        if (conectado && mounted()) {
-            setState(estadoSin(SyncEstado::sincronizando));
+        if (conectado && call.current()) {
+            setState(call, estadoSin(SyncEstado::sincronizando));
             auto servicio = ref().read(sync_providers::syncServiceProvider);
             co_await servicio->sincronizar();
         }
@@ -74,11 +75,10 @@ async::Task<void> SyncController::sincronizar() {
         fallo = std::current_exception();
     }
     ocupado_ = false;
-    if (!mounted()) co_return;
     if (fallo)
-        setState(estadoError(async::describe(fallo)));
+        setState(call, estadoError(async::describe(fallo)));
     else if (!conectado)
-        setState(estadoSin(SyncEstado::sinConexion));
+        setState(call, estadoSin(SyncEstado::sinConexion));
     else
-        setState(estadoSin(SyncEstado::sincronizado));
+        setState(call, estadoSin(SyncEstado::sincronizado));
 }

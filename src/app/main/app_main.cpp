@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace app_main {
 namespace {
 
@@ -31,8 +33,17 @@ QVBoxLayout *layoutOf(QWidget *rootView) {
 
 int enter(platform::HostContext *context) {
     if (!context || !context->rootView || !context->registry) return 1;
+    const settings::ReadOutcome read = settings::readFromEnvironment(QCoreApplication::arguments());
+    if (read.kind == settings::ReadOutcome::help) {
+        std::fputs(qPrintable(settings::helpText()), stdout);
+        std::fflush(stdout);
+        return platform::kEntryFinished;
+    }
+    if (read.kind == settings::ReadOutcome::refused) {
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(read.message));
+        return 2;
+    }
     platform::setServices(PluginRegistrant::registerPlugins(*context->registry));
-    settings::readFromEnvironment(QCoreApplication::arguments());
     fonts::loadApplicationFonts();
 
     // One container for the whole run, released before the application object goes.

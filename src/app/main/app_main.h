@@ -11,11 +11,12 @@
 
 namespace app_main {
 
-// What the exported entry symbol runs, once, with the host's window and registry: takes the
-// native services (PluginRegistrant), reads the settings, loads the fonts, makes the provider
+// What the exported entry symbol runs, once, with the host's window and registry: reads the
+// settings, takes the native services (PluginRegistrant), loads the fonts, makes the provider
 // container of the run (released when the application is about to quit) and starts `main`
-// without waiting for it. Answers 0, or 1 without a usable context. A failed start-up is
-// shown and ends the event loop with status 1.
+// without waiting for it. Answers 0; 1 without a usable context; 2 after printing why a
+// setting is refused; `platform::kEntryFinished` after printing the help (--help). A failed
+// start-up is shown and ends the event loop with status 1.
 int enter(platform::HostContext *context);
 
 // The start-up, each step after the one before: loads the ".env" asset (raising when it is

@@ -6,7 +6,7 @@
 // many units of it.
 struct CartItem {
     ArticuloModel articulo;
-    int cantidad = 1;
+    qint64 cantidad = 1;
 
     // Price in force × quantity, in pesos; for display only.
     bool operator==(const CartItem &) const = default;

@@ -21,6 +21,13 @@ UserModel UserModel::fromJson(const Json &json) {
         for (const Json &permission : *permissions) u.permissions << text(object(permission), "slug");
     }
     if (const Json *tenant = optMember(json, "tenant")) {
+        // Read leniently: it only names the business's local database.
+        if (const auto id = tenant->find("id"); id != tenant->end()) {
+            if (id->is_string())
+                u.tenantId = id->get<QString>();
+            else if (id->is_number_integer())
+                u.tenantId = QString::number(id->get<qint64>());
+        }
         u.nombreComercio = optText(*tenant, "nombre_comercio");
         u.logoUrl = optText(*tenant, "logo_url");
         u.impresoraFiscalMarca = optText(*tenant, "impresora_fiscal_marca");

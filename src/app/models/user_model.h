@@ -20,6 +20,7 @@ struct UserModel {
     QStringList roleNames; // in the same order
     QStringList permissions;
     // From the "tenant" object; none when it is missing or null.
+    std::optional<QString> tenantId; // its "id", text or integer (as text); none of another kind
     std::optional<QString> nombreComercio;
     std::optional<QString> logoUrl;
     std::optional<QString> impresoraFiscalMarca;

@@ -31,11 +31,11 @@ async::Task<ComisionesReporteModel> comisionesDelMesElegido(state::Ref ref) {
 } // namespace
 
 const state::FutureProvider<std::vector<EmpleadoModel>> empleadosListProvider{listarEmpleados,
-                                                                              {.name = "empleadosListProvider"}};
+                                                                              {.name = "empleadosListProvider", .sessionScoped = true}};
 
 const state::NotifierProvider<ComisionesMesNotifier> comisionesMesProvider{{.name = "comisionesMesProvider"}};
 
 const state::FutureProvider<ComisionesReporteModel> comisionesReporteProvider{
-    comisionesDelMesElegido, {.name = "comisionesReporteProvider"}};
+    comisionesDelMesElegido, {.name = "comisionesReporteProvider", .sessionScoped = true}};
 
 } // namespace empleados_providers

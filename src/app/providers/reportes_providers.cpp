@@ -29,6 +29,6 @@ async::Task<std::vector<ReporteFilaModel>> filasDelReporte(state::Ref ref) {
 } // namespace
 
 const state::FutureProvider<std::vector<ReporteFilaModel>> reporteDataProvider{filasDelReporte,
-                                                                               {.name = "reporteDataProvider"}};
+                                                                               {.name = "reporteDataProvider", .sessionScoped = true}};
 
 } // namespace reportes_providers

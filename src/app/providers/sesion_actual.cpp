@@ -4,13 +4,12 @@
 
 namespace sesion_actual {
 
-Clave watch(state::Ref &ref) {
-    using AuthState = state::AsyncValue<std::optional<UserModel>>;
-    return ref.watch(auth_controller::authControllerProvider.select([](const AuthState &s) {
-        const auto *user = s.valueOrNull();
-        if (!user || !*user) return Clave{};
-        return Clave{(*user)->id, (*user)->nombreComercio.value_or(QString())};
-    }));
+Clave claveDe(const state::AsyncValue<std::optional<UserModel>> &estado) {
+    const auto *user = estado.valueOrNull();
+    if (!user || !*user) return Clave{};
+    return Clave{(*user)->id, (*user)->nombreComercio.value_or(QString())};
 }
+
+Clave watch(state::Ref &ref) { return ref.watch(auth_controller::authControllerProvider.select(claveDe)); }
 
 } // namespace sesion_actual

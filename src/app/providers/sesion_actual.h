@@ -1,12 +1,16 @@
 #pragma once
 
-// Who is signed in to which business. A provider that caches the business's data watches it
-// so that another sign-in (another user or business) in the same run never shows the data
-// of the one before.
+// Who is signed in to which business. The sign-in state resets the session-scoped providers
+// whenever this key changes (sign-in, sign-out, another business). A provider that must ask
+// nothing while nobody is signed in watches it.
 
 #include "core/state/state.h"
 
 #include <QString>
+
+#include <optional>
+
+struct UserModel;
 
 namespace sesion_actual {
 
@@ -16,6 +20,10 @@ struct Clave {
     bool operator==(const Clave &) const = default;
     bool vacia() const { return userId.isEmpty(); }
 };
+
+// The key of a sign-in state: empty when it holds no user (a loading or failed state keeps
+// the user before it).
+Clave claveDe(const state::AsyncValue<std::optional<UserModel>> &estado);
 
 // The current key; the provider of `ref` is built again when it changes.
 Clave watch(state::Ref &ref);

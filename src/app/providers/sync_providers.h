@@ -3,9 +3,11 @@
 // Providers of the offline store and synchronisation.
 
 #include "core/offline/app_database.h"
+#include "core/offline/operacion_rechazada.h"
 #include "core/state/state.h"
 
 #include <memory>
+#include <vector>
 
 class ConnectivityService;
 class SyncService;
@@ -13,14 +15,21 @@ class SyncService;
 namespace sync_providers {
 
 namespace detail {
+// The signed-in business as the name of its database's directory; none while nobody is
+// signed in. The provider that calls it follows the session.
+std::optional<QString> negocioDeLaSesion(state::Ref &ref);
 std::shared_ptr<AppDatabase> makeAppDatabase(state::Ref ref);
 std::shared_ptr<SyncService> makeSyncService(state::Ref ref);
 std::shared_ptr<ConnectivityService> makeConnectivityService(state::Ref ref);
 async::Stream<qint64> operacionesPendientesCount(state::Ref ref);
+async::Stream<std::vector<OperacionRechazada>> operacionesRechazadas(state::Ref ref);
 } // namespace detail
 
-// The one local database of the run: made on first read, shared by every user, closed when
-// the container is disposed. Users never close it.
+// The local database of the signed-in business (one file per business): made on first read,
+// shared by every user, made again for another business when the session changes (the
+// previous one is closed then) and closed when the container is disposed. While nobody is
+// signed in it opens no file and every statement fails with app_database::SinSesionError.
+// Users never close it; they watch it, so they follow the session too.
 inline const state::Provider<std::shared_ptr<AppDatabase>> appDatabaseProvider{
     detail::makeAppDatabase, {.name = QStringLiteral("appDatabaseProvider")}};
 
@@ -37,5 +46,10 @@ inline const state::Provider<std::shared_ptr<ConnectivityService>> connectivityS
 // state shows at once. Kept for the whole run.
 inline const state::StreamProvider<qint64> operacionesPendientesCountProvider{
     detail::operacionesPendientesCount, {.name = QStringLiteral("operacionesPendientesCountProvider")}};
+
+// The queued operations the service refused ("fallida"), in queue order, live. They stay in the
+// queue for good; the indicator counts and lists them. Kept for the whole run.
+inline const state::StreamProvider<std::vector<OperacionRechazada>> operacionesRechazadasProvider{
+    detail::operacionesRechazadas, {.name = QStringLiteral("operacionesRechazadasProvider")}};
 
 } // namespace sync_providers

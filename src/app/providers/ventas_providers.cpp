@@ -50,14 +50,14 @@ async::Task<std::vector<ProductoMasVendidoModel>> computeProductosMasVendidos(st
 const state::Provider<std::shared_ptr<VentasRepository>> ventasRepositoryProvider{
     makeVentasRepository, {.name = QStringLiteral("ventasRepositoryProvider")}};
 const state::FutureProvider<PaginatedResponse<VentaModel>> ventasListProvider{
-    computeVentasList, {.name = QStringLiteral("ventasListProvider")}};
+    computeVentasList, {.name = QStringLiteral("ventasListProvider"), .sessionScoped = true}};
 const state::FutureProviderFamily<VentaModel, QString> ventaDetailProvider{
-    computeVentaDetail, {.name = QStringLiteral("ventaDetailProvider")}};
+    computeVentaDetail, {.name = QStringLiteral("ventaDetailProvider"), .sessionScoped = true}};
 const state::FutureProvider<VentasEstadisticasModel> ventasEstadisticasProvider{
-    computeVentasEstadisticas, {.name = QStringLiteral("ventasEstadisticasProvider")}};
+    computeVentasEstadisticas, {.name = QStringLiteral("ventasEstadisticasProvider"), .sessionScoped = true}};
 const state::FutureProvider<std::vector<EstadisticaMensualModel>> ventasEstadisticasMensualesProvider{
-    computeVentasEstadisticasMensuales, {.name = QStringLiteral("ventasEstadisticasMensualesProvider")}};
+    computeVentasEstadisticasMensuales, {.name = QStringLiteral("ventasEstadisticasMensualesProvider"), .sessionScoped = true}};
 const state::FutureProvider<std::vector<ProductoMasVendidoModel>> productosMasVendidosProvider{
-    computeProductosMasVendidos, {.name = QStringLiteral("productosMasVendidosProvider")}};
+    computeProductosMasVendidos, {.name = QStringLiteral("productosMasVendidosProvider"), .sessionScoped = true}};
 
 } // namespace ventas_providers

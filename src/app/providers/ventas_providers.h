@@ -2,7 +2,7 @@
 
 // The sales records the sales screens and the home dashboard watch, with their selections. All
 // kept for the whole run: they change only when a watched selection changes or someone
-// invalidates them.
+// invalidates them; the records are reset with the session.
 
 #include "core/network/paginated_response.h"
 #include "core/state/state.h"

@@ -2,6 +2,7 @@
 
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
+#include "core/offline/local_mirror.h"
 #include "models/alicuota_iva.h"
 
 namespace {
@@ -35,7 +36,9 @@ ArticuloModel articuloModelFromLocal(const LocalArticulo &row, const QDateTime &
 async::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::optional<QString> search) {
     try {
         const Json body = co_await api_->listar(search);
-        co_return PaginatedResponse<ArticuloModel>::fromJson(body, ArticuloModel::fromJson);
+        auto pagina = PaginatedResponse<ArticuloModel>::fromJson(body, ArticuloModel::fromJson);
+        local_mirror::guardarArticulos(*database_, json_read::array(body, "data"));
+        co_return pagina;
     } catch (const ApiError &e) {
         if (e.hasResponse()) throw;
     }
@@ -62,17 +65,23 @@ async::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline
 
 async::Task<ArticuloModel> ArticulosRepository::ver(QString id) {
     const Json body = co_await api_->ver(id);
-    co_return ArticuloModel::fromJson(body);
+    ArticuloModel articulo = ArticuloModel::fromJson(body);
+    local_mirror::guardarArticulos(*database_, body);
+    co_return articulo;
 }
 
 async::Task<ArticuloModel> ArticulosRepository::crear(OrderedJson data) {
     const Json body = co_await api_->crear(data);
-    co_return ArticuloModel::fromJson(body);
+    ArticuloModel articulo = ArticuloModel::fromJson(body);
+    local_mirror::guardarArticulos(*database_, body);
+    co_return articulo;
 }
 
 async::Task<ArticuloModel> ArticulosRepository::actualizar(QString id, OrderedJson data) {
     const Json body = co_await api_->actualizar(id, data);
-    co_return ArticuloModel::fromJson(body);
+    ArticuloModel articulo = ArticuloModel::fromJson(body);
+    local_mirror::guardarArticulos(*database_, body);
+    co_return articulo;
 }
 
 async::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorCodigo(QString codigo) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // The catalogue: every read and write of articles goes through here. The search keeps working
-// without a connection by searching the local copy; nothing is ever written locally.
+// without a connection by searching the local copy. The articles of the service's answers
+// (the search page, one article, a created or edited one) are written through to
+// local_articulos (local_mirror).
 
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"

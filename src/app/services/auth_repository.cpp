@@ -1,6 +1,9 @@
 #include "services/auth_repository.h"
 
 #include "core/json/json_read.h"
+#include "core/platform/services.h"
+
+#include <QDebug>
 
 namespace {
 
@@ -85,7 +88,13 @@ async::Task<void> AuthRepository::logout() {
 }
 
 async::Task<void> AuthRepository::guardarSesion(QString token) {
-    co_await storage_.saveToken(token);
+    try {
+        co_await storage_.saveToken(token);
+    } catch (const platform::SecureStoreError &e) {
+        // The keychain's own text, for whoever runs the program; the token stays out of it.
+        qWarning().noquote() << "velmora: the session could not be stored in the system keychain:" << e.what();
+        throw;
+    }
     client_->setToken(token);
 }
 

@@ -2,8 +2,10 @@
 
 namespace {
 
-OrderedJson cajaAbrirBody(const QString &deviceId, qint64 montoInicial, const std::optional<QString> &nombre) {
+OrderedJson cajaAbrirBody(const QString &id, const QString &deviceId, qint64 montoInicial,
+                          const std::optional<QString> &nombre) {
     OrderedJson body;
+    body["id"] = id;
     body["monto_inicial"] = montoInicial;
     body["device_id"] = deviceId;
     body["nombre_dispositivo"] = nombre ? OrderedJson(*nombre) : OrderedJson();
@@ -17,8 +19,10 @@ OrderedJson cajaCerrarBody(qint64 montoFinalDeclarado, const QString &deviceId) 
     return body;
 }
 
-OrderedJson cajaMovimientoBody(const QString &deviceId, qint64 monto, const QString &nota, const QString &tipo) {
+OrderedJson cajaMovimientoBody(const QString &id, const QString &deviceId, qint64 monto, const QString &nota,
+                               const QString &tipo) {
     OrderedJson body;
+    body["id"] = id;
     body["tipo"] = tipo;
     body["monto"] = monto;
     body["nota"] = nota;
@@ -39,9 +43,10 @@ async::Task<Json> CajaApiService::actual(QString deviceId) {
     co_return r.body;
 }
 
-async::Task<Json> CajaApiService::abrir(QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo) {
-    const ApiResponse r =
-        co_await client_->post(QStringLiteral("/caja/abrir"), cajaAbrirBody(deviceId, montoInicial, nombreDispositivo));
+async::Task<Json> CajaApiService::abrir(QString id, QString deviceId, qint64 montoInicial,
+                                        std::optional<QString> nombreDispositivo) {
+    const ApiResponse r = co_await client_->post(QStringLiteral("/caja/abrir"),
+                                                 cajaAbrirBody(id, deviceId, montoInicial, nombreDispositivo));
     co_return r.body;
 }
 
@@ -50,9 +55,10 @@ async::Task<Json> CajaApiService::cerrar(qint64 montoFinalDeclarado, QString dev
     co_return r.body;
 }
 
-async::Task<Json> CajaApiService::registrarMovimiento(QString deviceId, qint64 monto, QString nota, QString tipo) {
-    const ApiResponse r =
-        co_await client_->post(QStringLiteral("/caja/movimiento"), cajaMovimientoBody(deviceId, monto, nota, tipo));
+async::Task<Json> CajaApiService::registrarMovimiento(QString id, QString deviceId, qint64 monto, QString nota,
+                                                      QString tipo) {
+    const ApiResponse r = co_await client_->post(QStringLiteral("/caja/movimiento"),
+                                                 cajaMovimientoBody(id, deviceId, monto, nota, tipo));
     co_return r.body;
 }
 

@@ -1,20 +1,17 @@
 #include "services/caja_repository.h"
 
 #include "core/async/timers.h"
+#include "core/json/json_read.h"
+#include "core/offline/escritura_offline.h"
+#include "core/offline/local_mirror.h"
 #include "core/offline/offline_queue.h"
 
 #include <QDebug>
-#include <QUuid>
 
 namespace {
 
 const QString kAbierta = QStringLiteral("abierta");
 const QString kCerrada = QStringLiteral("cerrada");
-
-QString nuevoIdLocal() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-// The moment of an offline operation as the service receives it: UTC, ISO 8601, ending in "Z".
-QString momentoUtc(const QDateTime &moment) { return moment.toUTC().toString(Qt::ISODateWithMs); }
 
 std::optional<QString> nombreLimpio(const std::optional<QString> &stored) {
     if (!stored) return std::nullopt;
@@ -23,10 +20,21 @@ std::optional<QString> nombreLimpio(const std::optional<QString> &stored) {
     return trimmed;
 }
 
-// This device's open row: at most one is expected; several fail the read.
+// This device's open row: the newest one, a pending row (opened or changed here and not yet
+// accepted) before a copy of the service's. An opening the service refused on replay does not
+// count: that register was never open on the service.
 std::optional<LocalCaja> cajaAbiertaLocal(db::Transaction &tx, const QString &deviceId) {
+    const auto &ops = OperacionesPendientesTable::definition();
+    QStringList rechazadas;
+    for (const auto &op : tx.select(ops)
+                              .where(ops.tipoOperacion.equals(QStringLiteral("abrir_caja")) &&
+                                     ops.estado.equals(QStringLiteral("fallida")))
+                              .get())
+        rechazadas << op.entidadLocalId;
     const auto &t = LocalCajasTable::definition();
-    return tx.select(t).where(t.estado.equals(kAbierta) && t.deviceId.equals(deviceId)).getSingleOrNull();
+    auto query = tx.select(t).where(t.estado.equals(kAbierta) && t.deviceId.equals(deviceId));
+    if (!rechazadas.isEmpty()) query.where(t.id.isNotIn(rechazadas));
+    return query.orderBy({t.pendienteSync.desc(), t.ocurridaEn.desc(), t.id.asc()}).getFirstOrNull();
 }
 
 CajaModel cajaDeFilaLocal(const LocalCaja &row) {
@@ -50,7 +58,7 @@ OrderedJson abrirCajaPayload(const QString &id, qint64 montoInicial, const QStri
     payload["monto_inicial"] = montoInicial;
     payload["device_id"] = deviceId;
     if (nombre) payload["nombre_dispositivo"] = *nombre;
-    payload["ocurrida_en"] = momentoUtc(moment);
+    payload["ocurrida_en"] = escritura_offline::momentoUtc(moment);
     return payload;
 }
 
@@ -62,7 +70,7 @@ OrderedJson movimientoPayload(const QString &id, const QString &tipo, qint64 mon
     payload["monto"] = monto;
     payload["nota"] = nota;
     payload["device_id"] = deviceId;
-    payload["ocurrida_en"] = momentoUtc(moment);
+    payload["ocurrida_en"] = escritura_offline::momentoUtc(moment);
     return payload;
 }
 
@@ -70,7 +78,7 @@ OrderedJson cerrarCajaPayload(qint64 montoFinalDeclarado, const QString &deviceI
     OrderedJson payload;
     payload["monto_final_declarado"] = montoFinalDeclarado;
     payload["device_id"] = deviceId;
-    payload["ocurrida_en"] = momentoUtc(moment);
+    payload["ocurrida_en"] = escritura_offline::momentoUtc(moment);
     return payload;
 }
 
@@ -109,7 +117,7 @@ std::function<std::optional<LocalCaja>(db::Transaction &)> cerrarCajaLocal(QStri
             tx.update(t).where(t.id.equals(row->id)).write(cambios);
         }
         // Like the online request, the replayed one names the register only by the device.
-        offline_queue::encolarOperacion(tx, {.entidadLocalId = row ? row->id : nuevoIdLocal(),
+        offline_queue::encolarOperacion(tx, {.entidadLocalId = row ? row->id : escritura_offline::nuevoId(),
                                              .ocurridaEn = moment,
                                              .payload = cerrarCajaPayload(declarado, deviceId, moment),
                                              .tipoOperacion = QStringLiteral("cerrar_caja")});
@@ -163,7 +171,7 @@ async::Task<std::optional<CajaModel>> CajaRepository::actual() {
         body = co_await api_->actual(deviceId);
     } catch (const ApiError &e) {
         if (e.status() == 404) co_return std::nullopt;
-        if (e.hasResponse()) {
+        if (!escritura_offline::sinRespuesta(e)) {
             logActualFallida(e);
             throw;
         }
@@ -173,12 +181,15 @@ async::Task<std::optional<CajaModel>> CajaRepository::actual() {
         auto local = co_await actualOffline(deviceId);
         co_return local;
     }
+    std::optional<CajaModel> caja;
     try {
-        co_return CajaModel::fromJson(body);
+        caja = CajaModel::fromJson(body);
     } catch (const std::exception &e) {
         logActualIlegible(e, body);
         throw;
     }
+    local_mirror::guardarCajaDeEsteEquipo(*database_, body, deviceId);
+    co_return caja;
 }
 
 async::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString deviceId) {
@@ -188,22 +199,24 @@ async::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString devi
 }
 
 async::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
+    const QString id = escritura_offline::nuevoId();
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     const std::optional<QString> guardado = co_await storage_->getDeviceNombre();
     const std::optional<QString> nombre = nombreLimpio(guardado);
     try {
-        const Json body = co_await api_->abrir(deviceId, montoInicial, nombre);
-        co_return CajaModel::fromJson(body);
+        const Json body = co_await api_->abrir(id, deviceId, montoInicial, nombre);
+        CajaModel caja = CajaModel::fromJson(body);
+        local_mirror::guardarCajaDeEsteEquipo(*database_, body, deviceId);
+        co_return caja;
     } catch (const ApiError &e) {
-        if (e.hasResponse()) throw;
+        if (!escritura_offline::sinRespuesta(e)) throw;
     }
-    auto local = co_await abrirOffline(deviceId, montoInicial, nombre);
+    auto local = co_await abrirOffline(id, deviceId, montoInicial, nombre);
     co_return local;
 }
 
-async::Task<CajaModel> CajaRepository::abrirOffline(QString deviceId, qint64 montoInicial,
+async::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId, qint64 montoInicial,
                                                     std::optional<QString> nombre) {
-    const QString id = nuevoIdLocal();
     const QDateTime moment = async::now();
     co_await database_->transaction(abrirCajaLocal(id, montoInicial, deviceId, nombre, moment));
     CajaModel caja;
@@ -219,9 +232,11 @@ async::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     try {
         const Json body = co_await api_->cerrar(montoFinalDeclarado, deviceId);
-        co_return CajaModel::fromJson(body);
+        CajaModel caja = CajaModel::fromJson(body);
+        local_mirror::guardarCajaDeEsteEquipo(*database_, body, deviceId);
+        co_return caja;
     } catch (const ApiError &e) {
-        if (e.hasResponse()) throw;
+        if (!escritura_offline::sinRespuesta(e)) throw;
     }
     auto local = co_await cerrarOffline(deviceId, montoFinalDeclarado);
     co_return local;
@@ -243,20 +258,22 @@ async::Task<CajaModel> CajaRepository::cerrarOffline(QString deviceId, qint64 mo
 }
 
 async::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
+    const QString id = escritura_offline::nuevoId();
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     try {
-        const Json body = co_await api_->registrarMovimiento(deviceId, monto, nota, tipo);
-        co_return CajaMovimientoModel::fromJson(body);
+        const Json body = co_await api_->registrarMovimiento(id, deviceId, monto, nota, tipo);
+        CajaMovimientoModel movimiento = CajaMovimientoModel::fromJson(body);
+        local_mirror::guardarCajaMovimientos(*database_, body);
+        co_return movimiento;
     } catch (const ApiError &e) {
-        if (e.hasResponse()) throw;
+        if (!escritura_offline::sinRespuesta(e)) throw;
     }
-    auto local = co_await registrarMovimientoOffline(deviceId, monto, nota, tipo);
+    auto local = co_await registrarMovimientoOffline(id, deviceId, monto, nota, tipo);
     co_return local;
 }
 
-async::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString deviceId, qint64 monto,
+async::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString id, QString deviceId, qint64 monto,
                                                                             QString nota, QString tipo) {
-    const QString id = nuevoIdLocal();
     const QDateTime moment = async::now();
     co_await database_->transaction(movimientoLocal(id, deviceId, monto, nota, tipo, moment));
     CajaMovimientoModel movimiento;
@@ -266,5 +283,7 @@ async::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
 
 async::Task<PaginatedResponse<CajaModel>> CajaRepository::historial() {
     const Json body = co_await api_->historial();
-    co_return PaginatedResponse<CajaModel>::fromJson(body, CajaModel::fromJson);
+    auto pagina = PaginatedResponse<CajaModel>::fromJson(body, CajaModel::fromJson);
+    local_mirror::guardarCajas(*database_, json_read::array(body, "data"));
+    co_return pagina;
 }

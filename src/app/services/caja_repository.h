@@ -4,7 +4,9 @@
 // recording a movement and closing fall back to the local tables and the operation queue when
 // the service gives no answer at all; reading the open register then falls back to the local
 // table. Any other failure (an error answer, an answer that does not read) reaches the caller
-// and nothing is stored locally.
+// and nothing is stored locally. The answers of successful calls are written through to the
+// local tables (local_mirror). An opening and a movement make their id before the first
+// attempt and send it online as well (escritura_offline).
 
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"
@@ -22,8 +24,9 @@ public:
                    std::shared_ptr<AppDatabase> database)
         : api_(std::move(api)), storage_(std::move(storage)), database_(std::move(database)) {}
 
-    // This device's open period, or none (also for a 404 answer). Without an answer: the local
-    // open row of this device, if any.
+    // This device's open period, or none (also for a 404 answer). Without an answer: this
+    // device's newest open local row, a pending one first, leaving out an opening the service
+    // refused on replay.
     async::Task<std::optional<CajaModel>> actual();
     // Opens a period with the opening cash (cents) and the stored counter name. Without an
     // answer: a pending local period and an "abrir_caja" operation.
@@ -40,10 +43,11 @@ public:
 
 private:
     async::Task<std::optional<CajaModel>> actualOffline(QString deviceId);
-    async::Task<CajaModel> abrirOffline(QString deviceId, qint64 montoInicial, std::optional<QString> nombre);
+    async::Task<CajaModel> abrirOffline(QString id, QString deviceId, qint64 montoInicial,
+                                        std::optional<QString> nombre);
     async::Task<CajaModel> cerrarOffline(QString deviceId, qint64 montoFinalDeclarado);
-    async::Task<CajaMovimientoModel> registrarMovimientoOffline(QString deviceId, qint64 monto, QString nota,
-                                                                QString tipo);
+    async::Task<CajaMovimientoModel> registrarMovimientoOffline(QString id, QString deviceId, qint64 monto,
+                                                                QString nota, QString tipo);
 
     std::shared_ptr<CajaApiService> api_;
     std::shared_ptr<SecureStorageService> storage_;

@@ -1,20 +1,27 @@
 #include "services/ventas_repository.h"
 
 #include "core/json/json_read.h"
+#include "core/offline/local_mirror.h"
 
 async::Task<PaginatedResponse<VentaModel>> VentasRepository::listar(std::optional<QString> estado) {
     const Json body = co_await api_->listar(estado);
-    co_return PaginatedResponse<VentaModel>::fromJson(body, VentaModel::fromJson);
+    auto pagina = PaginatedResponse<VentaModel>::fromJson(body, VentaModel::fromJson);
+    local_mirror::guardarVentas(*database_, json_read::array(body, "data"));
+    co_return pagina;
 }
 
 async::Task<VentaModel> VentasRepository::ver(QString id) {
     const Json body = co_await api_->ver(id);
-    co_return VentaModel::fromJson(body);
+    VentaModel venta = VentaModel::fromJson(body);
+    local_mirror::guardarVentas(*database_, body);
+    co_return venta;
 }
 
 async::Task<VentaModel> VentasRepository::anular(QString id, QString motivo) {
     const Json body = co_await api_->anular(id, motivo);
-    co_return VentaModel::fromJson(body);
+    VentaModel venta = VentaModel::fromJson(body);
+    local_mirror::guardarVentas(*database_, body);
+    co_return venta;
 }
 
 async::Task<VentasEstadisticasModel> VentasRepository::estadisticas() {

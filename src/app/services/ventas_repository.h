@@ -1,7 +1,8 @@
 #pragma once
 
 // The sales on the service: the first page of the list, one sale, the void and the statistics.
-// Every read goes to the service; none falls back to the local tables.
+// Every read goes to the service; none falls back to the local tables. The sales of the
+// answers are written through to local_ventas and local_venta_items (local_mirror).
 
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"

@@ -24,7 +24,7 @@ platform::Task<JobOutcome> runJob(QKeychain::Job *job, std::chrono::milliseconds
     if (!done) {
         // Let the job end on its own, then release it.
         QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
-        throw platform::PlatformError(QStringLiteral("El almacén seguro no respondió a tiempo"));
+        throw platform::SecureStoreError(QStringLiteral("El almacén seguro no respondió a tiempo"));
     }
     JobOutcome outcome{job->error(), job->errorString(), {}};
     if (auto *reader = qobject_cast<QKeychain::ReadPasswordJob *>(job)) outcome.text = reader->textData();
@@ -39,7 +39,7 @@ platform::Task<std::optional<QString>> KeychainStore::read(const QString &key) {
     job->setKey(key);
     const auto outcome = co_await runJob(job, timeout_);
     if (outcome.error == QKeychain::EntryNotFound) co_return std::nullopt;
-    if (outcome.error != QKeychain::NoError) throw platform::PlatformError(outcome.errorString);
+    if (outcome.error != QKeychain::NoError) throw platform::SecureStoreError(outcome.errorString);
     co_return outcome.text;
 }
 
@@ -48,7 +48,7 @@ platform::Task<void> KeychainStore::write(const QString &key, const QString &val
     job->setKey(key);
     job->setTextData(value);
     const auto outcome = co_await runJob(job, timeout_);
-    if (outcome.error != QKeychain::NoError) throw platform::PlatformError(outcome.errorString);
+    if (outcome.error != QKeychain::NoError) throw platform::SecureStoreError(outcome.errorString);
 }
 
 platform::Task<void> KeychainStore::remove(const QString &key) {
@@ -56,7 +56,7 @@ platform::Task<void> KeychainStore::remove(const QString &key) {
     job->setKey(key);
     const auto outcome = co_await runJob(job, timeout_);
     if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
-        throw platform::PlatformError(outcome.errorString);
+        throw platform::SecureStoreError(outcome.errorString);
 }
 
 void registerSecureStorage(platform::PluginRegistrar &r) {

@@ -117,6 +117,23 @@ TEST_F(CajaControllerTest, OpeningHoldsTheNewPeriodThenReloads) {
     EXPECT_EQ(cajaEstado(state()), "recargada");
 }
 
+TEST_F(CajaControllerTest, ARefreshBegunBeforeAnOpeningAndAnsweredAfterItChangesNothing) {
+    service.on("GET", "/caja/actual", Answer::json(404, {{"message", "Sin caja"}}));
+    settled();
+    // The first reload is answered late, with the register still closed; the next at once.
+    service.on("GET", "/caja/actual",
+               std::vector<Answer>{Answer::json(404, {{"message", "Sin caja"}}).after(std::chrono::milliseconds(400)),
+                                   Answer::json(periodoCaja("nueva"))});
+    auto stale = controller()->refresh();
+    ASSERT_TRUE(service.waitForRequests(2));
+    service.on("POST", "/caja/abrir", Answer::json(periodoCaja("nueva")));
+    test::runSync(controller()->abrir(2500));
+    EXPECT_EQ(cajaEstado(state()), "nueva");
+    test::runSync(std::move(stale));
+    EXPECT_EQ(cajaEstado(state()), "nueva") << "the late answer of the older reload is dropped";
+    EXPECT_EQ(service.requests("GET", "/caja/actual").size(), 3u);
+}
+
 TEST_F(CajaControllerTest, OpeningOfflineShowsThePendingPeriodFromTheLocalTable) {
     service.on("GET", "/caja/actual", Answer::json(404, {{"message", "Sin caja"}}));
     settled();

@@ -1,58 +1,163 @@
-// The provider of the local database.
-#include "run_sync.h"
+// The provider of the local database: one file per business, following the session.
+#include "app_fixture.h"
 
+#include "controllers/auth_controller.h"
+#include "core/offline/database_location.h"
+#include "core/offline/sync_service.h"
+#include "models/user_model.h"
+#include "providers/auth_providers.h"
+#include "providers/caja_providers.h"
 #include "providers/sync_providers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace {
+using test::Answer;
+using OJson = nlohmann::ordered_json;
 
-// Points the application's data and caches directories into a temporary directory.
-class ScopedHome {
-public:
-    ScopedHome() : data_(qgetenv("XDG_DATA_HOME")), cache_(qgetenv("XDG_CACHE_HOME")) {
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-        qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
-    }
-    ~ScopedHome() {
-        restore("XDG_DATA_HOME", data_);
-        restore("XDG_CACHE_HOME", cache_);
-    }
-    QTemporaryDir dir;
+namespace sync_providers_test {
 
-private:
-    static void restore(const char *name, const QByteArray &value) {
-        if (value.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
+OJson usuario(const std::string &id, const OJson &tenant) {
+    return {{"id", id}, {"name", "Ana"}, {"email", "ana@example.com"}, {"tenant", tenant}};
+}
+
+class NegocioDatabase : public test::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+        service.on("POST", "/logout", Answer::empty());
+        service.on("GET", "/sync/pull", Answer::json({{"server_time", "T-nuevo"}}));
+        test::runSync(container().read(auth_controller::authControllerProvider.future()));
     }
-    QByteArray data_, cache_;
+
+    std::shared_ptr<AuthController> auth() {
+        return container().read(auth_controller::authControllerProvider.notifier());
+    }
+    void entrarComo(const std::string &token, const OJson &user) {
+        service.on("POST", "/login", Answer::json({{"token", token}, {"user", user}}));
+        test::runSync(auth()->login("ana@example.com", "secreta"));
+        ASSERT_TRUE(container().read(auth_controller::authControllerProvider).value().has_value());
+    }
+    void salir() { test::runSync(auth()->logout()); }
+    void sincronizar() { test::runSync(container().read(sync_providers::syncServiceProvider)->sincronizar()); }
+    std::shared_ptr<AppDatabase> db() { return container().read(sync_providers::appDatabaseProvider); }
+
+    static QString dataDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+    static QStringList archivos() {
+        QStringList out;
+        QDirIterator it(dataDir(), {QStringLiteral("tornelo.sqlite")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << QDir(dataDir()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
 };
 
-} // namespace
+TEST(DatabaseLocation, OneStableDirectoryNamePerBusiness) {
+    UserModel a;
+    a.id = "u1";
+    a.tenantId = "t-1";
+    a.nombreComercio = "Gimnasio Central";
+    UserModel otroUsuarioMismoNegocio = a;
+    otroUsuarioMismoNegocio.id = "u2";
+    otroUsuarioMismoNegocio.nombreComercio = "Otro nombre";
+    UserModel otroNegocio = a;
+    otroNegocio.tenantId = "t-2";
+    const QString clave = database_location::claveDeNegocio(a);
+    EXPECT_EQ(clave, database_location::claveDeNegocio(otroUsuarioMismoNegocio));
+    EXPECT_NE(clave, database_location::claveDeNegocio(otroNegocio));
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(clave).hasMatch()) << clave.toStdString();
 
-TEST(SyncProviders, OneDatabaseInTheDataDirectoryClosedWithTheContainer) {
-    ScopedHome home;
-    const QString expectedFile =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("tornelo.sqlite");
-    ASSERT_TRUE(expectedFile.startsWith(home.dir.path()));
+    // Without a tenant id: the user and the business name together, whatever they hold.
+    UserModel sinTenant;
+    sinTenant.id = "../u1";
+    sinTenant.nombreComercio = "Gimnasio/../Central";
+    UserModel otroNombre = sinTenant;
+    otroNombre.nombreComercio = "Gimnasio Norte";
+    UserModel tenantConEsosTextos = sinTenant;
+    tenantConEsosTextos.tenantId = sinTenant.id;
+    const QString claveSinTenant = database_location::claveDeNegocio(sinTenant);
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(claveSinTenant).hasMatch());
+    EXPECT_NE(claveSinTenant, database_location::claveDeNegocio(otroNombre));
+    EXPECT_NE(claveSinTenant, database_location::claveDeNegocio(tenantConEsosTextos));
 
-    std::shared_ptr<AppDatabase> db;
-    {
-        state::ProviderContainer container;
-        db = container.read(sync_providers::appDatabaseProvider);
-        EXPECT_EQ(container.read(sync_providers::appDatabaseProvider), db);
-        test::runSync(db->into(db->syncMeta).insert(SyncMetaCompanion::insert({.clave = "k", .valor = "v"})));
-        EXPECT_TRUE(QFileInfo::exists(expectedFile));
-        EXPECT_FALSE(db->isClosed());
-        container.dispose();
-        EXPECT_TRUE(db->isClosed());
+    // The tenant id comes from the user answer, as text or as a number; another kind is none.
+    const struct {
+        OJson id;
+        std::optional<QString> esperado;
+    } casos[] = {{"t-9", "t-9"}, {42, "42"}, {nullptr, std::nullopt}, {OJson::array(), std::nullopt}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.id.dump());
+        EXPECT_EQ(UserModel::fromJson(usuario("u1", {{"id", c.id}, {"nombre_comercio", "G"}})).tenantId, c.esperado);
     }
-    EXPECT_THROW(test::runSync(db->select(db->syncMeta).get()), db::DatabaseClosedError);
 }
+
+// Business A's queue is replayed only under A's session, and B's first pull does not ask since
+// A's last one.
+TEST_F(NegocioDatabase, EachBusinessHasItsOwnFileQueueAndLastPull) {
+    EXPECT_THROW(test::runSync(db()->select(db()->syncMeta).get()), app_database::SinSesionError);
+    EXPECT_TRUE(archivos().isEmpty());
+
+    entrarComo("tok-A", usuario("u1", {{"id", "t-A"}, {"nombre_comercio", "Gimnasio A"}}));
+    service.on("GET", "/sync/pull", Answer::json({{"server_time", "T-A"}}));
+    sincronizar();
+    service.on("POST", "/caja/abrir", Answer::dropped());
+    const CajaModel abierta = test::runSync(container().read(caja_providers::cajaRepositoryProvider)->abrir(1000));
+    ASSERT_TRUE(abierta.pendienteSync);
+    salir();
+    EXPECT_THROW(test::runSync(db()->select(db()->operacionesPendientes).get()), app_database::SinSesionError);
+
+    // B, with the same user: its own file, nothing of A's is sent, its first pull has no "since".
+    entrarComo("tok-B", usuario("u1", {{"id", "t-B"}, {"nombre_comercio", "Gimnasio B"}}));
+    service.clearRequests();
+    service.on("POST", "/caja/abrir", Answer::json(201, {{"id", abierta.id.toStdString()}}));
+    service.on("GET", "/sync/pull", Answer::json({{"server_time", "T-B"}}));
+    sincronizar();
+    EXPECT_TRUE(service.requests("POST", "/caja/abrir").empty());
+    ASSERT_EQ(service.requests("GET", "/sync/pull").size(), 1u);
+    EXPECT_EQ(service.last().query, "");
+    EXPECT_EQ(service.last().header("Authorization"), "Bearer tok-B");
+    EXPECT_TRUE(test::runSync(db()->select(db()->operacionesPendientes).get()).empty());
+    EXPECT_EQ(archivos().size(), 2u) << archivos().join(", ").toStdString();
+    salir();
+
+    // Back in A: its operation goes out under A's token, and its pull asks since A's last one.
+    entrarComo("tok-A2", usuario("u1", {{"id", "t-A"}, {"nombre_comercio", "Gimnasio A (nuevo nombre)"}}));
+    service.clearRequests();
+    sincronizar();
+    const auto enviadas = service.requests("POST", "/caja/abrir");
+    ASSERT_EQ(enviadas.size(), 1u);
+    EXPECT_EQ(enviadas[0].header("Authorization"), "Bearer tok-A2");
+    EXPECT_EQ(enviadas[0].json()["id"], abierta.id.toStdString());
+    EXPECT_EQ(service.requests("GET", "/sync/pull").at(0).query, "since=T-A");
+    EXPECT_TRUE(test::runSync(db()->select(db()->operacionesPendientes).get()).empty());
+    EXPECT_EQ(archivos().size(), 2u);
+}
+
+TEST_F(NegocioDatabase, FilesLiveInPrivateDirectoriesUnderTheDataDirectoryAndCloseWithTheSession) {
+    entrarComo("tok-A", usuario("u1", {{"id", "t-A"}, {"nombre_comercio", "Gimnasio A"}}));
+    const auto deA = db();
+    EXPECT_EQ(container().read(sync_providers::appDatabaseProvider), deA);
+    test::runSync(deA->into(deA->syncMeta).insert(SyncMetaCompanion::insert({.clave = "k", .valor = "v"})));
+    const QStringList deAhora = archivos();
+    ASSERT_EQ(deAhora.size(), 1u);
+    EXPECT_TRUE(deAhora[0].startsWith("negocios/")) << deAhora[0].toStdString();
+    const QFileInfo dir(QFileInfo(QDir(dataDir()).filePath(deAhora[0])).absolutePath());
+    EXPECT_EQ(dir.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther), 0);
+
+    // A business change closes A's file; the same business again opens the same file.
+    salir();
+    EXPECT_TRUE(deA->isClosed());
+    entrarComo("tok-A2", usuario("u1", {{"id", "t-A"}, {"nombre_comercio", "Gimnasio A"}}));
+    EXPECT_EQ(test::runSync(db()->select(db()->syncMeta).get()).size(), 1u);
+    const auto deNuevo = db();
+    container().dispose();
+    EXPECT_TRUE(deNuevo->isClosed());
+}
+
+} // namespace sync_providers_test

@@ -3,6 +3,7 @@
 #include "fake_timers.h"
 #include "local_database.h"
 
+#include "core/network/api_endpoints.h"
 #include "providers/articulos_providers.h"
 
 using test::Answer;
@@ -240,6 +241,22 @@ TEST_F(ArticulosRepositoryTest, LocalPromotionIsInForceBetweenItsBoundsInclusive
         EXPECT_EQ(a.promocionVigente, vigente);
         EXPECT_EQ(a.precioVigente, vigente ? 800 : 1000);
     }
+}
+
+// "." and ".." would be resolved as dot segments: ".." reached GET /articulos.
+TEST_F(ArticulosRepositoryTest, DotSegmentCodesAreRefusedBeforeAnyRequest) {
+    service.on("GET", "/articulos", Answer::json(articulosPage(nlohmann::ordered_json::array())));
+    service.on("GET", "^/articulos/.*", Answer::json({{"origen", "comercio"}, {"articulo", articuloBody("a1", "Agua")}}));
+    for (const QString code : {QStringLiteral(".."), QStringLiteral(".")}) {
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_THROW(test::runSync(repo()->buscarPorCodigo(code)), ApiEndpoints::InvalidIdError);
+        EXPECT_THROW(test::runSync(repo()->ver(code)), ApiEndpoints::InvalidIdError);
+    }
+    EXPECT_TRUE(service.requests().empty());
+
+    // Three dots are no dot segment: they reach the service as they are.
+    EXPECT_TRUE(test::runSync(repo()->buscarPorCodigo("...")).has_value());
+    EXPECT_EQ(service.last().target, "/articulos/buscar-codigo/...");
 }
 
 TEST_F(ArticulosRepositoryTest, BarcodeLookupTurnsOnly404IntoNone) {

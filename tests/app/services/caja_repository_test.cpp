@@ -4,9 +4,13 @@
 #include "local_database.h"
 
 #include "core/json/json_read.h"
+#include "core/offline/sync_service.h"
+#include "providers/auth_providers.h"
 #include "providers/caja_providers.h"
 
 #include <QRegularExpression>
+
+#include <map>
 
 using test::Answer;
 using OJson = nlohmann::ordered_json;
@@ -24,6 +28,7 @@ OJson cajaAbiertaBody(const std::string &id = "c1") {
             {"estado", "abierta"},
             {"usuario", {{"name", "Ana"}}},
             {"nombre_dispositivo", "Mostrador 1"},
+            {"created_at", "2026-03-07T08:00:00Z"},
             {"resumen",
              {{"monto_inicial", 500000},
               {"ventas", 100000},
@@ -54,7 +59,12 @@ bool esUuidDeCaja(const QString &text) {
 class CajaRepositoryTest : public test::AppFixture {
 protected:
     test::TempDatabaseFile file;
-    std::vector<state::Override> overrides() override { return {test::localDatabaseOverride(file)}; }
+    std::vector<state::Override> masOverrides;
+    std::vector<state::Override> overrides() override {
+        auto todos = masOverrides;
+        todos.push_back(test::localDatabaseOverride(file));
+        return todos;
+    }
 
     void SetUp() override {
         AppFixture::SetUp();
@@ -99,25 +109,29 @@ TEST_F(CajaRepositoryTest, EveryRequestCarriesTheDeviceIdAsTheServiceExpects) {
     service.on("GET", "/caja/historial",
                Answer::json({{"data", OJson::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
 
+    // Writes that can fall back offline carry the id made before their first attempt, first.
     struct Sent {
         std::function<void()> call;
         std::optional<QString> nombreGuardado;
         std::string method, target, body;
+        bool conId = false;
     };
     const std::vector<Sent> cases = {
         {[&] { test::runSync(repo()->actual()); }, std::nullopt, "GET", "/caja/actual?device_id=dev-1", ""},
         {[&] { test::runSync(repo()->abrir(250)); }, std::nullopt, "POST", "/caja/abrir",
-         R"({"monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":null})"},
+         R"("monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":null})", true},
         {[&] { test::runSync(repo()->abrir(0)); }, QStringLiteral("  Mostrador 1 "), "POST", "/caja/abrir",
-         R"({"monto_inicial":0,"device_id":"dev-1","nombre_dispositivo":"Mostrador 1"})"},
+         R"("monto_inicial":0,"device_id":"dev-1","nombre_dispositivo":"Mostrador 1"})", true},
         {[&] { test::runSync(repo()->abrir(100)); }, QStringLiteral("   "), "POST", "/caja/abrir",
-         R"({"monto_inicial":100,"device_id":"dev-1","nombre_dispositivo":null})"},
+         R"("monto_inicial":100,"device_id":"dev-1","nombre_dispositivo":null})", true},
         {[&] { test::runSync(repo()->cerrar(598750)); }, std::nullopt, "POST", "/caja/cerrar",
          R"({"monto_final_declarado":598750,"device_id":"dev-1"})"},
         {[&] { test::runSync(repo()->registrarMovimiento(50000, "Cambio \"chico\"", "retiro")); }, std::nullopt,
-         "POST", "/caja/movimiento", R"({"tipo":"retiro","monto":50000,"nota":"Cambio \"chico\"","device_id":"dev-1"})"},
+         "POST", "/caja/movimiento", R"("tipo":"retiro","monto":50000,"nota":"Cambio \"chico\"","device_id":"dev-1"})",
+         true},
         {[&] { test::runSync(repo()->historial()); }, std::nullopt, "GET", "/caja/historial", ""},
     };
+    QStringList ids;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.method + " " + c.target + " " + c.body);
         if (c.nombreGuardado)
@@ -130,10 +144,17 @@ TEST_F(CajaRepositoryTest, EveryRequestCarriesTheDeviceIdAsTheServiceExpects) {
         const auto r = service.last();
         EXPECT_EQ(r.method, c.method);
         EXPECT_EQ(r.target, c.target);
-        EXPECT_EQ(r.body, c.body);
+        if (!c.conId) {
+            EXPECT_EQ(r.body, c.body);
+            continue;
+        }
+        const QString id = QString::fromStdString(r.json()["id"].get<std::string>());
+        EXPECT_TRUE(esUuidDeCaja(id)) << r.body;
+        EXPECT_FALSE(ids.contains(id));
+        ids << id;
+        EXPECT_EQ(r.body, R"({"id":")" + id.toStdString() + "\"," + c.body);
     }
     EXPECT_TRUE(operaciones().empty());
-    EXPECT_TRUE(cajasLocales().empty());
 }
 
 TEST_F(CajaRepositoryTest, TheDeviceIdIsMadeAndKeptOnFirstUseAndAKeychainFailureStopsTheCall) {
@@ -203,9 +224,34 @@ TEST_F(CajaRepositoryTest, WithoutAnAnswerTheCurrentRegisterIsThisDevicesOpenLoc
     esperada.nombreDispositivo = "Caja 2";
     EXPECT_EQ(*caja, esperada);
 
-    // Two open rows of this device: the read fails instead of picking one.
-    sembrarCaja("c2", "dev-1", "abierta", true);
-    EXPECT_ANY_THROW(test::runSync(repo()->actual()));
+}
+
+TEST_F(CajaRepositoryTest, WithSeveralOpenLocalRowsThePendingOneThenTheNewestIsTheCurrentOne) {
+    sinConexion();
+    auto sembrar = [&](const QString &id, bool pendiente, int dias) {
+        auto db = database();
+        test::runSync(db->into(db->localCajas)
+                          .insert(LocalCajasCompanion::insert({.id = id,
+                                                               .montoInicial = 100,
+                                                               .estado = "abierta",
+                                                               .deviceId = "dev-1",
+                                                               .ocurridaEn = kAhoraCaja.addDays(dias),
+                                                               .pendienteSync = pendiente})));
+    };
+    sembrar("copia-vieja", false, -3);
+    sembrar("copia-nueva", false, -2);
+    EXPECT_EQ(test::runSync(repo()->actual())->id, "copia-nueva");
+    sembrar("pendiente-vieja", true, -5);
+    EXPECT_EQ(test::runSync(repo()->actual())->id, "pendiente-vieja");
+    sembrar("pendiente-nueva", true, -4);
+    EXPECT_EQ(test::runSync(repo()->actual())->id, "pendiente-nueva");
+
+    // A movement and a closing without an answer go to that same row.
+    const CajaMovimientoModel m = test::runSync(repo()->registrarMovimiento(700, "Propina", "ingreso"));
+    ASSERT_EQ(movimientosLocales().size(), 1u);
+    EXPECT_EQ(movimientosLocales()[0].cajaId, "pendiente-nueva");
+    EXPECT_EQ(test::runSync(repo()->cerrar(800)).id, "pendiente-nueva");
+    EXPECT_EQ(test::runSync(repo()->actual())->id, "pendiente-vieja");
 }
 
 TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerStoresAPendingPeriodAndQueuesIt) {
@@ -417,12 +463,122 @@ TEST_F(CajaRepositoryTest, HistoryIsTheFirstPageAsSentWithoutOfflinePath) {
 
     service.on("GET", "/caja/historial", Answer::json({{"data", {{{"id", "c1"}}}}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
     EXPECT_THROW(test::runSync(repo()->historial()), json_read::TypeError);
-    sembrarCaja("c1", "dev-1", "abierta", false);
+    sembrarCaja("c3", "dev-1", "abierta", false);
     service.on("GET", "/caja/historial", Answer::dropped());
     try {
         test::runSync(repo()->historial());
         ADD_FAILURE() << "no error";
     } catch (const ApiError &e) {
         EXPECT_FALSE(e.hasResponse());
+    }
+}
+
+TEST_F(CajaRepositoryTest, AnswersOfTheServiceAreWrittenThroughToTheLocalTables) {
+    // This device's period: the answer names no device, the row gets this one's id.
+    OJson abierta = cajaAbiertaBody("c1");
+    service.on("POST", "/caja/abrir", Answer::json(abierta));
+    test::runSync(repo()->abrir(500000));
+    ASSERT_EQ(cajasLocales().size(), 1u);
+    EXPECT_EQ(cajasLocales()[0], (LocalCaja{"c1", 500000, std::nullopt, std::nullopt, std::nullopt, "abierta", "dev-1",
+                                            QStringLiteral("Mostrador 1"),
+                                            QDateTime(QDate(2026, 3, 7), QTime(8, 0), Qt::UTC), std::nullopt, false}));
+
+    service.on("POST", "/caja/movimiento",
+               Answer::json({{"id", "m1"}, {"caja_id", "c1"}, {"tipo", "retiro"}, {"monto", -50000}, {"nota", nullptr},
+                             {"created_at", "2026-03-07T09:00:00Z"}}));
+    test::runSync(repo()->registrarMovimiento(50000, "Pago", "retiro"));
+    EXPECT_EQ(movimientosLocales(),
+              (std::vector<LocalCajaMovimiento>{{"m1", "c1", "retiro", -50000, "",
+                                                 QDateTime(QDate(2026, 3, 7), QTime(9, 0), Qt::UTC), false}}));
+
+    service.on("POST", "/caja/cerrar", Answer::json(cajaCerradaBody()));
+    test::runSync(repo()->cerrar(598750));
+    ASSERT_EQ(cajasLocales().size(), 1u);
+    EXPECT_EQ(cajasLocales()[0].estado, "cerrada");
+    EXPECT_EQ(cajasLocales()[0].diferencia, -1250);
+
+    // The history's periods, of any device; a row pending here is left as it is.
+    sembrarCaja("c7", "dev-1", "abierta", true);
+    OJson otra = cajaAbiertaBody("c5");
+    otra["device_id"] = "dev-2";
+    OJson pendienteAqui = cajaCerradaBody();
+    pendienteAqui["id"] = "c7";
+    service.on("GET", "/caja/historial",
+               Answer::json({{"data", {otra, pendienteAqui}}, {"current_page", 1}, {"last_page", 1}, {"total", 2}}));
+    test::runSync(repo()->historial());
+    std::map<QString, LocalCaja> porId;
+    for (const auto &fila : cajasLocales()) porId.emplace(fila.id, fila);
+    ASSERT_EQ(porId.size(), 3u);
+    EXPECT_EQ(porId.at("c5").deviceId, "dev-2");
+    EXPECT_EQ(porId.at("c7").estado, "abierta");
+    EXPECT_TRUE(porId.at("c7").pendienteSync);
+
+    // An answer the local row cannot take (no "created_at") is still the call's result.
+    OJson sinFecha = cajaAbiertaBody("c9");
+    sinFecha.erase("created_at");
+    service.on("GET", "/caja/actual", Answer::json(sinFecha));
+    EXPECT_EQ(test::runSync(repo()->actual())->id, "c9");
+    EXPECT_EQ(cajasLocales().size(), 3u);
+    EXPECT_TRUE(operaciones().empty());
+}
+
+// Online opening, then an offline opening that the service refuses on replay: the offline read
+// and close still find one register, the one the service holds.
+TEST_F(CajaRepositoryTest, ARefusedOfflineOpeningAfterAnOnlineOneLeavesTheOnlineRegisterCurrent) {
+    container().read(auth_providers::apiClientProvider)->setToken(QStringLiteral("tok-1"));
+    service.on("POST", "/caja/abrir", Answer::json(cajaAbiertaBody("c1")));
+    test::runSync(repo()->abrir(500000));
+
+    service.on("POST", "/caja/abrir", Answer::dropped());
+    const CajaModel local = test::runSync(repo()->abrir(1000));
+    EXPECT_TRUE(local.pendienteSync);
+
+    // The replay is refused; the pull brings the service's copy of c1.
+    service.on("POST", "/caja/abrir", Answer::json(422, {{"message", "Ya hay una caja abierta"}}));
+    OJson c1 = cajaAbiertaBody("c1");
+    c1["device_id"] = "dev-1";
+    service.on("GET", "/sync/pull",
+               Answer::json({{"changes", {{"cajas", {c1}}}}, {"server_time", "2026-03-07T10:00:00Z"}}));
+    test::runSync(container().read(sync_providers::syncServiceProvider)->sincronizar());
+    ASSERT_EQ(operaciones().size(), 1u);
+    EXPECT_EQ(operaciones()[0].estado, "fallida");
+
+    service.on("GET", "/caja/actual", Answer::dropped());
+    service.on("POST", "/caja/cerrar", Answer::dropped());
+    const auto actual = test::runSync(repo()->actual());
+    ASSERT_TRUE(actual.has_value());
+    EXPECT_EQ(actual->id, "c1");
+    EXPECT_EQ(test::runSync(repo()->cerrar(500000)).id, "c1");
+    EXPECT_EQ(test::runSync(repo()->actual()), std::nullopt);
+}
+
+// A receive time-out is no proof the write was not recorded: the replay sends the same id, so
+// the service sees one write twice, never two writes.
+TEST_F(CajaRepositoryTest, AWriteWhoseAnswerIsLostIsReplayedWithTheSameId) {
+    masOverrides = {auth_providers::apiClientProvider.overrideWith([](state::Ref) {
+        return std::make_shared<ApiClient>(ApiClient::Timeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
+    })};
+    resetContainer();
+    container().read(auth_providers::apiClientProvider)->setToken(QStringLiteral("tok-1"));
+    sembrarCaja("c1", "dev-1", "abierta", false);
+    const auto tarde = std::chrono::milliseconds(1500);
+    service.on("POST", "/caja/abrir", Answer::json(cajaAbiertaBody("x")).after(tarde));
+    service.on("POST", "/caja/movimiento", Answer::json({{"id", "m"}, {"tipo", "ingreso"}, {"monto", 5}}).after(tarde));
+    const CajaModel abierta = test::runSync(repo()->abrir(1000));
+    const CajaMovimientoModel movimiento = test::runSync(repo()->registrarMovimiento(5, "x", "ingreso"));
+    EXPECT_TRUE(abierta.pendienteSync);
+
+    service.on("POST", "/caja/abrir", Answer::json(cajaAbiertaBody("x")));
+    service.on("POST", "/caja/movimiento", Answer::json({{"id", "m"}, {"tipo", "ingreso"}, {"monto", 5}}));
+    service.on("GET", "/sync/pull", Answer::json({{"server_time", "2026-03-07T10:00:00Z"}}));
+    test::runSync(container().read(sync_providers::syncServiceProvider)->sincronizar());
+    EXPECT_TRUE(operaciones().empty());
+
+    for (const auto &[path, id] : {std::pair{"/caja/abrir", abierta.id}, std::pair{"/caja/movimiento", movimiento.id}}) {
+        SCOPED_TRACE(path);
+        const auto enviados = service.requests("POST", path);
+        ASSERT_EQ(enviados.size(), 2u);
+        EXPECT_EQ(enviados[0].json()["id"], id.toStdString());
+        EXPECT_EQ(enviados[1].json()["id"], id.toStdString());
     }
 }

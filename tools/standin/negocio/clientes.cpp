@@ -14,9 +14,17 @@ int64_t saldo(const Almacen &almacen, const std::string &clienteId) {
     return total;
 }
 
-Json publico(const Almacen &almacen, const Json &cliente) {
+std::map<std::string, int64_t> saldos(const Almacen &almacen) {
+    std::map<std::string, int64_t> out;
+    for (const Json &m : almacen.todos(kTipoMovimiento)) out[texto(m, "cliente_id")] += m.at("monto").get<int64_t>();
+    return out;
+}
+
+Json publico(const Almacen &almacen, const Json &cliente) { return publico(cliente, saldo(almacen, cliente.at("id"))); }
+
+Json publico(const Json &cliente, int64_t saldo) {
     Json out = cliente;
-    out["saldo_cuenta_corriente"] = saldo(almacen, cliente.at("id"));
+    out["saldo_cuenta_corriente"] = saldo;
     return out;
 }
 

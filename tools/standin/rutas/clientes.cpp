@@ -18,9 +18,12 @@ Json clienteOFallar(const Almacen &almacen, const std::string &id) {
 
 Respuesta listar(const Peticion &p, Almacen &almacen) {
     std::vector<Json> lista;
+    const auto saldos = clientes::saldos(almacen);
     for (const Json &c : almacen.todos(kTipo))
-        if (listas::coincide(c, p, {"nombre", "dni_cuit", "dni", "email", "telefono"}))
-            lista.push_back(clientes::publico(almacen, c));
+        if (listas::coincide(c, p, {"nombre", "dni_cuit", "dni", "email", "telefono"})) {
+            const auto saldo = saldos.find(c.at("id"));
+            lista.push_back(clientes::publico(c, saldo == saldos.end() ? 0 : saldo->second));
+        }
     std::stable_sort(lista.begin(), lista.end(),
                      [](const Json &a, const Json &b) { return texto(a, "nombre") < texto(b, "nombre"); });
     return Respuesta::json(listas::pagina(std::move(lista), listas::paginaPedida(p), 30));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace standin::reportes {
 
@@ -29,15 +30,17 @@ Json filasOrdenadas(const std::map<std::string, Fila> &grupos) {
 
 std::string textoO(const Json &valor, const char *siNo) { return valor.is_string() ? valor.get<std::string>() : siNo; }
 
-// Units sold per article group ("rubro" or "marca").
+// Per article group ("rubro" or "marca"): the sales that hold it and what its lines add up to.
 Respuesta porGrupoDeArticulo(const Peticion &p, Almacen &almacen, const char *clave, const char *sinGrupo) {
     const auto rango = listas::rangoPedido(p);
     std::map<std::string, Fila> grupos;
     for (const Json &v : almacen.todos(ventas::kTipo)) {
         if (texto(v, "estado") == "anulada" || !listas::dentroDe(v, rango)) continue;
+        std::set<std::string> enEstaVenta;
         for (const Json &i : v.at("items")) {
-            Fila &f = grupos[textoO(i.value(clave, Json()), sinGrupo)];
-            f.cantidad += i.at("cantidad").get<int64_t>();
+            const std::string grupo = textoO(i.value(clave, Json()), sinGrupo);
+            Fila &f = grupos[grupo];
+            if (enEstaVenta.insert(grupo).second) f.cantidad += 1;
             f.total += i.at("subtotal").get<int64_t>();
             f.costo += i.value("costo_unitario", int64_t(0)) * i.at("cantidad").get<int64_t>();
         }

@@ -47,7 +47,11 @@ Respuesta pull(const Peticion &p, Almacen &almacen) {
     Json articulos = Json::array(), clientes = Json::array(), cajas = Json::array(), movimientos = Json::array(),
          ventas = Json::array(), items = Json::array();
     for (Json &a : lista(articulos::kTipo)) articulos.push_back(std::move(a));
-    for (const Json &c : lista(clientes::kTipo)) clientes.push_back(clientes::publico(almacen, c));
+    const auto saldos = clientes::saldos(almacen);
+    for (const Json &c : lista(clientes::kTipo)) {
+        const auto saldo = saldos.find(c.at("id"));
+        clientes.push_back(clientes::publico(c, saldo == saldos.end() ? 0 : saldo->second));
+    }
     for (const Json &c : lista(caja::kTipo)) cajas.push_back(cajaParaPull(c));
     for (Json &m : lista(caja::kTipoMovimiento)) movimientos.push_back(std::move(m));
     for (const Json &v : lista(ventas::kTipo)) {

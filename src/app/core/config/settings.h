@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 namespace settings {
 
 // The service's base URL: the option --api-url=<url> or the environment variable
@@ -20,7 +22,21 @@ void setRealtimeAppKey(const QString &key);
 // and port of the base URL).
 QUrl contratoUrl();
 
-// Reads the settings from the command line and the environment (once, at start).
-void readFromEnvironment(const QStringList &arguments);
+// A base URL as typed: an http or https address with a host; none for anything else.
+std::optional<QUrl> parseApiBaseUrl(const QString &text);
+
+// What the command line asked for once the settings are read.
+struct ReadOutcome {
+    enum Kind { run, help, refused };
+    Kind kind = run;
+    QString message; // refused: what is wrong, naming the setting
+};
+
+// Reads the settings from the command line and the environment (once, at start). A refused
+// value leaves the settings as they were.
+ReadOutcome readFromEnvironment(const QStringList &arguments);
+
+// The settings and how to give them, as printed by --help.
+QString helpText();
 
 } // namespace settings

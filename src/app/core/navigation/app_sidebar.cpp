@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,6 +119,9 @@ QFrame *divider(QWidget *parent) {
     return line;
 }
 
+// Where the user left the sidebar, kept on the window (one sidebar shows at a time).
+constexpr const char *kScrollProperty = "velmoraSidebarScroll";
+
 // Replaces the page holding `from` with a new page made by `make`.
 void replacePage(QWidget *from, const std::function<QWidget *()> &make) {
     if (Navigator *navigator = Navigator::of(from)) navigator->replace(make());
@@ -135,8 +139,29 @@ AppSidebar::AppSidebar(std::optional<AppSection> current, QWidget *parent) : QWi
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
+    QScrollBar *bar = scroll_->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        if (restoring_) restoreScroll();
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (applying_) return;
+        restoring_ = false;
+        window()->setProperty(kScrollProperty, value);
+    });
     consumer_ = new state::Consumer(this, [this] { render(); });
     consumer_->renderNow();
+}
+
+AppSidebar::~AppSidebar() {
+    // Taking the list down moves the bar: that is not the user's position.
+    scroll_->verticalScrollBar()->disconnect(this);
+}
+
+void AppSidebar::restoreScroll() {
+    applying_ = true;
+    scroll_->verticalScrollBar()->setValue(window()->property(kScrollProperty).toInt());
+    if (selected_) scroll_->ensureWidgetVisible(selected_, 0, 2 * kMarginV);
+    applying_ = false;
 }
 
 void AppSidebar::render() {
@@ -149,7 +174,10 @@ void AppSidebar::render() {
     if (shown_ == visible) return;
     shown_ = visible;
 
+    restoring_ = true;
+    applying_ = true;
     if (QWidget *old = scroll_->takeWidget()) old->deleteLater();
+    applying_ = false;
     list_ = new QWidget;
     list_->setObjectName(QStringLiteral("sidebarList"));
     auto *column = new QVBoxLayout(list_);
@@ -157,11 +185,13 @@ void AppSidebar::render() {
     column->setSpacing(0);
 
     const bool home = !current_;
-    column->addWidget(new SidebarTile(QStringLiteral("home_outlined"), QStringLiteral("Inicio"), palette::primary, home,
-                                      home ? std::function<void()>() : [this] {
-                                          replacePage(this, [] { return new HomeScreen(); });
-                                      },
-                                      list_));
+    auto *inicio = new SidebarTile(QStringLiteral("home_outlined"), QStringLiteral("Inicio"), palette::primary, home,
+                                   home ? std::function<void()>() : [this] {
+                                       replacePage(this, [] { return new HomeScreen(); });
+                                   },
+                                   list_);
+    column->addWidget(inicio);
+    selected_ = home ? inicio : nullptr;
     column->addSpacing(8);
     auto *rule = new QHBoxLayout;
     rule->setContentsMargins(16, 0, 16, 0);
@@ -174,10 +204,15 @@ void AppSidebar::render() {
         const bool selected = current_ == s.section;
         std::function<void()> open;
         if (!selected) open = [this, builder = s.builder] { replacePage(this, builder); };
-        column->addWidget(new SidebarTile(s.icon, s.label, s.color, selected, open, list_));
+        auto *entry = new SidebarTile(s.icon, s.label, s.color, selected, open, list_);
+        column->addWidget(entry);
+        if (selected) selected_ = entry;
     }
     column->addStretch();
+    applying_ = true;
     scroll_->setWidget(list_);
+    applying_ = false;
+    restoreScroll();
 }
 
 void AppSidebar::paintEvent(QPaintEvent *) {

@@ -100,6 +100,7 @@ ApiClient::~ApiClient() {
 }
 
 void ApiClient::setToken(const std::optional<QString> &token) {
+    ++tokenGeneration_;
     if (token)
         authorization_ = "Bearer " + token->toUtf8();
     else

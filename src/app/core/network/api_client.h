@@ -45,6 +45,9 @@ public:
     // With a token, later requests carry "Authorization: Bearer <token>"; with none, no
     // Authorization header.
     void setToken(const std::optional<QString> &token);
+    // Grows with every setToken: work that must stay within one session (the replay of a
+    // business's queue) notes it and stops when it moves.
+    quint64 tokenGeneration() const { return tokenGeneration_; }
 
     const QUrl &baseUrl() const { return baseUrl_; }
 
@@ -75,5 +78,6 @@ private:
     QUrl baseUrl_;
     Timeouts timeouts_;
     std::optional<QByteArray> authorization_;
+    quint64 tokenGeneration_ = 0;
     std::unique_ptr<QNetworkAccessManager> nam_;
 };

@@ -4,12 +4,17 @@
 
 namespace {
 
-// Everything but letters, digits and - _ . ! ~ * ' ( ) is encoded.
+// Everything but letters, digits and - _ . ! ~ * ' ( ) is encoded. A dot segment cannot be
+// encoded: "%2E" is decoded again before the request is sent.
 QString path(const char *prefix, const QString &id, const char *suffix = "") {
+    if (id == QLatin1String(".") || id == QLatin1String("..")) throw ApiEndpoints::InvalidIdError(id);
     return QLatin1String(prefix) + QString::fromLatin1(QUrl::toPercentEncoding(id, "!~*'()")) + QLatin1String(suffix);
 }
 
 } // namespace
+
+ApiEndpoints::InvalidIdError::InvalidIdError(const QString &id)
+    : std::invalid_argument("Identificador no válido: \"" + id.toStdString() + "\"") {}
 
 QString ApiEndpoints::articulo(const QString &id) { return path("/articulos/", id); }
 QString ApiEndpoints::articuloAjustarStock(const QString &id) { return path("/articulos/", id, "/ajustar-stock"); }

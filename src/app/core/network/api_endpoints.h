@@ -2,13 +2,22 @@
 
 // Paths of the service's resources that carry an identifier, relative to the API root.
 // The identifier is percent-encoded as one path segment: /clientes/a%2Fb for the id "a/b";
-// ordinary ids read unchanged.
+// ordinary ids read unchanged. The ids "." and ".." are refused with InvalidIdError: the URL
+// layer decodes "%2E" back to "." and would resolve them as dot segments ("/articulos/
+// buscar-codigo/.." would reach "/articulos").
 
 #include <QString>
+
+#include <stdexcept>
 
 class ApiEndpoints {
 public:
     ApiEndpoints() = delete;
+
+    class InvalidIdError : public std::invalid_argument {
+    public:
+        explicit InvalidIdError(const QString &id);
+    };
 
     static QString articulo(const QString &id);
     static QString articuloAjustarStock(const QString &id);

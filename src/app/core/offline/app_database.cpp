@@ -40,11 +40,17 @@ db::Schema AppDatabase::schema() {
 
 namespace app_database {
 
-db::LazyConnection openConnection() {
-    return {[] {
+SinSesionError::SinSesionError() : std::runtime_error("No hay sesión iniciada: la base local no está abierta") {}
+
+db::LazyConnection openConnection(const QString &claveNegocio) {
+    return {[claveNegocio] {
         database_location::setTemporaryDirectoryOnce();
-        return database_location::databaseFile();
+        return database_location::databaseFile(claveNegocio);
     }};
+}
+
+db::LazyConnection sinSesion() {
+    return {[]() -> QString { throw SinSesionError(); }};
 }
 
 } // namespace app_database

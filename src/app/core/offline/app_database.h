@@ -40,8 +40,18 @@ public:
 
 namespace app_database {
 
-// The delayed connection to "tornelo.sqlite" in the application's data directory. On the
+// No session, no database: every statement fails with this.
+class SinSesionError : public std::runtime_error {
+public:
+    SinSesionError();
+};
+
+// The delayed connection to the business's "tornelo.sqlite" (database_location). On the
 // worker: SQLite's temporary directory is set (once per process), then the file is located.
-db::LazyConnection openConnection();
+db::LazyConnection openConnection(const QString &claveNegocio);
+
+// A connection to no file, for while nobody is signed in: every statement fails with
+// SinSesionError.
+db::LazyConnection sinSesion();
 
 } // namespace app_database

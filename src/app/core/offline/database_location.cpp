@@ -1,5 +1,8 @@
 #include "core/offline/database_location.h"
 
+#include "models/user_model.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -17,7 +20,19 @@ QString dataDirectory() {
     return dir;
 }
 
-QString databaseFile() { return QDir(dataDirectory()).filePath(QString::fromLatin1(kFileName)); }
+QString claveDeNegocio(const UserModel &user) {
+    // The prefixes keep a tenant id from ever naming the same directory as a user and a name.
+    const QString identidad = user.tenantId
+                                  ? QStringLiteral("tenant:") + *user.tenantId
+                                  : QStringLiteral("usuario:") + user.id + QLatin1Char('\n') +
+                                        user.nombreComercio.value_or(QString());
+    return QString::fromLatin1(QCryptographicHash::hash(identidad.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString databaseFile(const QString &claveNegocio) {
+    return QDir(dataDirectory())
+        .filePath(QStringLiteral("negocios/") + claveNegocio + QLatin1Char('/') + QString::fromLatin1(kFileName));
+}
 
 void setTemporaryDirectoryOnce() {
     static std::once_flag once;

@@ -1,9 +1,8 @@
 // The pull: the service's changes since the last pull, merged into the mirrored tables.
 #include "core/json/json_read.h"
+#include "core/offline/local_mirror_merge.h"
 #include "core/offline/sync_mapping.h"
 #include "core/offline/sync_service.h"
-
-#include <QSet>
 
 // The checked answer, held across the merges (so not file-private: a coroutine frame keeps it).
 struct RespuestaPull {
@@ -35,33 +34,13 @@ RespuestaPull leerRespuesta(Json body) {
     return r;
 }
 
-bool textoIgual(const Json &record, const char *key, const QString &value) {
-    if (!record.is_object()) return false;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_string() && it->get<QString>() == value;
-}
-
-bool idEn(const Json &record, const QSet<QString> &ids) {
-    if (ids.isEmpty() || !record.is_object()) return false;
-    const auto it = record.find("id");
-    return it != record.end() && it->is_string() && ids.contains(it->get<QString>());
-}
-
-// One list into one table, in one transaction: the ids pending locally are read inside it, so
-// a local change cannot slip in between and be overwritten. A record that breaks a rule rolls
-// the whole list back.
+// One list into one table, in one transaction; a record that breaks a rule rolls the whole
+// list back.
 template <typename Table, typename Map>
 auto fusionar(Json registros, Map map, std::optional<QString> tipoOmitido = std::nullopt) {
-    return [registros = std::move(registros), map, tipoOmitido](db::Transaction &tx) {
-        const auto &t = Table::definition();
-        QSet<QString> pendientes;
-        for (const auto &fila : tx.select(t).where(t.pendienteSync.equals(true)).get()) pendientes.insert(fila.id);
-        for (const Json &registro : registros) {
-            if (idEn(registro, pendientes)) continue;
-            if (tipoOmitido && textoIgual(registro, "tipo", *tipoOmitido)) continue;
-            tx.into(t).insertOrReplace(map(registro));
-        }
-    };
+    return [merge = local_mirror::detail::fusionar<Table>(std::move(registros), map,
+                                                          local_mirror::detail::Reglas::estrictas,
+                                                          std::move(tipoOmitido))](db::Transaction &tx) { merge(tx); };
 }
 
 auto leerMeta(AppDatabase &db) {
@@ -76,6 +55,7 @@ SyncMetaCompanion ultimoPull(const QString &serverTime) {
 
 async::Task<void> SyncService::pull() {
     const auto since = co_await leerUltimoPull();
+    exigirSesionDeLaCorrida();
     auto respuesta = co_await api_.pull(since);
     auto cambios = leerRespuesta(std::move(respuesta.body));
     co_await pullArticulos(std::move(cambios.articulos));

@@ -117,6 +117,7 @@ async::Task<SyncService::Rechazo> SyncService::reproducirOperacionesPendientes()
 
 // Plain functions rather than coroutines: nothing of the caller's loop is copied into a frame.
 async::Task<ApiResponse> SyncService::reproducirUna(const QString &tipo, OrderedJson payload) {
+    exigirSesionDeLaCorrida();
     return client_->post(rutaDe(tipo), std::move(payload));
 }
 

@@ -61,10 +61,18 @@ auto colaCompleta(AppDatabase &db) {
 
 } // namespace
 
+SesionCambiadaError::SesionCambiadaError()
+    : std::runtime_error("La sesión cambió durante la sincronización; lo pendiente espera a su sesión") {}
+
 SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> client)
     : db_(std::move(db)), client_(std::move(client)), api_(client_) {}
 
+void SyncService::exigirSesionDeLaCorrida() const {
+    if (client_->tokenGeneration() != sesion_) throw SesionCambiadaError();
+}
+
 async::Task<void> SyncService::sincronizar() {
+    sesion_ = client_->tokenGeneration();
     Rechazo rechazo = co_await reproducirOperacionesPendientes();
     co_await pushPendientes();
     co_await pull();
@@ -76,6 +84,7 @@ async::Task<void> SyncService::pushPendientes() {
     auto enviar = deArticulos(std::move(todas));
     if (enviar.empty()) co_return;
     const QString deviceId = co_await storage_.getOrCreateDeviceId();
+    exigirSesionDeLaCorrida();
     auto respuesta = co_await api_.push(cambiosDe(enviar), deviceId);
     co_await aceptarEnvio(*db_, std::move(enviar));
 }

@@ -7,7 +7,9 @@
 //   co_await service->sincronizar();   // throws the first failure that ends the run
 //
 // Keep the service alive until the run ends (hold the shared_ptr). Runs must not overlap: the
-// synchronisation controller starts one at a time.
+// synchronisation controller starts one at a time. A run belongs to the session it started in:
+// the database is that session's business's, and no request goes out once the client's token
+// has changed (SesionCambiadaError), so a business's queue is never replayed under another's.
 
 #include "core/network/api_client.h"
 #include "core/offline/app_database.h"
@@ -16,6 +18,12 @@
 
 #include <memory>
 #include <optional>
+
+// The session changed during a run: it stopped before its next request.
+class SesionCambiadaError : public std::runtime_error {
+public:
+    SesionCambiadaError();
+};
 
 class SyncService {
 public:
@@ -39,6 +47,8 @@ private:
     async::Task<qint64> registrarRechazo(const OperacionesPendiente &operacion, const QString &error, bool definitivo);
 
     async::Task<void> pushPendientes();
+    // Throws SesionCambiadaError when the client's token is no longer the run's.
+    void exigirSesionDeLaCorrida() const;
 
     async::Task<void> pull();
     async::Task<std::optional<QString>> leerUltimoPull();
@@ -54,4 +64,5 @@ private:
     std::shared_ptr<ApiClient> client_;
     SyncApiService api_;
     SecureStorageService storage_;
+    quint64 sesion_ = 0; // the client's token generation when the run began
 };

@@ -10,7 +10,7 @@ class QWidget;
 namespace platform {
 
 struct HostContext {
-    QMainWindow *window = nullptr; // the main window, already shown
+    QMainWindow *window = nullptr; // the main window, shown once the entry routine answers 0
     QWidget *rootView = nullptr;   // the view App draws into
     PluginRegistry *registry = nullptr;
 };
@@ -18,5 +18,10 @@ struct HostContext {
 // Name of the entry symbol in libApp.so: extern "C" int velmora_app_entry(platform::HostContext *).
 inline constexpr const char *kEntrySymbol = "velmora_app_entry";
 using EntryFunction = int (*)(HostContext *);
+
+// The entry routine's answer: 0 when App runs; kEntryFinished when it has done all there was
+// to do (printed the help) and the program ends with status 0; any other value ends the
+// program with that status.
+inline constexpr int kEntryFinished = -1;
 
 } // namespace platform

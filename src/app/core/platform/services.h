@@ -28,6 +28,13 @@ public:
     explicit PlatformError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
+// A failure of the secure store (no keychain service, locked, refused, no answer in time),
+// with the keychain's own text. Never carries a stored value.
+class SecureStoreError : public PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
+
 // Short sound playback of an application asset. Never fails: no audio device means silence.
 class SoundPlayer {
 public:
@@ -68,7 +75,7 @@ public:
                                                   const QByteArray &bytes, const QStringList &extensions) = 0;
 };
 
-// Secure key-value store. A failure of the store raises PlatformError.
+// Secure key-value store. A failure of the store raises SecureStoreError.
 class SecureStore {
 public:
     virtual ~SecureStore() = default;

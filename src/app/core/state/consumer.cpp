@@ -14,10 +14,10 @@ Consumer::~Consumer() {
     listens_.clear();
 }
 
-detail::ContainerCore &Consumer::core() {
-    pinned_ = container_.lock();
-    if (!pinned_ || pinned_->disposed()) throw DisposedError();
-    return *pinned_;
+std::shared_ptr<detail::ContainerCore> Consumer::core() const {
+    auto c = container_.lock();
+    if (!c || c->disposed()) throw DisposedError();
+    return c;
 }
 
 void Consumer::renderNow() {

@@ -17,13 +17,15 @@ public:
     ~Consumer() override;
 
     template <typename S> S watch(const ProviderBase<S> &p) {
-        auto element = detail::elementOf(core(), p);
+        auto c = core();
+        auto element = detail::elementOf(*c, p);
         element->ensureBuilt();
         watches_.push_back(element->addListener([this](const S *, const S &) { scheduleRender(); }));
         return element->state();
     }
     template <typename S, typename R> R watch(const Selected<S, R> &sel) {
-        auto element = detail::elementOf(core(), sel.source);
+        auto c = core();
+        auto element = detail::elementOf(*c, sel.source);
         element->ensureBuilt();
         auto pick = sel.pick;
         watches_.push_back(element->addListener([this, pick](const S *previous, const S &next) {
@@ -33,24 +35,25 @@ public:
         return pick(element->state());
     }
 
-    template <typename S> S read(const ProviderBase<S> &p) { return detail::elementOf(core(), p)->state(); }
+    template <typename S> S read(const ProviderBase<S> &p) { return detail::elementOf(*core(), p)->state(); }
     template <typename T> async::Task<T> read(const FutureAccess<T> &f) {
-        return detail::settledValue<T>(detail::elementOf(core(), f.source));
+        return detail::settledValue<T>(detail::elementOf(*core(), f.source));
     }
     template <typename N, typename E> std::shared_ptr<N> read(const NotifierAccess<N, E> &a) {
-        return detail::notifierOf(core(), a);
+        return detail::notifierOf(*core(), a);
     }
 
     // Calls `listener(previous, next)` on changes of `p` for the life of the widget.
     template <typename S>
     void listen(const ProviderBase<S> &p, std::function<void(const S *, const S &)> listener) {
-        auto element = detail::elementOf(core(), p);
+        auto c = core();
+        auto element = detail::elementOf(*c, p);
         element->ensureBuilt();
         listens_.push_back(element->addListener(std::move(listener)));
     }
 
-    template <typename S> void invalidate(const ProviderBase<S> &p) { core().invalidate(p.key()); }
-    template <typename Family> void invalidateFamily(const Family &f) { core().invalidateFamily(f.identity()); }
+    template <typename S> void invalidate(const ProviderBase<S> &p) { core()->invalidate(p.key()); }
+    template <typename Family> void invalidateFamily(const Family &f) { core()->invalidateFamily(f.identity()); }
 
     // Renders now; the watches of the previous render are dropped once this one made its own.
     void renderNow();
@@ -58,11 +61,12 @@ public:
     void scheduleRender();
 
 private:
-    detail::ContainerCore &core();
+    // The container, held by the caller for the length of one call only: a consumer never
+    // keeps its container alive.
+    std::shared_ptr<detail::ContainerCore> core() const;
 
     std::function<void()> render_;
     std::weak_ptr<detail::ContainerCore> container_;
-    std::shared_ptr<detail::ContainerCore> pinned_; // held only during a call
     std::vector<async::Subscription> watches_;
     std::vector<async::Subscription> listens_;
     bool renderPending_ = false;

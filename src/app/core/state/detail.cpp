@@ -31,6 +31,7 @@ void ElementBase::ensureBuilt() {
     dirty_ = false;
     building_ = true;
     ++generation_;
+    beginCall();
     try {
         build();
     } catch (...) {
@@ -43,7 +44,7 @@ void ElementBase::ensureBuilt() {
 }
 
 void ElementBase::clearForRebuild() {
-    retryTimer_.reset();
+    beginCall(); // whatever is still running belongs to the state being dropped
     auto disposers = std::move(disposers_);
     disposers_.clear();
     for (auto &d : disposers) {
@@ -59,9 +60,20 @@ void ElementBase::clearForRebuild() {
 void ElementBase::invalidate() {
     if (!mounted_) return;
     clearForRebuild();
+    markForRebuild(true);
+}
+
+void ElementBase::resetForSession(bool rebuild) {
+    if (!mounted_) return;
+    clearForRebuild();
+    forgetSession();
+    markForRebuild(rebuild);
+}
+
+void ElementBase::markForRebuild(bool rebuildNow) {
     retries_ = 0;
     dirty_ = true;
-    if (listenerCount() > 0) {
+    if (rebuildNow && listenerCount() > 0) {
         if (auto c = container_.lock()) c->scheduleRebuild(shared_from_this());
     }
 }
@@ -92,6 +104,12 @@ void ElementBase::scheduleRetry(std::exception_ptr error) {
     retryTimer_ = async::singleShot(*delay, [weak] {
         auto self = weak.lock();
         if (!self || !self->mounted_) return;
+        if (self->listenerCount() == 0) {
+            // Nobody waits for it: no work now. The next read computes afresh (an auto-dispose
+            // provider is released instead).
+            self->dirty_ = true;
+            return;
+        }
         const int retries = self->retries_ + 1;
         self->clearForRebuild();
         self->retries_ = retries;
@@ -119,8 +137,8 @@ std::shared_ptr<ElementBase> ContainerCore::elementFor(const ProviderKey &key,
     const DefinitionBase *source = def.get();
     if (auto o = overrides_.find(key.identity); o != overrides_.end()) source = o->second.get();
     auto element = source->createElement(weak_from_this(), key);
+    element->setCreationIndex(++created_);
     elements_.emplace(key, element);
-    creationOrder_.push_back(element);
     // An auto-dispose provider read once and never listened to is released afterwards.
     if (element->options().autoDispose) scheduleDisposeCheck(element);
     return element;
@@ -140,6 +158,32 @@ void ContainerCore::invalidateFamily(const void *identity) {
     for (auto &[key, element] : elements_)
         if (key.identity == identity) members.push_back(element);
     for (auto &m : members) m->invalidate();
+}
+
+void ContainerCore::resetSession(bool signedIn) {
+    if (disposed_) return;
+    for (auto &e : newestFirst(true)) {
+        if (!e->mounted()) continue;
+        if (e->listenerCount() == 0)
+            release(e);
+        else
+            e->resetForSession(signedIn);
+    }
+}
+
+std::vector<std::shared_ptr<ElementBase>> ContainerCore::newestFirst(bool sessionScopedOnly) const {
+    std::vector<std::shared_ptr<ElementBase>> list;
+    for (const auto &[key, element] : elements_)
+        if (!sessionScopedOnly || element->options().sessionScoped) list.push_back(element);
+    std::sort(list.begin(), list.end(),
+              [](const auto &a, const auto &b) { return a->creationIndex() > b->creationIndex(); });
+    return list;
+}
+
+void ContainerCore::release(const std::shared_ptr<ElementBase> &element) {
+    auto it = elements_.find(element->key());
+    if (it != elements_.end() && it->second == element) elements_.erase(it);
+    element->dispose();
 }
 
 void ContainerCore::setOverride(const void *identity, std::shared_ptr<const DefinitionBase> def) {
@@ -186,9 +230,7 @@ void ContainerCore::flush() {
     for (auto &weak : checks) {
         auto e = weak.lock();
         if (!e || !e->mounted() || e->listenerCount() > 0) continue;
-        auto it = elements_.find(e->key());
-        if (it != elements_.end() && it->second == e) elements_.erase(it);
-        e->dispose();
+        release(e);
     }
 }
 
@@ -196,10 +238,8 @@ void ContainerCore::disposeAll() {
     if (disposed_) return;
     disposed_ = true;
     // Dependents were created after what they depend on: release newest first.
-    for (auto it = creationOrder_.rbegin(); it != creationOrder_.rend(); ++it)
-        if (auto e = it->lock()) e->dispose();
+    for (auto &e : newestFirst(false)) e->dispose();
     elements_.clear();
-    creationOrder_.clear();
     pendingRebuilds_.clear();
     pendingDisposeChecks_.clear();
 }

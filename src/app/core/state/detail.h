@@ -37,6 +37,13 @@ struct Options {
     bool autoDispose = false; // released when nothing watches or listens to it any more
     RetryFn retry;            // empty: defaultRetry
     QString name;             // for messages
+    // Holds a user's or business's data: reset whenever the sign-in state changes user or
+    // business (ContainerCore::resetSession). A reset releases it when nobody listens;
+    // otherwise it forgets its state with its past and its notifier object, and builds again
+    // (at once after a sign-in, on the next read after a sign-out). Mark every provider kept
+    // for the run that holds business data, and those derived from them:
+    //   {.name = QStringLiteral("cajaHistorialProvider"), .sessionScoped = true}
+    bool sessionScoped = false;
 };
 
 // Raised by a provider that depends on itself.
@@ -120,6 +127,18 @@ public:
     bool dirty() const { return dirty_; }
     bool building() const { return building_; }
     quint64 generation() const { return generation_; }
+    // The order of creation in its container (dependencies come before their dependents).
+    quint64 creationIndex() const { return creationIndex_; }
+    void setCreationIndex(quint64 index) { creationIndex_ = index; }
+
+    // Calls: every build, invalidation and call of a notifier begins one; a result may be
+    // stored only while the call that computed it is the latest and the provider lives.
+    quint64 beginCall() {
+        cancelRetry();
+        return ++calls_;
+    }
+    quint64 latestCall() const { return calls_; }
+    bool isLatestCall(quint64 call) const { return mounted_ && call == calls_; }
 
     // Builds the state when it has none or was invalidated.
     void ensureBuilt();
@@ -128,6 +147,10 @@ public:
     void invalidate();
     // Final release.
     void dispose();
+    // Forgets everything of the previous session: the state with its past, the notifier
+    // object, the dependencies. Builds again on the next read, or at once when somebody
+    // listens and `rebuild` is set.
+    void resetForSession(bool rebuild);
 
     void addDisposer(std::function<void()> f) { disposers_.push_back(std::move(f)); }
     void addDependency(async::Subscription s) { dependencies_.push_back(std::move(s)); }
@@ -143,6 +166,8 @@ protected:
     // Runs once a build has returned (changes made during it are reported now).
     virtual void afterBuild() {}
     virtual void onDisposed() {}
+    // Drops the state (and the notifier object) for a session reset.
+    virtual void forgetSession() = 0;
     // Called when a listener went away.
     void listenerRemoved();
     // Retry of a failed asynchronous build, per the provider's rule.
@@ -152,6 +177,7 @@ protected:
 
 private:
     void clearForRebuild();
+    void markForRebuild(bool rebuildNow);
 
     std::weak_ptr<ContainerCore> container_;
     ProviderKey key_;
@@ -160,6 +186,8 @@ private:
     bool dirty_ = true;
     bool building_ = false;
     quint64 generation_ = 0;
+    quint64 creationIndex_ = 0;
+    quint64 calls_ = 0;
     int retries_ = 0;
     std::unique_ptr<async::TimerHandle> retryTimer_;
     std::vector<std::function<void()>> disposers_;
@@ -216,6 +244,12 @@ public:
 
 protected:
     void setSyncError(std::exception_ptr e) { syncError_ = std::move(e); }
+    void forgetSession() override {
+        state_.reset();
+        syncError_ = nullptr;
+        deferred_ = false;
+        deferredPrevious_.reset();
+    }
     void afterBuild() override {
         if (!deferred_) return;
         deferred_ = false;
@@ -263,6 +297,10 @@ public:
     void invalidate(const ProviderKey &key);
     void invalidateFamily(const void *identity);
     void setOverride(const void *identity, std::shared_ptr<const DefinitionBase> def);
+    // Resets every session-scoped provider: released when nobody listens, otherwise reset in
+    // place (see ElementBase::resetForSession), built again at once only when `signedIn` (a
+    // page still open at a sign-out asks nothing). Dependents go before their dependencies.
+    void resetSession(bool signedIn);
 
     void scheduleRebuild(const std::shared_ptr<ElementBase> &element);
     void scheduleDisposeCheck(const std::shared_ptr<ElementBase> &element);
@@ -274,8 +312,12 @@ public:
 private:
     void scheduleFlush();
 
+    // The live elements, newest first.
+    std::vector<std::shared_ptr<ElementBase>> newestFirst(bool sessionScopedOnly) const;
+    void release(const std::shared_ptr<ElementBase> &element);
+
     std::unordered_map<ProviderKey, std::shared_ptr<ElementBase>, KeyHash> elements_;
-    std::vector<std::weak_ptr<ElementBase>> creationOrder_;
+    quint64 created_ = 0;
     std::unordered_map<const void *, std::shared_ptr<const DefinitionBase>> overrides_;
     std::vector<std::weak_ptr<ElementBase>> pendingRebuilds_;
     std::vector<std::weak_ptr<ElementBase>> pendingDisposeChecks_;

@@ -36,36 +36,34 @@ public:
 
     // Stores `next` with the past folded in; wakes those waiting for a settled state.
     void setAsyncState(AsyncValue<T> next) {
-        const auto *prev = this->peek();
-        this->setState(prev ? next.withPrevious(*prev) : next);
-        if (!next.isLoading()) settled_.notifyAll();
-    }
-    // A result of the build that is running now will be dropped.
-    void supersedeBuild() {
-        ++token_;
-        this->cancelRetry();
+        const auto *previous = this->peek();
+        AsyncValue<T> stored = previous ? next.withPrevious(*previous) : std::move(next);
+        const bool settled = !stored.isLoading();
+        willStore(previous, stored);
+        this->setState(std::move(stored));
+        if (settled) settled_.notifyAll();
     }
     async::Waiters &settled() { return settled_; }
 
 protected:
+    // Runs before a new state is stored (and before the listeners hear of it).
+    virtual void willStore(const AsyncValue<T> *, const AsyncValue<T> &) {}
     void startLoading() { setAsyncState(AsyncValue<T>::loading()); }
 
-    // Follows `task` to its end; only the latest build may store its outcome.
-    void follow(async::Task<T> task, std::shared_ptr<void> keepAlive = {}) {
-        run(std::static_pointer_cast<AsyncStateElement<T>>(this->shared_from_this()), ++token_, std::move(task),
+    // Follows `task`, begun by the build whose call is `call`, to its end; its outcome is
+    // stored only while that call is the latest.
+    void follow(quint64 call, async::Task<T> task, std::shared_ptr<void> keepAlive = {}) {
+        run(std::static_pointer_cast<AsyncStateElement<T>>(this->shared_from_this()), call, std::move(task),
             std::move(keepAlive));
     }
     void fail(std::exception_ptr error) {
         setAsyncState(AsyncValue<T>::error(error));
         this->scheduleRetry(error);
     }
-    void onDisposed() override {
-        ++token_;
-        settled_.notifyAll();
-    }
+    void onDisposed() override { settled_.notifyAll(); }
 
 private:
-    static async::Task<void> run(std::weak_ptr<AsyncStateElement<T>> weak, quint64 token, async::Task<T> task,
+    static async::Task<void> run(std::weak_ptr<AsyncStateElement<T>> weak, quint64 call, async::Task<T> task,
                                  std::shared_ptr<void> keepAlive) {
         std::optional<T> value;
         std::exception_ptr error;
@@ -76,7 +74,7 @@ private:
         }
         keepAlive.reset();
         auto self = weak.lock();
-        if (!self || !self->mounted() || self->token_ != token) co_return;
+        if (!self || !self->isLatestCall(call)) co_return;
         if (error) {
             self->fail(error);
         } else {
@@ -85,7 +83,6 @@ private:
         }
     }
 
-    quint64 token_ = 0;
     async::Waiters settled_;
 };
 
@@ -98,9 +95,10 @@ public:
 
 protected:
     void build() override {
+        const quint64 call = this->latestCall();
         this->startLoading();
         try {
-            this->follow(create_(this->ref(), this->key().arg.get()));
+            this->follow(call, create_(this->ref(), this->key().arg.get()));
         } catch (...) {
             this->fail(std::current_exception());
         }
@@ -168,6 +166,10 @@ protected:
             this->setSyncError(std::current_exception());
         }
     }
+    void forgetSession() override {
+        StatefulElement<typename N::StateType>::forgetSession();
+        if (auto old = std::exchange(notifier_, nullptr)) static_cast<NotifierBase &>(*old).detach();
+    }
 
 private:
     Factory factory_;
@@ -190,6 +192,7 @@ public:
 
 protected:
     void build() override {
+        const quint64 call = this->latestCall();
         this->startLoading();
         try {
             if (!notifier_) {
@@ -197,10 +200,17 @@ protected:
                 notifier_->ref_ = this->ref();
                 notifier_->element_ = std::static_pointer_cast<AsyncStateElement<T>>(this->shared_from_this());
             }
-            this->follow(notifier_->build(), notifier_);
+            this->follow(call, notifier_->build(), notifier_);
         } catch (...) {
             this->fail(std::current_exception());
         }
+    }
+    void willStore(const AsyncValue<T> *previous, const AsyncValue<T> &next) override {
+        if (notifier_) static_cast<AsyncNotifier<T> &>(*notifier_).stateWillChange(previous, next);
+    }
+    void forgetSession() override {
+        AsyncStateElement<T>::forgetSession();
+        if (auto old = std::exchange(notifier_, nullptr)) static_cast<NotifierBase &>(*old).detach();
     }
 
 private:
@@ -210,6 +220,8 @@ private:
 
 template <typename T> async::Task<T> settledValue(std::shared_ptr<StatefulElement<AsyncValue<T>>> element) {
     auto e = std::static_pointer_cast<AsyncStateElement<T>>(element);
+    // Whoever awaits the value keeps the provider: an auto-dispose one is not released under it.
+    async::Subscription awaiting = e->addListener([](const AsyncValue<T> *, const AsyncValue<T> &) {});
     while (true) {
         if (!e->mounted()) throw DisposedError();
         const AsyncValue<T> s = e->state();
@@ -238,8 +250,15 @@ template <typename T> AsyncValue<T> AsyncNotifier<T>::state() const {
 template <typename T> void AsyncNotifier<T>::setState(AsyncValue<T> next) {
     auto e = element_.lock();
     if (!e || !e->mounted()) return;
-    e->supersedeBuild();
+    e->beginCall();
     e->setAsyncState(std::move(next));
+}
+
+template <typename T> bool AsyncNotifier<T>::setState(const Call &call, AsyncValue<T> next) {
+    auto e = element_.lock();
+    if (!e || !call.current()) return false;
+    e->setAsyncState(std::move(next));
+    return true;
 }
 
 } // namespace state

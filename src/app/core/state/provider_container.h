@@ -43,6 +43,8 @@ public:
     void flush() { core_->flush(); }
     // Releases every provider, newest first.
     void dispose() { core_->disposeAll(); }
+    // Resets every session-scoped provider (see Options::sessionScoped).
+    void resetSession(bool signedIn) { core_->resetSession(signedIn); }
 
     std::weak_ptr<detail::ContainerCore> core() const { return core_; }
 

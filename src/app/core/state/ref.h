@@ -90,10 +90,19 @@ public:
         return pick(element->state());
     }
 
-    // The settled value of an asynchronous provider; this provider is built again when it changes.
+    // The settled value of an asynchronous provider. This provider is built again when that
+    // one begins a new computation or changes its settled value; not when the computation
+    // this build awaits ends.
     template <typename T> async::Task<T> watch(const FutureAccess<T> &f) {
-        watch(f.source);
-        return detail::settledValue<T>(detail::elementOf(*core(), f.source));
+        auto self = alive();
+        auto element = detail::elementOf(*core(), f.source);
+        element->ensureBuilt();
+        std::weak_ptr<detail::ElementBase> weak = self;
+        self->addDependency(element->addListener([weak](const AsyncValue<T> *previous, const AsyncValue<T> &) {
+            if (previous && previous->isLoading()) return;
+            if (auto s = weak.lock()) s->invalidate();
+        }));
+        return detail::settledValue<T>(element);
     }
 
     template <typename S> S read(const ProviderBase<S> &p) { return detail::elementOf(*core(), p)->state(); }
@@ -122,6 +131,13 @@ public:
         if (auto s = self_.lock()) s->invalidate();
     }
     void onDispose(std::function<void()> f) { alive()->addDisposer(std::move(f)); }
+
+    // Resets every session-scoped provider of the container (see Options::sessionScoped);
+    // `signedIn`: whether a session begins (a sign-in) or none is left (a sign-out).
+    void resetSession(bool signedIn) { core()->resetSession(signedIn); }
+
+    // The provider this ref belongs to; none once released.
+    std::shared_ptr<detail::ElementBase> element() const { return self_.lock(); }
 
 private:
     std::shared_ptr<detail::ElementBase> alive() const {

@@ -43,6 +43,7 @@ Colors lightColors() {
         .cardBackground = Qt::white,
         .cardBorder = palette::hairline,
         .dialogBackground = Qt::white,
+        .windowFrame = palette::withOpacity(palette::ink, 0.45),
         .appBarBackground = Qt::white,
         .appBarText = palette::ink,
         .divider = palette::hairline,
@@ -75,6 +76,7 @@ Colors darkColors() {
         .cardBackground = palette::ink,
         .cardBorder = Qt::transparent,
         .dialogBackground = palette::ink,
+        .windowFrame = palette::withOpacity(palette::lavender, 0.5),
         .appBarBackground = palette::darkBackground,
         .appBarText = palette::lavender,
         .divider = palette::withOpacity(palette::lavender, 0.2),
@@ -113,6 +115,16 @@ QString styleSheet(const Colors &c) {
     s += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; }\n"
                         "QComboBox::down-arrow { image: url(%1); width: 12px; height: 12px; }\n")
              .arg(c.arrowImage);
+    // Drop-down lists open below (or above) the field and show up to its visible count (ten)
+    // rows at once, in rows as tall as a list tile, framed apart from what lies behind.
+    s += QStringLiteral("QComboBox { combobox-popup: 0; }\n"
+                        "QComboBox QAbstractItemView { background-color: %1; color: %2; border: 1px solid %3;"
+                        " padding: 4px 6px; outline: 0px; }\n"
+                        "QComboBox QAbstractItemView::item { min-height: 36px; }\n"
+                        "QComboBox QAbstractItemView::item:hover { background-color: %4; }\n"
+                        "QComboBox QAbstractItemView::item:selected { background-color: %5; color: %2; }\n")
+             .arg(css(c.viewBackground), css(c.text), css(c.windowFrame), css(palette::withOpacity(c.text, 0.06)),
+                  css(c.selection));
 
     // Buttons: corners 12; raised (flat) and outlined at least 48 high. Each kind: its colours,
     // then state layers of its text colour for hover (8 %) and press (12 %).
@@ -157,7 +169,10 @@ QString styleSheet(const Colors &c) {
              .arg(css(c.text), css(c.chipBorder), css(palette::withOpacity(c.text, 0.08)), css(c.chipSelected));
 
     // Surfaces.
-    s += QStringLiteral("QDialog { background-color: %1; }\n").arg(css(c.dialogBackground));
+    // Dialogs are windows of their own: their edge keeps them apart from cards behind them
+    // where the window system draws no border or shadow.
+    s += QStringLiteral("QDialog { background-color: %1; border: 1px solid %2; }\n")
+             .arg(css(c.dialogBackground), css(c.windowFrame));
     s += QStringLiteral("QFrame[role=\"card\"] { background-color: %1; border: 1px solid %2; border-radius: 16px; }\n")
              .arg(css(c.cardBackground), css(c.cardBorder));
     s += QStringLiteral("QFrame[role=\"appBar\"] { background-color: %1; border: none; border-bottom: 1px solid %2; }\n"

@@ -32,6 +32,7 @@ struct Colors {
     QColor cardBackground;
     QColor cardBorder;    // transparent for none
     QColor dialogBackground;
+    QColor windowFrame;   // the edge of dialogs and drop-down lists, apart from cards behind them
     QColor appBarBackground;
     QColor appBarText;
     QColor divider;

@@ -19,7 +19,15 @@ void ColumnaCentrada::resizeEvent(QResizeEvent *event) {
     adjust();
 }
 
+QSize ColumnaCentrada::minimumSizeHint() const {
+    // What the column needs and the padding, whatever the side margins are now: counting them
+    // would let a wide column hold the widget wider than its viewport for good.
+    const QSize column = column_->minimumSize();
+    return QSize(column.width() + 2 * padding_, layout_->minimumSize().height());
+}
+
 void ColumnaCentrada::adjust() {
-    const int side = qMax(padding_, (width() - maxWidth_) / 2);
+    const int column = qMax(maxWidth_, column_->minimumSize().width());
+    const int side = qMax(padding_, (width() - column) / 2);
     layout_->setContentsMargins(side, padding_, side, padding_);
 }

@@ -11,6 +11,7 @@ public:
     explicit ColumnaCentrada(int maxWidth, int padding = 24, QWidget *parent = nullptr);
 
     QVBoxLayout *column() const { return column_; }
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

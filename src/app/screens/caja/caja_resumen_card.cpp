@@ -1,6 +1,9 @@
 #include "screens/caja/caja_resumen_card.h"
 
 #include "core/formato/dinero.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette.h"
+#include "core/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,10 +46,16 @@ CajaResumenCard::CajaResumenCard(const CajaModel &caja, QWidget *parent) : QFram
     v->setSpacing(6);
 
     const QString nombre = caja.nombreDispositivo.value_or(QString());
-    auto *titulo = new QLabel(nombre.isEmpty() ? QStringLiteral("Resumen") : QStringLiteral("Resumen — ") + nombre);
+    // A long counter name is cut with "…" on the title's one line.
+    auto *titulo = new ElidedLabel(1);
     titulo->setObjectName(QStringLiteral("tituloResumen"));
-    titulo->setTextFormat(Qt::PlainText);
-    titulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    titulo->setText(nombre.isEmpty() ? QStringLiteral("Resumen") : QStringLiteral("Resumen — ") + nombre);
+    titulo->setColor(palette::ink);
+    QFont fuente(fonts::kFamily);
+    fuente.setPixelSize(18);
+    fuente.setBold(true);
+    titulo->setFont(fuente);
+    titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     v->addWidget(titulo);
     v->addWidget(divisorResumen());
 

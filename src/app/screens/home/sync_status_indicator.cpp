@@ -4,15 +4,46 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "core/state/state.h"
+#include "core/widgets/material_icons.h"
 #include "providers/sync_providers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kDot = 10;
+constexpr int kRechazadasListadas = 10;
+
+QString cantidadConNombre(qint64 n, const char *singular, const char *plural) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? singular : plural);
+}
+
+// Refused operations: an error mark and their number, in the error colour.
+QWidget *marcaDeRechazadas(QWidget *parent, QLabel *&count) {
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("rechazadas"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(4, 0, 0, 0);
+    row->setSpacing(2);
+    auto *icono = new QLabel(box);
+    icono->setPixmap(material_icons::icon(QStringLiteral("error"), palette::statusRed).pixmap(12, 12));
+    row->addWidget(icono, 0, Qt::AlignVCenter);
+    count = new QLabel(box);
+    QFont font(fonts::kFamily);
+    font.setPixelSize(11);
+    font.setBold(true);
+    count->setFont(font);
+    count->setStyleSheet(QStringLiteral("color: %1;").arg(palette::statusRed.name()));
+    count->setTextFormat(Qt::PlainText);
+    row->addWidget(count, 0, Qt::AlignVCenter);
+    box->hide();
+    return box;
+}
 
 // The filled circle in the state's colour.
 class Dot : public QWidget {
@@ -57,6 +88,8 @@ SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), cou
     count_->setTextFormat(Qt::PlainText);
     count_->hide();
     row->addWidget(count_, 0, Qt::AlignVCenter);
+    rechazadas_ = marcaDeRechazadas(this, rechazadasCount_);
+    row->addWidget(rechazadas_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(tooltipDe(SyncState{}, 0));
 }
@@ -72,7 +105,8 @@ QColor SyncStatusIndicator::colorDe(SyncEstado estado) {
     return palette::lavender;
 }
 
-QString SyncStatusIndicator::tooltipDe(const SyncState &state, qint64 pendientes) {
+QString SyncStatusIndicator::tooltipDe(const SyncState &state, qint64 pendientes,
+                                      const std::vector<OperacionRechazada> &rechazadas) {
     QString texto;
     switch (state.estado) {
     case SyncEstado::desconocido: texto = QStringLiteral("Iniciando..."); break;
@@ -81,10 +115,14 @@ QString SyncStatusIndicator::tooltipDe(const SyncState &state, qint64 pendientes
     case SyncEstado::sinConexion: texto = QStringLiteral("Sin conexión"); break;
     case SyncEstado::error: texto = QStringLiteral("Error al sincronizar: ") + state.error.value_or(QString()); break;
     }
-    if (pendientes > 0) {
-        texto += QStringLiteral("\n%1 %2 sin sincronizar")
-                     .arg(pendientes)
-                     .arg(pendientes == 1 ? QStringLiteral("operación") : QStringLiteral("operaciones"));
+    if (pendientes > 0) texto += QLatin1Char('\n') + cantidadConNombre(pendientes, "operación", "operaciones") + " sin sincronizar";
+    if (!rechazadas.empty()) {
+        const qint64 n = qint64(rechazadas.size());
+        texto += QLatin1Char('\n') + cantidadConNombre(n, "operación rechazada", "operaciones rechazadas") +
+                 QStringLiteral(" por el servicio:");
+        for (qint64 i = 0; i < std::min<qint64>(n, kRechazadasListadas); ++i)
+            texto += QStringLiteral("\n• ") + operacion_rechazada::linea(rechazadas[size_t(i)]);
+        if (n > kRechazadasListadas) texto += QStringLiteral("\ny %1 más").arg(n - kRechazadasListadas);
     }
     return texto;
 }
@@ -92,6 +130,10 @@ QString SyncStatusIndicator::tooltipDe(const SyncState &state, qint64 pendientes
 QColor SyncStatusIndicator::dotColor() const { return static_cast<Dot *>(dot_)->color(); }
 
 QString SyncStatusIndicator::countText() const { return count_->isHidden() ? QString() : count_->text(); }
+
+QString SyncStatusIndicator::rechazadasText() const {
+    return rechazadas_->isHidden() ? QString() : rechazadasCount_->text();
+}
 
 void SyncStatusIndicator::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
@@ -103,15 +145,21 @@ void SyncStatusIndicator::showEvent(QShowEvent *event) {
 void SyncStatusIndicator::render() {
     SyncState state;
     qint64 pendientes = 0;
+    std::vector<OperacionRechazada> rechazadas;
     try {
         state = consumer_->watch(sync_controller::syncControllerProvider);
         pendientes = consumer_->watch(sync_providers::operacionesPendientesCountProvider).valueOr(0);
+        rechazadas = consumer_->watch(sync_providers::operacionesRechazadasProvider).valueOr({});
     } catch (...) {
         // Nothing to show beyond the initial state when the controller could not be made.
     }
     static_cast<Dot *>(dot_)->setColor(colorDe(state.estado));
     count_->setText(QString::number(pendientes));
     count_->setVisible(pendientes > 0);
-    setToolTip(tooltipDe(state, pendientes));
+    rechazadasCount_->setText(QString::number(rechazadas.size()));
+    rechazadas_->setVisible(!rechazadas.empty());
+    // The reasons are the service's text: shown as plain text, never as markup.
+    const QString texto = tooltipDe(state, pendientes, rechazadas);
+    setToolTip(Qt::mightBeRichText(texto) ? Qt::convertFromPlainText(texto) : texto);
     updateGeometry();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "controllers/sync_state.h"
+#include "core/offline/operacion_rechazada.h"
 
 #include <QColor>
 #include <QWidget>
+
+#include <vector>
 
 class QLabel;
 namespace state {
@@ -11,21 +14,26 @@ class Consumer;
 }
 
 // The synchronisation state in the top bar: a coloured dot and, when operations wait to be
-// sent, their number; the tooltip says which state and how many. Cheap to make: it binds to
-// the state only when first shown, and that first showing creates the synchronisation
-// controller.
+// sent, their number; when the service refused some, their number in the error colour. The
+// tooltip says which state, how many wait, and each refused one's kind, time and reason. Cheap
+// to make: it binds to the state only when first shown, and that first showing creates the
+// synchronisation controller.
 class SyncStatusIndicator : public QWidget {
     Q_OBJECT
 public:
     explicit SyncStatusIndicator(QWidget *parent = nullptr);
 
     static QColor colorDe(SyncEstado estado);
-    // The state's text and, with n above 0, a second line "n operación(es) sin sincronizar".
-    static QString tooltipDe(const SyncState &state, qint64 pendientes);
+    // The state's text and, with n above 0, a second line "n operación(es) sin sincronizar";
+    // then, with refused operations, their number and one line each (the first ten).
+    static QString tooltipDe(const SyncState &state, qint64 pendientes,
+                             const std::vector<OperacionRechazada> &rechazadas = {});
 
     QColor dotColor() const;
     // The number beside the dot, empty when hidden.
     QString countText() const;
+    // The number of refused operations, empty when hidden.
+    QString rechazadasText() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,4 +44,6 @@ private:
     state::Consumer *consumer_ = nullptr;
     QWidget *dot_ = nullptr;
     QLabel *count_;
+    QWidget *rechazadas_;
+    QLabel *rechazadasCount_;
 };

@@ -18,6 +18,9 @@
 namespace top_bar {
 namespace {
 
+// The least room between the business and the maker's mark or the clock.
+constexpr int kBusinessGap = 24;
+
 QFont textFont(int pixelSize, bool bold) {
     QFont f(fonts::kFamily);
     f.setPixelSize(pixelSize);
@@ -123,8 +126,9 @@ DesktopLayout::DesktopLayout(const Data &data, QWidget *parent) : QWidget(parent
     row->setSpacing(0);
     row->addWidget(new CompanyBrand(92, this));
 
-    // The business, centred in the free width.
+    // The business, centred in the free width; a long name is cut short of its neighbours.
     auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(kBusinessGap, 0, kBusinessGap, 0);
     middle->addStretch();
     if (data.hasBusinessName()) {
         auto *business = new NombreComercio(*data.businessName, data.logoUrl, this);

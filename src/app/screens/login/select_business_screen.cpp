@@ -3,8 +3,10 @@
 #include "controllers/auth_controller.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
+#include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "core/widgets/busy_spinner.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"
@@ -24,22 +26,29 @@ using Choice = std::optional<PendingTenantSelection>;
 
 namespace {
 
-// One business: its name and a chevron, or a small spinner while a sign-in runs.
+// One business: its name (on up to two lines, cut with "…" beyond them) and a chevron, or a
+// small spinner while a sign-in runs.
 class TarjetaNegocio : public QAbstractButton {
 public:
     TarjetaNegocio(const TenantOption &tenant, bool loading) {
         setObjectName(QStringLiteral("negocio:") + tenant.id);
         setText(tenant.nombreComercio);
         setCursor(loading ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(64);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        setMinimumHeight(64);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(20, 0, 16, 0);
-        auto *name = new QLabel(tenant.nombreComercio);
-        name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold;"));
+        row->setContentsMargins(20, 10, 16, 10);
+        row->setSpacing(12);
+        auto *name = new ElidedLabel(2);
+        name->setObjectName(QStringLiteral("nombreNegocio"));
+        name->setText(tenant.nombreComercio);
+        name->setColor(Qt::white);
+        QFont font(fonts::kFamily);
+        font.setPixelSize(17);
+        font.setBold(true);
+        name->setFont(font);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(name, 1);
+        row->addWidget(name, 1, Qt::AlignVCenter);
         if (loading) {
             row->addWidget(new BusySpinner(palette::accent, 18, 2));
         } else {

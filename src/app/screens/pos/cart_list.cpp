@@ -19,7 +19,7 @@ QFrame *cartDivider(QWidget *parent) {
     return line;
 }
 
-QLabel *cantidadLabel(int cantidad, QWidget *parent) {
+QLabel *cantidadLabel(qint64 cantidad, QWidget *parent) {
     auto *label = new QLabel(QString::number(cantidad), parent);
     label->setObjectName(QStringLiteral("cantidad"));
     label->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
@@ -122,7 +122,7 @@ QWidget *CartList::filaAncha(const CartItem &item, QWidget *parent) {
     row->setSpacing(4);
 
     const QString id = item.articulo.id;
-    const int cantidad = item.cantidad;
+    const qint64 cantidad = item.cantidad;
     auto *restar = new IconButton(QStringLiteral("remove_circle"), palette::primary, QStringLiteral("Restar"), 24, fila);
     auto *sumar = new IconButton(QStringLiteral("add_circle"), palette::primary, QStringLiteral("Sumar"), 24, fila);
     auto *quitar = new IconButton(QStringLiteral("delete"), palette::statusRed, QStringLiteral("Quitar"), 24, fila);
@@ -170,7 +170,7 @@ QWidget *CartList::filaCompacta(const CartItem &item, QWidget *parent) {
     col->addLayout(arriba);
 
     const QString id = item.articulo.id;
-    const int cantidad = item.cantidad;
+    const qint64 cantidad = item.cantidad;
     auto *restar = new IconButton(QStringLiteral("remove_circle"), palette::primary, QStringLiteral("Restar"), 24, fila);
     auto *sumar = new IconButton(QStringLiteral("add_circle"), palette::primary, QStringLiteral("Sumar"), 24, fila);
     auto *quitar = new IconButton(QStringLiteral("delete"), palette::statusRed, QStringLiteral("Quitar"), 24, fila);

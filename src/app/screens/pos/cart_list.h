@@ -14,7 +14,7 @@ class QVBoxLayout;
 class CartList : public QWidget {
     Q_OBJECT
 public:
-    using OnCantidad = std::function<void(const QString &articuloId, int cantidad)>;
+    using OnCantidad = std::function<void(const QString &articuloId, qint64 cantidad)>;
     using OnQuitar = std::function<void(const QString &articuloId)>;
 
     CartList(std::vector<CartItem> items, OnCantidad onCantidad, OnQuitar onQuitar, bool compacto = false,

@@ -52,7 +52,7 @@ void ItemCantidadDialog::showEvent(QShowEvent *event) {
 
 void ItemCantidadDialog::confirmar() {
     bool ok = false;
-    const int cantidad = cantidad_->text().trimmed().toInt(&ok, 10);
+    const qint64 cantidad = cantidad_->text().trimmed().toInt(&ok, 10); // whole units within int range
     if (!ok || cantidad <= 0) return;
     resultado_ = ItemCantidadDraft{articulo_, cantidad};
     accept();

@@ -12,7 +12,7 @@ class QPushButton;
 // How many units of an article go on a line.
 struct ItemCantidadDraft {
     ArticuloModel articulo;
-    int cantidad = 1;
+    qint64 cantidad = 1;
 
     bool operator==(const ItemCantidadDraft &) const = default;
 };

@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -139,6 +141,59 @@ TEST_F(Frame, SidebarListsVisibleSectionsAndReplacesThePage) {
     QTest::mouseClick(home->findChild<QAbstractButton *>("volver"), Qt::LeftButton);
     test::processEvents();
     EXPECT_EQ(navigator->depth(), 1);
+}
+
+TEST_F(Frame, TheSidebarKeepsItsPlaceAcrossPagesAndShowsTheMarkedEntry) {
+    open(1280, 480); // too short for the twelve entries
+    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    test::processEvents();
+    const auto bar = [&] { return topScaffold()->sidebar()->scrollArea()->verticalScrollBar(); };
+    const auto inView = [&](const QString &label) {
+        QScrollArea *area = topScaffold()->sidebar()->scrollArea();
+        QWidget *entry = tile(topScaffold(), label);
+        const QRect r(entry->mapTo(area->viewport(), QPoint(0, 0)), entry->size());
+        return area->viewport()->rect().contains(r);
+    };
+    ASSERT_GT(bar()->maximum(), 100);
+    EXPECT_TRUE(inView("Caja"));
+
+    // Scrolled to the end, the last entry opens its page: the new sidebar stays at the end.
+    QTest::keyClick(bar(), Qt::Key_End);
+    const int end = bar()->maximum();
+    ASSERT_EQ(bar()->value(), end);
+    QTest::mouseClick(tile(topScaffold(), "Notas de crédito"), Qt::LeftButton);
+    test::processEvents();
+    ASSERT_EQ(topScaffold()->title(), "Notas de crédito");
+    EXPECT_EQ(bar()->value(), end);
+    EXPECT_TRUE(inView("Notas de crédito"));
+
+    // A little way down, an entry near the top: kept there too.
+    bar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const int near = bar()->value();
+    ASSERT_GT(near, 0);
+    QTest::mouseClick(tile(topScaffold(), "Vencimientos"), Qt::LeftButton);
+    test::processEvents();
+    ASSERT_EQ(topScaffold()->title(), "Vencimientos");
+    EXPECT_EQ(bar()->value(), near);
+
+    // At the top, a page reached another way whose entry lies below the fold: moved just enough.
+    bar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    navigator->replace(new SectionPlaceholderPage(AppSection::notasCredito));
+    test::processEvents();
+    EXPECT_TRUE(inView("Notas de crédito"));
+    EXPECT_GT(bar()->value(), 0);
+    EXPECT_TRUE(test::grabToPng(window.get(), "sidebar_keeps_the_marked_entry_in_view").size());
+
+    // A window of its own starts at the top.
+    auto *first = navigator;
+    std::unique_ptr<QWidget> keep = std::move(window);
+    open(1280, 480);
+    ASSERT_NE(navigator, first);
+    navigator->push(new SectionPlaceholderPage(AppSection::articulos));
+    test::processEvents();
+    EXPECT_EQ(bar()->value(), 0);
+    keep.reset();
 }
 
 TEST_F(Frame, BackButtonOnlyWithAPageBelow) {

@@ -93,3 +93,16 @@ TEST(ApiEndpoints, IdentifierIsEncodedAsOnePathSegment) {
               "/tenant/mercadopago/devices/PAX%20A910%2F1/modo-integrado");
     EXPECT_EQ(ApiEndpoints::articuloBuscarCodigo("7790001234567"), "/articulos/buscar-codigo/7790001234567");
 }
+
+TEST(ApiEndpoints, DotSegmentIdsAreRefusedByEveryBuilder) {
+    for (const auto &b : kBuilders) {
+        EXPECT_THROW(b.build(QStringLiteral("..")), ApiEndpoints::InvalidIdError) << b.name;
+        EXPECT_THROW(b.build(QStringLiteral(".")), ApiEndpoints::InvalidIdError) << b.name;
+        EXPECT_EQ(b.build(QStringLiteral("...")), b.build(QStringLiteral("7f3c")).replace("7f3c", "...")) << b.name;
+    }
+    try {
+        ApiEndpoints::articuloBuscarCodigo(QStringLiteral(".."));
+    } catch (const ApiEndpoints::InvalidIdError &e) {
+        EXPECT_STREQ(e.what(), "Identificador no válido: \"..\"");
+    }
+}

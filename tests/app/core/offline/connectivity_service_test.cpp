@@ -8,7 +8,7 @@
 
 using platform::ConnectionType;
 
-namespace {
+namespace connectivity_service_test {
 
 class Connectivity : public test::AppFixture {};
 
@@ -45,4 +45,4 @@ TEST_F(Connectivity, ReportsEachChange) {
     EXPECT_EQ(cambios, (std::vector<bool>{false, true, false, true}));
 }
 
-} // namespace
+} // namespace connectivity_service_test

@@ -12,7 +12,7 @@
 using namespace std::chrono_literals;
 using test::runSync;
 
-namespace {
+namespace database_test {
 
 class DatabaseTest : public ::testing::Test {
 protected:
@@ -30,8 +30,6 @@ protected:
         return out;
     }
 };
-
-} // namespace
 
 TEST_F(DatabaseTest, SelectFiltersAndOrdersWithBoundValues) {
     const auto &t = db.localArticulos;
@@ -74,6 +72,22 @@ TEST_F(DatabaseTest, SingleOrNoneFailsOnSeveralRows) {
     EXPECT_EQ(runSync(db.select(t).where(t.id.equals("a2")).getSingleOrNull())->descripcion, "Dos");
     EXPECT_THROW(runSync(db.select(t).getSingleOrNull()), db::TooManyRowsError);
 }
+
+TEST_F(DatabaseTest, FirstOrNoneTakesTheFirstRowInTheGivenOrder) {
+    const auto &t = db.localArticulos;
+    EXPECT_FALSE(runSync(db.select(t).orderBy({t.precioVenta.desc()}).getFirstOrNull()).has_value());
+    runSync(db.into(t).insert(articulo("a1", "Uno", 100)));
+    runSync(db.into(t).insert(articulo("a2", "Dos", 300)));
+    runSync(db.into(t).insert(articulo("a3", "Tres", 200)));
+    EXPECT_EQ(runSync(db.select(t).orderBy({t.precioVenta.desc()}).getFirstOrNull())->id, "a2");
+    EXPECT_EQ(runSync(db.select(t).where(t.precioVenta.lessThan(300)).orderBy({t.id.desc()}).getFirstOrNull())->id,
+              "a3");
+}
+
+// Conditions and orderings are built from columns only: no raw SQL text reaches a statement.
+static_assert(!std::is_constructible_v<db::Expression, QString>);
+static_assert(!std::is_constructible_v<db::Expression, QString, std::vector<db::SqlValue>>);
+static_assert(!std::is_constructible_v<db::OrderingTerm, QString>);
 
 TEST_F(DatabaseTest, InsertModesOnAnExistingKey) {
     const auto &t = db.localArticulos;
@@ -265,3 +279,5 @@ TEST_F(DatabaseTest, ReplyArrivesAfterTheDatabaseIsGone) {
     database.reset();
     EXPECT_TRUE(runSync(std::move(pending)).empty());
 }
+
+} // namespace database_test

@@ -5,7 +5,7 @@
 
 using test::runSync;
 
-namespace {
+namespace offline_queue_test {
 
 class OfflineQueue : public test::SyncFixture {};
 
@@ -94,4 +94,4 @@ TEST_F(OfflineQueue, TheCountFollowsEveryPendingRow) {
     EXPECT_EQ(counts, (std::vector<qint64>{0, 1, 2, 1, 0}));
 }
 
-} // namespace
+} // namespace offline_queue_test

@@ -6,7 +6,7 @@
 using test::Answer;
 using test::runSync;
 
-namespace {
+namespace sync_pull_test {
 
 using OJson = nlohmann::ordered_json;
 
@@ -253,4 +253,4 @@ TEST_F(SyncPull, MalformedAnswersFailTheRun) {
     }
 }
 
-} // namespace
+} // namespace sync_pull_test

@@ -6,7 +6,7 @@
 using test::Answer;
 using test::runSync;
 
-namespace {
+namespace sync_push_test {
 
 class SyncPush : public test::SyncFixture {
 protected:
@@ -101,4 +101,4 @@ TEST_F(SyncPush, AFailureEndsTheRunAndKeepsTheRows) {
     }
 }
 
-} // namespace
+} // namespace sync_push_test

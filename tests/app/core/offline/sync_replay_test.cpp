@@ -6,7 +6,7 @@
 using test::Answer;
 using test::runSync;
 
-namespace {
+namespace sync_replay_test {
 
 class SyncReplay : public test::SyncFixture {
 protected:
@@ -23,6 +23,24 @@ protected:
         encolar("crear_cliente", "c1", {{"nombre", "Ana"}, {"id", "c1"}, {"ocurrida_en", "2026-03-07T09:05:00Z"}});
         encolar("abrir_caja", "k1", {{"id", "k1"}, {"monto_inicial", 1000}, {"device_id", "dev-1"}});
         encolar("crear_venta", "v1", {{"id", "v1"}, {"tipo_comprobante", "X"}, {"items", OJson::array()}});
+    }
+
+    // Starts a run, waits for its first request (answered late), does `entretanto`, then waits
+    // for the run to end and answers its failure (none when it completed).
+    std::exception_ptr corridaCon(const std::function<void()> &entretanto) {
+        struct Fin {
+            bool listo = false;
+            std::exception_ptr fallo;
+        };
+        auto fin = std::make_shared<Fin>();
+        async::whenDone(sync()->sincronizar(), [fin](std::exception_ptr e) {
+            fin->fallo = e;
+            fin->listo = true;
+        });
+        EXPECT_TRUE(service.waitForRequests(1));
+        entretanto();
+        EXPECT_TRUE(test::waitUntil([&] { return fin->listo; }));
+        return fin->fallo;
     }
 
     bool pendiente(const char *tabla, const QString &id) {
@@ -156,22 +174,42 @@ TEST_F(SyncReplay, AnOperationQueuedDuringThePassWaitsForTheNextRun) {
     encolar("crear_cliente", "c1", {{"id", "c1"}, {"nombre", "Ana"}});
     service.on("POST", "/clientes", Answer::json(201, OJson::object()).after(std::chrono::milliseconds(300)));
 
-    bool done = false;
-    std::exception_ptr failure;
-    async::whenDone(sync()->sincronizar(), [&](std::exception_ptr e) {
-        failure = e;
-        done = true;
-    });
-    ASSERT_TRUE(service.waitForRequests(1));
-    encolar("crear_cliente", "c2", {{"id", "c2"}, {"nombre", "Beto"}});
-    ASSERT_TRUE(test::waitUntil([&] { return done; }));
-    ASSERT_FALSE(failure);
+    ASSERT_FALSE(corridaCon([&] { encolar("crear_cliente", "c2", {{"id", "c2"}, {"nombre", "Beto"}}); }));
 
     EXPECT_EQ(replayed(), std::vector<std::string>{"POST /clientes"});
     auto filas = operaciones();
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0].entidadLocalId, "c2");
     EXPECT_EQ(filas[0].estado, "pendiente");
+}
+
+// A sign-out and a sign-in to another business while an operation is on its way: nothing more
+// of this business's queue goes out with the other session's token.
+TEST_F(SyncReplay, ARunStopsBeforeItsNextRequestWhenTheSessionChanges) {
+    encolar("crear_cliente", "c1", {{"id", "c1"}, {"nombre", "Ana"}});
+    encolar("crear_cliente", "c2", {{"id", "c2"}, {"nombre", "Beto"}});
+    service.on("POST", "/clientes", Answer::json(201, OJson::object()).after(std::chrono::milliseconds(300)));
+
+    const std::exception_ptr failure = corridaCon([&] {
+        auto client = container().read(auth_providers::apiClientProvider);
+        client->setToken(std::nullopt);
+        client->setToken(QStringLiteral("tok-otro-negocio"));
+    });
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), SesionCambiadaError);
+
+    // The first was accepted under its own session; the second waits for it, untouched.
+    EXPECT_EQ(replayed(), std::vector<std::string>{"POST /clientes"});
+    for (const auto &r : service.requests()) EXPECT_EQ(r.header("authorization"), "Bearer tok-1");
+    auto filas = operaciones();
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].entidadLocalId, "c2");
+    EXPECT_EQ(filas[0].intentos, 0);
+
+    // Its next run, under one session, sends it.
+    service.on("POST", "/clientes", Answer::json(201, OJson::object()));
+    sincronizar();
+    EXPECT_TRUE(operaciones().empty());
 }
 
 TEST_F(SyncReplay, FailuresThatEndTheRunLeaveTheRowPending) {
@@ -211,4 +249,4 @@ TEST_F(SyncReplay, AnEmptyQueueSendsNothingAndTheRunGoesOn) {
     EXPECT_EQ(service.requests()[0].path, "/sync/pull");
 }
 
-} // namespace
+} // namespace sync_replay_test

@@ -14,7 +14,7 @@
 using db::IntegrityFailure;
 using test::runSync;
 
-namespace {
+namespace tables_test {
 
 class TablesTest : public ::testing::Test {
 protected:
@@ -55,8 +55,6 @@ template <typename T> void expectFieldNames(const T &table) {
         EXPECT_EQ(changes, columns) << table.entityName().toStdString();
     }
 }
-
-} // namespace
 
 TEST_F(TablesTest, IntegrityValidationBeforeEveryWrite) {
     const auto &v = db.localVentas;
@@ -308,3 +306,5 @@ TEST_F(TablesTest, TableDescriptions) {
     const auto a = db.localArticulos.createAlias("a");
     EXPECT_EQ(runSync(db.select(a).where(a.id.equals("a1")).get()).size(), 1u);
 }
+
+} // namespace tables_test

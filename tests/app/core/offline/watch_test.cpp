@@ -8,7 +8,7 @@
 
 using test::runSync;
 
-namespace {
+namespace watch_test {
 
 class WatchTest : public ::testing::Test {
 protected:
@@ -56,8 +56,6 @@ protected:
                                                   .ocurridaEn = QDateTime::currentDateTimeUtc()}));
     }
 };
-
-} // namespace
 
 TEST_F(WatchTest, EmitsOnInsertUpdateAndDeleteOfItsTableOnly) {
     const auto &t = db.operacionesPendientes;
@@ -151,3 +149,5 @@ TEST_F(WatchTest, OneResultPerBatchAndNoneAfterCancelOrClose) {
     auto late = db.select(t).watch().listen([](const auto &) {}, [&](std::exception_ptr e) { error = e; });
     EXPECT_THROW(std::rethrow_exception(error), db::DatabaseClosedError);
 }
+
+} // namespace watch_test

@@ -167,6 +167,92 @@ TEST_F(AsyncState, AsyncNotifierStateSetDuringBuildIsNotOverwrittenByTheBuild) {
     EXPECT_EQ(c.read(session).value(), QStringLiteral("signed in"));
 }
 
+TEST_F(AsyncState, WatchingAFutureRunsTheDependentOncePerComputation) {
+    auto f = std::make_shared<Failing>();
+    f->failUntil = 0;
+    static int runs = 0;
+    runs = 0;
+    static const state::FutureProvider<int> source{[f](Ref) { return compute(f); }};
+    static const state::FutureProvider<int> dependent{[](Ref ref) -> async::Task<int> {
+        ++runs;
+        co_return 100 + co_await ref.watch(source.future());
+    }};
+    ProviderContainer c;
+    auto sub = c.listen<AsyncValue<int>>(dependent, [](auto *, auto &) {});
+    timers.advance(10ms);
+    test::processEvents();
+    EXPECT_EQ(c.read(dependent).value(), 101);
+    EXPECT_EQ(runs, 1) << "the end of the computation it awaited does not run it again";
+
+    c.invalidate(source); // a new computation: the dependent runs once more
+    test::processEvents();
+    timers.advance(10ms);
+    test::processEvents();
+    EXPECT_EQ(c.read(dependent).value(), 102);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(f->calls, 2);
+}
+
+namespace {
+// Answers `text` after `delay`, through a call of its own.
+struct Lookup : state::AsyncNotifier<QString> {
+    async::Task<QString> build() override {
+        co_await async::sleep(50ms);
+        co_return QStringLiteral("inicial");
+    }
+    async::Task<void> search(QString text, std::chrono::milliseconds delay) {
+        auto keep = keepAlive();
+        const state::Call call = beginCall();
+        setState(call, AsyncValue<QString>::loading());
+        co_await async::sleep(delay);
+        setState(call, AsyncValue<QString>::data(text));
+    }
+};
+
+// The same for a synchronous notifier.
+struct Label : state::Notifier<QString> {
+    QString build() override { return QString(); }
+    async::Task<void> load(QString text, std::chrono::milliseconds delay) {
+        auto keep = keepAlive();
+        const state::Call call = beginCall();
+        co_await async::sleep(delay);
+        setState(call, text);
+    }
+};
+} // namespace
+
+TEST_F(AsyncState, OnlyTheLatestCallOfANotifierStoresItsResult) {
+    static const state::AsyncNotifierProvider<Lookup> lookup;
+    static const state::NotifierProvider<Label> label;
+    ProviderContainer c;
+    auto sub = c.listen<AsyncValue<QString>>(lookup, [](auto *, auto &) {});
+    auto n = c.read(lookup.notifier());
+
+    // A call begun during the build supersedes it; an older, slower call loses to a newer one.
+    auto slow = n->search(QStringLiteral("vieja"), 300ms);
+    auto fast = n->search(QStringLiteral("nueva"), 100ms);
+    timers.advance(400ms);
+    EXPECT_TRUE(c.read(lookup).isData());
+    EXPECT_EQ(c.read(lookup).value(), QStringLiteral("nueva"));
+
+    // A plain setState, an invalidation (a new build) and a release are later calls too.
+    auto late = n->search(QStringLiteral("tarde"), 100ms);
+    n->setState(AsyncValue<QString>::data(QStringLiteral("fijada")));
+    timers.advance(200ms);
+    EXPECT_EQ(c.read(lookup).value(), QStringLiteral("fijada"));
+    auto beforeRebuild = n->search(QStringLiteral("antes"), 100ms);
+    c.invalidate(lookup);
+    test::processEvents();
+    timers.advance(200ms);
+    EXPECT_EQ(c.read(lookup).value(), QStringLiteral("inicial"));
+
+    auto m = c.read(label.notifier());
+    auto older = m->load(QStringLiteral("uno"), 300ms);
+    auto newer = m->load(QStringLiteral("dos"), 100ms);
+    timers.advance(400ms);
+    EXPECT_EQ(c.read(label), QStringLiteral("dos"));
+}
+
 TEST_F(AsyncState, StreamProviderFollowsTheStream) {
     async::StreamController<int> source;
     state::StreamProvider<int> p{[&source](Ref) { return source.stream(); }};

@@ -10,6 +10,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/refresh_action.h"
 #include "models/permission_keys.h"
@@ -34,7 +35,16 @@ inline OJson cajaAbiertaJson(const std::string &id = "c1") {
             {"estado", "abierta"},
             {"usuario", {{"name", "Ana"}}},
             {"nombre_dispositivo", "Mostrador 1"},
+            {"created_at", "2026-03-07T08:00:00Z"},
             {"resumen", cajaResumenJson()}};
+}
+
+// A write that can fall back offline sends its client id first: the body without it.
+inline std::string cuerpoSinId(const RecordedRequest &request) {
+    OJson body = request.json();
+    EXPECT_EQ(body.begin().key(), "id") << request.body;
+    body.erase("id");
+    return body.dump();
 }
 
 inline OJson sinCajaJson() { return {{"message", "No hay caja abierta"}}; }
@@ -79,6 +89,7 @@ protected:
         return waitUntil([&] { return shown(name) != nullptr; });
     }
     QString textOf(const QString &name) const {
+        if (auto *elided = shown<ElidedLabel>(name)) return elided->text();
         auto *label = shown<QLabel>(name);
         return label ? label->text() : QString();
     }

@@ -14,7 +14,9 @@
 #include "screens/caja/resultado_cierre_dialog.h"
 #include "screens/login/login_screen.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 
 using test::Answer;
 using test::OJson;
@@ -95,6 +97,43 @@ TEST_F(CajaScreenTest, AnOpenRegisterShowsItsSummary) {
     EXPECT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("tituloResumen")) == "Resumen"; }));
 }
 
+TEST_F(CajaScreenTest, ALongCounterNameIsCutWithAnEllipsisInsideTheCard) {
+    OJson larga = test::cajaAbiertaJson();
+    const QString nombre = QStringLiteral("Mostrador principal de la recepción del primer piso junto a la escalera "
+                                          "mecánica y la máquina de café del fondo a la derecha");
+    larga["nombre_dispositivo"] = nombre.toStdString();
+    service.on("GET", "/caja/actual", Answer::json(larga));
+    auto *page = abrirPagina();
+    ASSERT_TRUE(waitShown(QStringLiteral("resumenCard")));
+    test::processEvents();
+    auto *titulo = shown<ElidedLabel>(QStringLiteral("tituloResumen"));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->text(), "Resumen — " + nombre);
+    const QStringList lines = titulo->visibleLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith(QChar(0x2026))) << lines.first().toStdString();
+    EXPECT_LE(QFontMetrics(titulo->font()).horizontalAdvance(lines.first()), titulo->width());
+    auto *card = shown(QStringLiteral("resumenCard"));
+    EXPECT_LE(card->mapTo(page, QPoint(card->width(), 0)).x(), page->width()) << "the card stays on the page";
+
+    // A dialog over the card: grabbed where it shows, its edge apart from the white card.
+    click(QStringLiteral("registrarMovimiento"));
+    ASSERT_TRUE(waitDialog<MovimientoDialog>());
+    QDialog *d = dialog<MovimientoDialog>();
+    d->move(card->mapToGlobal(QPoint(card->width() / 2 - d->width() / 2, 24)));
+    test::processEvents();
+    QPixmap shot = page->grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(d->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0)), d->grab());
+    }
+    QDir().mkpath(VELMORA_SCREENSHOT_DIR);
+    EXPECT_TRUE(shot.save(VELMORA_SCREENSHOT_DIR "/caja_dialogo_sobre_el_resumen.png"));
+    const QImage edge = d->grab().toImage();
+    EXPECT_LT(edge.pixelColor(0, edge.height() / 2).lightness(), 220);
+    d->reject();
+}
+
 TEST_F(CajaScreenTest, ARegisterOpenedWithoutConnectionShowsTheAmberNoteAndNoSummary) {
     service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
     fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral("Mostrador 2"));
@@ -169,7 +208,7 @@ TEST_F(CajaScreenTest, OpeningAsksForTheAmountAndTheCounterNameAndStoresTheName)
     EXPECT_EQ(fakes.secureStore->values.value(QStringLiteral("device_nombre")), "Caja del fondo");
     const auto sent = service.requests("POST", "/caja/abrir");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].body, R"({"monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":"Caja del fondo"})");
+    EXPECT_EQ(test::cuerpoSinId(sent[0]), R"({"monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":"Caja del fondo"})");
 }
 
 TEST_F(CajaScreenTest, AnEmptyCounterNameIsStoredEmptyAndAnOpeningAmountOfZeroIsAccepted) {
@@ -184,7 +223,7 @@ TEST_F(CajaScreenTest, AnEmptyCounterNameIsStoredEmptyAndAnOpeningAmountOfZeroIs
     service.on("POST", "/caja/abrir", Answer::json(test::cajaAbiertaJson()));
     click(QStringLiteral("abrir"));
     EXPECT_TRUE(test::waitUntil([&] { return !service.requests("POST", "/caja/abrir").empty(); }));
-    EXPECT_EQ(service.requests("POST", "/caja/abrir").at(0).body,
+    EXPECT_EQ(test::cuerpoSinId(service.requests("POST", "/caja/abrir").at(0)),
               R"({"monto_inicial":0,"device_id":"dev-1","nombre_dispositivo":null})");
     EXPECT_EQ(fakes.secureStore->values.value(QStringLiteral("device_nombre")), "");
     EXPECT_TRUE(fakes.secureStore->values.contains(QStringLiteral("device_nombre")));
@@ -233,7 +272,7 @@ TEST_F(CajaScreenTest, AMovementNeedsAnAmountAboveZeroAndAReason) {
     click(QStringLiteral("confirmar"));
     ASSERT_TRUE(waitNoDialog());
     ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/caja/actual").size() == 2; }));
-    EXPECT_EQ(service.requests("POST", "/caja/movimiento").at(0).body,
+    EXPECT_EQ(test::cuerpoSinId(service.requests("POST", "/caja/movimiento").at(0)),
               R"({"tipo":"retiro","monto":1250,"nota":"Pago al proveedor","device_id":"dev-1"})");
     EXPECT_TRUE(waitShown(QStringLiteral("resumenCard")));
     EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));

@@ -7,7 +7,10 @@
 #include "core/widgets/primary_button.h"
 #include "fake_timers.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QPainter>
 
 using test::Answer;
 using OJson = nlohmann::ordered_json;
@@ -128,4 +131,33 @@ TEST_F(EmpleadoFormScreenTest, BusyWhileSavingAndSilentOnceClosed) {
     test::waitUntil([&] { return false; }, std::chrono::milliseconds(600));
     EXPECT_EQ(service.requests("POST", "/empleados").size(), 1u) << "one save at a time";
     EXPECT_TRUE(messages().isEmpty()) << "the page is gone";
+}
+
+TEST_F(EmpleadoFormScreenTest, TheRoleDropDownShowsItsWholeList) {
+    nav->replaceAll(new EmpleadosListScreen);
+    open(new EmpleadoFormScreen);
+    auto *rol = child<QComboBox>("rol");
+    ASSERT_NE(rol, nullptr);
+    rol->showPopup();
+    test::processEvents();
+    QAbstractItemView *view = rol->view();
+    QWidget *popup = view->window();
+    ASSERT_TRUE(popup->isVisible());
+    for (int row = 0; row < rol->count(); ++row) {
+        SCOPED_TRACE(row);
+        const QRect r = view->visualRect(rol->model()->index(row, 0));
+        EXPECT_FALSE(r.isEmpty());
+        EXPECT_TRUE(r.top() >= 0 && r.bottom() < view->viewport()->height())
+            << r.y() << "+" << r.height() << " in " << view->viewport()->height();
+        EXPECT_GE(r.height(), 36);
+    }
+    // The page grabbed with the open list drawn where it shows.
+    QPixmap shot = nav->grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - nav->mapToGlobal(QPoint(0, 0)), popup->grab());
+    }
+    QDir().mkpath(VELMORA_SCREENSHOT_DIR);
+    EXPECT_TRUE(shot.save(VELMORA_SCREENSHOT_DIR "/empleados_form_rol_abierto.png"));
+    rol->hidePopup();
 }

@@ -125,3 +125,32 @@ TEST_F(TopBar, LongNamesAreCutOnNarrowWindows) {
     EXPECT_LE(bar.findChild<LiveClock *>()->geometry().right(), bar.width());
     EXPECT_FALSE(test::grabToPng(&bar, "home_top_bar_420").isEmpty());
 }
+
+TEST_F(TopBar, ALongBusinessNameIsCutShortOfTheMakersMarkAndTheClock) {
+    UserModel u = gerente();
+    u.nombreComercio = QStringLiteral("Centro de Entrenamiento Funcional, Musculación, Natación y Artes Marciales del Oeste "
+                                        "Bonaerense — Sede Central");
+    for (int width : {1024, 1366}) {
+        SCOPED_TRACE(width);
+        HomeTopBar bar(u, [] {});
+        bar.resize(width, 80);
+        bar.show();
+        test::processEvents();
+        ASSERT_TRUE(bar.isWide());
+        auto *business = bar.findChild<top_bar::NombreComercio *>();
+        ASSERT_NE(business, nullptr);
+        const auto box = [&](QWidget *w) { return QRect(w->mapTo(&bar, QPoint(0, 0)), w->size()); };
+        const QRect brand = box(bar.findChild<top_bar::CompanyBrand *>());
+        const QRect clock = box(bar.findChild<LiveClock *>());
+        EXPECT_GE(box(business).left() - brand.right(), 24);
+        EXPECT_GE(clock.left() - box(business).right(), 24);
+        ElidedLabel *name = nullptr;
+        for (auto *l : business->findChildren<ElidedLabel *>())
+            if (l->text() == u.nombreComercio) name = l;
+        ASSERT_NE(name, nullptr);
+        ASSERT_EQ(name->visibleLines().size(), 1);
+        EXPECT_TRUE(name->visibleLines().first().endsWith(QChar(0x2026))) << name->visibleLines().first().toStdString();
+        EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->visibleLines().first()), name->width());
+        EXPECT_FALSE(test::grabToPng(&bar, QStringLiteral("home_top_bar_long_business_%1").arg(width)).isEmpty());
+    }
+}

@@ -9,6 +9,7 @@
 #include "screens/home/top_bar_layouts.h"
 
 #include <QApplication>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -16,9 +17,14 @@
 using namespace std::chrono_literals;
 using test::Answer;
 
-namespace {
+namespace sync_status_indicator_test {
 
 using E = SyncEstado;
+
+// The local time of the fixture's queued operations, as the tooltip writes it.
+QString horaDeEncolado() {
+    return QDateTime(QDate(2026, 3, 7), QTime(9, 5), Qt::UTC).toLocalTime().toString("dd/MM/yyyy HH:mm");
+}
 
 TEST(SyncStatusIndicatorText, TooltipOfEachStateAndCount) {
     const struct {
@@ -38,6 +44,32 @@ TEST(SyncStatusIndicatorText, TooltipOfEachStateAndCount) {
     };
     for (const auto &c : casos)
         EXPECT_EQ(SyncStatusIndicator::tooltipDe(c.state, c.n), QString::fromUtf8(c.texto)) << c.texto;
+
+    // Refused operations: how many, then each one's kind, local time and the service's reason.
+    const QDateTime t(QDate(2026, 3, 7), QTime(12, 30), Qt::UTC);
+    const QString hora = t.toLocalTime().toString("dd/MM/yyyy HH:mm");
+    const std::vector<OperacionRechazada> una = {{"crear_venta", t, R"({"errors":{},"message":"Sin stock"})"}};
+    EXPECT_EQ(SyncStatusIndicator::tooltipDe({E::sincronizado, {}}, 0, una),
+              "Sincronizado\n1 operación rechazada por el servicio:\n• Venta, " + hora + ": Sin stock");
+    const std::vector<OperacionRechazada> varias = {
+        {"abrir_caja", t, R"({"message":"Ya hay una caja abierta"})"},
+        {"registrar_movimiento", t, "texto plano\ncon salto"},
+        {"cerrar_caja", t, ""},
+        {"crear_cliente", t, R"({"message":""})"},
+        {"otra_cosa", t, QString(200, 'x')},
+    };
+    EXPECT_EQ(SyncStatusIndicator::tooltipDe({E::sinConexion, {}}, 2, varias),
+              "Sin conexión\n2 operaciones sin sincronizar\n5 operaciones rechazadas por el servicio:"
+              "\n• Apertura de caja, " + hora + ": Ya hay una caja abierta"
+              "\n• Movimiento de caja, " + hora + ": texto plano con salto"
+              "\n• Cierre de caja, " + hora + ": Error desconocido"
+              "\n• Alta de cliente, " + hora + R"(: {"message":""})"
+              "\n• otra_cosa, " + hora + ": " + QString(159, 'x') + QChar(0x2026));
+    std::vector<OperacionRechazada> muchas(12, una[0]);
+    const QStringList lineas = SyncStatusIndicator::tooltipDe({E::sincronizado, {}}, 0, muchas).split('\n');
+    ASSERT_EQ(lineas.size(), 13);
+    EXPECT_EQ(lineas[1], "12 operaciones rechazadas por el servicio:");
+    EXPECT_EQ(lineas.last(), "y 2 más");
 
     EXPECT_EQ(SyncStatusIndicator::colorDe(E::desconocido), QColor("#C9CFEE"));
     EXPECT_EQ(SyncStatusIndicator::colorDe(E::sincronizando), QColor("#E8A23C"));
@@ -125,16 +157,20 @@ TEST_F(SyncIndicator, ShowsEachStateInTheTopBar) {
     disparar();
     ASSERT_TRUE(esperar(E::error));
     ASSERT_TRUE(test::waitUntil([&] { return ind->countText().isEmpty() && ind->dotColor() == QColor("#E0505F"); }));
-    EXPECT_EQ(ind->toolTip(), "Error al sincronizar: Error del servidor (500)");
-    test::grabToPng(&bar, "sync_indicator_error_0");
-    grabTooltip(ind, "sync_indicator_tooltip_error_0");
+    // The refused sale stays visible: its number in red, its reason in the tooltip.
+    const QString rechazada = "\n1 operación rechazada por el servicio:\n• Venta, " + horaDeEncolado() + ": no";
+    ASSERT_TRUE(test::waitUntil([&] { return ind->rechazadasText() == "1"; }));
+    EXPECT_EQ(ind->toolTip(), "Error al sincronizar: Error del servidor (500)" + rechazada);
+    test::grabToPng(&bar, "sync_indicator_error_0_rechazada_1");
+    grabTooltip(ind, "sync_indicator_tooltip_error_0_rechazada_1");
 
     encolar("crear_cliente", "c2", {{"id", "c2"}});
     fakes.connectivity->current = {platform::ConnectionType::none};
     disparar();
     ASSERT_TRUE(esperar(E::sinConexion));
     ASSERT_TRUE(test::waitUntil([&] { return ind->countText() == "1"; }));
-    EXPECT_EQ(ind->toolTip(), "Sin conexión\n1 operación sin sincronizar");
+    EXPECT_EQ(ind->toolTip(), "Sin conexión\n1 operación sin sincronizar" + rechazada);
+    EXPECT_EQ(ind->rechazadasText(), "1");
     EXPECT_EQ(ind->dotColor(), QColor("#E0505F"));
     test::grabToPng(&bar, "sync_indicator_sin_conexion_1");
     grabTooltip(ind, "sync_indicator_tooltip_sin_conexion_1");
@@ -145,12 +181,30 @@ TEST_F(SyncIndicator, ShowsEachStateInTheTopBar) {
     test::processEvents();
     auto *narrow = indicator(bar);
     ASSERT_NE(narrow, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return narrow->countText() == "1"; }));
-    EXPECT_EQ(narrow->toolTip(), "Sin conexión\n1 operación sin sincronizar");
+    ASSERT_TRUE(test::waitUntil([&] { return narrow->countText() == "1" && narrow->rechazadasText() == "1"; }));
+    EXPECT_EQ(narrow->toolTip(), "Sin conexión\n1 operación sin sincronizar" + rechazada);
     EXPECT_EQ(service.requests("GET", "/sync/pull").size(), pulls);
     const auto pending = timers.pending();
     EXPECT_EQ(std::count(pending.begin(), pending.end(), 120000ms), 1) << "one periodic timer";
     test::grabToPng(&bar, "sync_indicator_narrow");
 }
 
-} // namespace
+// A reason from the service is shown as it is written, never as markup.
+TEST_F(SyncIndicator, RefusalReasonsShowAsPlainText) {
+    encolar("crear_venta", "v1", {{"id", "v1"}});
+    service.on("POST", "/ventas", Answer::json(422, OJson{{"message", "<b>Sin</b> stock &amp; <img src=x>"}}));
+    HomeTopBar bar(container().read(auth_controller::authControllerProvider).value(), [] {});
+    bar.resize(1280, 72);
+    bar.show();
+    test::processEvents();
+    timers.advance(0ms);
+    auto *ind = indicator(bar);
+    ASSERT_NE(ind, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return ind->rechazadasText() == "1" && estado() == E::sincronizado; }));
+    ASSERT_TRUE(test::waitUntil([&] { return ind->dotColor() == QColor("#1E9E6F"); }));
+    EXPECT_FALSE(Qt::mightBeRichText(ind->toolTip()));
+    EXPECT_TRUE(ind->toolTip().endsWith(": <b>Sin</b> stock &amp; <img src=x>"));
+    grabTooltip(ind, "sync_indicator_tooltip_rechazo_con_marcas");
+}
+
+} // namespace sync_status_indicator_test

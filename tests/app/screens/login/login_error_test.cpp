@@ -2,6 +2,7 @@
 #include "screens/login/login_error.h"
 
 #include "core/network/api_error.h"
+#include "core/platform/services.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,11 @@ TEST(LoginError, MessageOfEachKindOfFailure) {
          "General"},
         {"401 with a message", answer(401, R"({"message":"Credenciales incorrectas."})"), "Credenciales incorrectas."},
         {"500 without body", answer(500, "null"), "Ocurrió un error. Intentá de nuevo."},
+        {"keychain unavailable",
+         std::make_exception_ptr(platform::SecureStoreError(QStringLiteral("The name org.freedesktop.secrets was not provided"))),
+         login_error::kLlaveroNoDisponible},
+        {"another native service", std::make_exception_ptr(platform::PlatformError(QStringLiteral("x"))),
+         "Ocurrió un error. Intentá de nuevo."},
         {"field errors without message", answer(422, R"({"errors":{"name":["Falta"]}})"),
          "Revisá los datos ingresados."},
     };

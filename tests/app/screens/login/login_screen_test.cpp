@@ -7,6 +7,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/auth_layout.h"
 #include "screens/login/forgot_password_screen.h"
+#include "screens/login/login_error.h"
 #include "screens/login/login_google_button.h"
 #include "screens/login/select_business_screen.h"
 #include "screens/register/register_screen.h"
@@ -104,6 +105,32 @@ TEST_F(Login, FailuresShowTheirMessageOnceEvenWhenTheNextAttemptIsRunning) {
     EXPECT_EQ(messages(), QStringList{"El email no está registrado."});
     EXPECT_TRUE(waitForMessage("Demasiados intentos. Esperá un minuto y probá de nuevo."));
     EXPECT_EQ(messages().size(), 2);
+}
+
+namespace login_keychain_log {
+QStringList lines;
+void capture(QtMsgType, const QMessageLogContext &, const QString &message) { lines << message; }
+} // namespace login_keychain_log
+
+TEST_F(Login, WithoutAKeychainTheMessageNamesItAndTheKeychainErrorIsLoggedWithoutTheToken) {
+    openLogin();
+    fakes.secureStore->failWrites = true;
+    service.on("POST", "/login", Answer::json(signedIn("tok-secreto-123")));
+    type("email", "ana@gym.com");
+    type("password", "secreta");
+    login_keychain_log::lines.clear();
+    auto *previous = qInstallMessageHandler(login_keychain_log::capture);
+    click("ingresar");
+    const bool shown = waitForMessage(login_error::kLlaveroNoDisponible);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(shown) << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().first().startsWith("No se pudo guardar la sesión en el llavero del sistema."));
+    const QString log = login_keychain_log::lines.join('\n');
+    EXPECT_TRUE(log.contains("keychain write failed")) << log.toStdString();
+    EXPECT_FALSE(log.contains("tok-secreto-123"));
+    EXPECT_FALSE(fakes.secureStore->values.contains("auth_token"));
+    EXPECT_TRUE(top<LoginScreen>());
+    EXPECT_FALSE(auth().valueOrNull() && auth().valueOrNull()->has_value());
 }
 
 TEST_F(Login, PasswordToggleShowsAndHidesIt) {

@@ -76,6 +76,14 @@ protected:
     ColumnInfo(TableInfo *table, const char *name, ColumnKind kind, bool nullable, std::optional<ColumnDefault> def,
                bool primaryKey, bool autoIncrement);
 
+    // The only makers of raw condition and ordering text: this column's own.
+    Expression condition(const QString &operation, std::vector<SqlValue> args = {}) const {
+        return Expression(qualifiedSql() + QLatin1Char(' ') + operation, std::move(args));
+    }
+    OrderingTerm ordering(const char *direction) const {
+        return OrderingTerm(qualifiedSql() + QLatin1Char(' ') + QLatin1String(direction));
+    }
+
 private:
     TableInfo *table_;
     QString name_;
@@ -99,15 +107,15 @@ public:
                      options.primaryKey, options.autoIncrement) {}
 
     Expression equals(const Base &value) const { return compare("=", value); }
-    Expression isNull() const { return Expression(qualifiedSql() + QStringLiteral(" IS NULL")); }
-    Expression isNotNull() const { return Expression(qualifiedSql() + QStringLiteral(" IS NOT NULL")); }
+    Expression isNull() const { return condition(QStringLiteral("IS NULL")); }
+    Expression isNotNull() const { return condition(QStringLiteral("IS NOT NULL")); }
 
     template <std::ranges::input_range R> Expression isIn(const R &values) const { return in("IN", values); }
     template <std::ranges::input_range R> Expression isNotIn(const R &values) const { return in("NOT IN", values); }
 
     // SQLite's LIKE: % and _ are wildcards; case-insensitive for ASCII letters; NULL never matches.
     Expression like(const QString &pattern) const requires std::same_as<Base, QString> {
-        return Expression(qualifiedSql() + QStringLiteral(" LIKE ?"), {SqlValue(pattern)});
+        return condition(QStringLiteral("LIKE ?"), {SqlValue(pattern)});
     }
 
     Expression lessThan(const Base &v) const requires Ordered { return compare("<", v); }
@@ -115,8 +123,8 @@ public:
     Expression greaterThan(const Base &v) const requires Ordered { return compare(">", v); }
     Expression greaterOrEqual(const Base &v) const requires Ordered { return compare(">=", v); }
 
-    OrderingTerm asc() const { return {qualifiedSql() + QStringLiteral(" ASC")}; }
-    OrderingTerm desc() const { return {qualifiedSql() + QStringLiteral(" DESC")}; }
+    OrderingTerm asc() const { return ordering("ASC"); }
+    OrderingTerm desc() const { return ordering("DESC"); }
 
     // The field's value from a result row (index -1: the column is missing, read as NULL). A
     // NULL in a column that is not nullable fails with UnexpectedNullError.
@@ -143,7 +151,7 @@ private:
     QString errorName() const { return tableName() + QLatin1Char('.') + name(); }
 
     Expression compare(const char *op, const Base &value) const {
-        return Expression(qualifiedSql() + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" ?"), {toSql(value)});
+        return condition(QLatin1String(op) + QStringLiteral(" ?"), {toSql(value)});
     }
     template <typename R> Expression in(const char *op, const R &values) const {
         std::vector<SqlValue> args;
@@ -152,9 +160,7 @@ private:
             marks += args.empty() ? QStringLiteral("?") : QStringLiteral(", ?");
             args.push_back(toSql(Base(v)));
         }
-        return Expression(qualifiedSql() + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" (") + marks +
-                              QLatin1Char(')'),
-                          std::move(args));
+        return condition(QLatin1String(op) + QStringLiteral(" (") + marks + QLatin1Char(')'), std::move(args));
     }
     static std::optional<ColumnDefault> makeDefault(const ColumnOptions<Base> &o) {
         if (o.defaultsToCurrentTime) return ColumnDefault::currentUnixTime();

@@ -1,6 +1,7 @@
 #pragma once
 
-// Conditions and orderings of statements: SQL text with its bound values.
+// Conditions and orderings of statements: SQL text with its bound values. Only columns write
+// their text (ColumnInfo); everyone else builds them from columns and combines them.
 
 #include "core/offline/db/sql_value.h"
 
@@ -8,11 +9,12 @@
 
 namespace db {
 
+class ColumnInfo;
+
 // A boolean SQL condition. Build it from columns (`table.estado.equals(u"abierta"_s)`) and
 // combine with &&, || and !. Values stay bound parameters.
 class Expression {
 public:
-    explicit Expression(QString sql, std::vector<SqlValue> args = {}) : sql_(std::move(sql)), args_(std::move(args)) {}
     const QString &sql() const { return sql_; }
     const std::vector<SqlValue> &args() const { return args_; }
 
@@ -23,6 +25,9 @@ public:
     }
 
 private:
+    friend class ColumnInfo;
+    explicit Expression(QString sql, std::vector<SqlValue> args = {}) : sql_(std::move(sql)), args_(std::move(args)) {}
+
     static Expression combine(const Expression &a, const char *op, const Expression &b) {
         auto args = a.args_;
         args.insert(args.end(), b.args_.begin(), b.args_.end());
@@ -35,8 +40,14 @@ private:
 };
 
 // One term of ORDER BY: `table.id.asc()`, `table.ocurridaEn.desc()`.
-struct OrderingTerm {
-    QString sql;
+class OrderingTerm {
+public:
+    const QString &sql() const { return sql_; }
+
+private:
+    friend class ColumnInfo;
+    explicit OrderingTerm(QString sql) : sql_(std::move(sql)) {}
+    QString sql_;
 };
 
 } // namespace db

@@ -56,7 +56,7 @@ QString quote(const QString &identifier) {
 }
 
 SqlCommand select(const TableInfo &table, const std::optional<Expression> &where,
-                  const std::vector<OrderingTerm> &orderBy) {
+                  const std::vector<OrderingTerm> &orderBy, std::optional<qint64> limit) {
     QStringList columns;
     for (auto *c : table.columnInfos()) columns << c->qualifiedSql();
     SqlCommand command{QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
@@ -65,8 +65,12 @@ SqlCommand select(const TableInfo &table, const std::optional<Expression> &where
     appendWhere(command, where);
     if (!orderBy.empty()) {
         QStringList terms;
-        for (const auto &t : orderBy) terms << t.sql;
+        for (const auto &t : orderBy) terms << t.sql();
         command.sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+    }
+    if (limit) {
+        command.sql += QStringLiteral(" LIMIT ?");
+        command.args.emplace_back(*limit);
     }
     command.sql += QLatin1Char(';');
     return command;

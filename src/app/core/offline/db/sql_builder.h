@@ -21,7 +21,7 @@ namespace sql {
 QString quote(const QString &identifier);
 
 SqlCommand select(const TableInfo &table, const std::optional<Expression> &where,
-                  const std::vector<OrderingTerm> &orderBy);
+                  const std::vector<OrderingTerm> &orderBy, std::optional<qint64> limit = std::nullopt);
 // The text of an insert of the marked columns (their values are the parameters, in order).
 QString insertText(const TableInfo &table, quint64 columns, InsertMode mode);
 SqlCommand insert(const TableInfo &table, const ChangeSet &changes, InsertMode mode);

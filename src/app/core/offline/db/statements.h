@@ -57,6 +57,15 @@ public:
         return exec_->template run<std::vector<Row>>(
             [command = command()](SqliteConnection &c) { return detail::readRows<T>(c, command); });
     }
+    // The first matching row in the given order, or none.
+    auto getFirstOrNull() const {
+        return exec_->template run<std::optional<Row>>(
+            [command = command(1)](SqliteConnection &c) -> std::optional<Row> {
+                auto rows = detail::readRows<T>(c, command);
+                if (rows.empty()) return std::nullopt;
+                return std::move(rows.front());
+            });
+    }
     // The one matching row, or none; several matching rows fail with TooManyRowsError.
     auto getSingleOrNull() const {
         return exec_->template run<std::optional<Row>>(
@@ -70,7 +79,9 @@ public:
     // The rows now, then again after every committed change of the table (database only).
     auto watch() const { return exec_->watch(*this); }
 
-    SqlCommand command() const { return sql::select(*this->table_, this->where_, orderBy_); }
+    SqlCommand command(std::optional<qint64> limit = std::nullopt) const {
+        return sql::select(*this->table_, this->where_, orderBy_, limit);
+    }
     const T &table() const { return *this->table_; }
 
 private:
