@@ -32,9 +32,9 @@ const state::Provider<std::shared_ptr<ArcaRepository>> arcaRepositoryProvider{
     {.name = QStringLiteral("arcaRepositoryProvider")}};
 
 const state::FutureProvider<ArcaEstado> arcaEstadoProvider{leerEstadoArca,
-                                                           {.name = QStringLiteral("arcaEstadoProvider")}};
+                                                           {.name = QStringLiteral("arcaEstadoProvider"), .sessionScoped = true}};
 
 const state::FutureProvider<std::optional<ArcaConfiguracionModel>> arcaConfiguracionProvider{
-    leerConfiguracionArca, {.name = QStringLiteral("arcaConfiguracionProvider")}};
+    leerConfiguracionArca, {.name = QStringLiteral("arcaConfiguracionProvider"), .sessionScoped = true}};
 
 } // namespace arca_providers
