@@ -1,7 +1,8 @@
 #pragma once
 
-// Electronic invoicing as the stand-in plays it: the business's configuration, and vouchers
-// "authorised" at once in ARCA's test environment with a made-up CAE.
+// Electronic invoicing: the business's configuration and the vouchers "authorised" for its
+// sales. No tax agency stands behind the stand-in: a voucher is authorised at once with a
+// made-up CAE, as in ARCA's test environment.
 
 #include "core/rutas.h"
 
@@ -15,12 +16,8 @@ namespace standin::arca {
 
 std::optional<Json> configuracion(const Almacen &almacen);
 void guardarConfiguracion(Almacen &almacen, const Json &configuracion);
-// Configured and switched on.
 bool activo(const Almacen &almacen);
-// The voucher of a sale ("comprobante_arca"): its authorised one, or a new one authorised now.
-// Fails with a 422 refusal while invoicing is not active.
-Json facturar(Almacen &almacen, Json &venta);
-// The last number authorised for a voucher type (0 before the first).
-int64_t ultimoNumero(const Almacen &almacen, int64_t puntoVenta, int64_t tipo);
+// Authorises the sale's voucher and keeps it on the sale ("comprobante_arca"); answers it.
+Json facturar(Almacen &almacen, Json &venta, const std::string &baseUrl);
 
 } // namespace standin::arca

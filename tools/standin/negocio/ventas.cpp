@@ -3,7 +3,6 @@
 #include "core/almacen.h"
 #include "core/secretos.h"
 #include "core/validacion.h"
-#include "negocio/arca.h"
 #include "negocio/articulos.h"
 #include "negocio/caja.h"
 #include "negocio/clientes.h"
@@ -153,8 +152,6 @@ Json asentar(Almacen &almacen, VentaNueva nueva, const Json &usuario) {
         (*cobro)["venta_id"] = venta["id"];
         almacen.guardar("point_cobro", *cobro);
     }
-    // An invoice sale is invoiced by the service itself while invoicing is active.
-    if (nueva.tipoComprobante == "F" && arca::activo(almacen)) arca::facturar(almacen, venta);
     almacen.guardar(kTipo, venta);
     return venta;
 }

@@ -1,4 +1,4 @@
-// The published version, the invoicing status, the business's profile and logo, and the files
+// The published version, the business's profile and logo, and the files
 // the answers point at.
 #include "core/almacen.h"
 #include "core/validacion.h"
