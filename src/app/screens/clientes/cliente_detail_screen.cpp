@@ -21,6 +21,7 @@
 #include "screens/login/session_guard.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
