@@ -6,6 +6,8 @@
 #include "signed_in.h"
 
 #include "controllers/cart_controller.h"
+#include "controllers/venta_controller.h"
+#include "controllers/venta_en_curso.h"
 #include "core/network/api_error.h"
 #include "providers/ventas_providers.h"
 
@@ -237,6 +239,99 @@ TEST_F(VentaCreacionTest, TheOfflineRowsAndTheQueuedOperationAreStoredTogetherOr
     auto db = database();
     EXPECT_TRUE(filas(db->localVentas).empty());
     EXPECT_TRUE(filas(db->localVentaItems).empty());
+}
+
+class VentaControllerTest : public VentaCreacionTest {
+protected:
+    std::shared_ptr<VentaController> controller() {
+        return container().read(venta_controller::ventaControllerProvider.notifier());
+    }
+    VentaState estado() { return container().read(venta_controller::ventaControllerProvider); }
+    std::shared_ptr<CartNotifier> cart() { return container().read(cart_controller::cartProvider.notifier()); }
+    // Rings up two lines and starts a charge of them, as the point of sale does.
+    NuevaVenta cargarCarrito() {
+        cart()->agregar(articulo("a1", 1000));
+        cart()->agregar(articulo("a2", 250));
+        auto enCurso = container().read(venta_en_curso::ventaEnCursoProvider.notifier());
+        enCurso->guardarCobroPoint(QStringLiteral("ord-1"), std::nullopt);
+        NuevaVenta venta = dosLineas();
+        venta.id = enCurso->ventaId();
+        return venta;
+    }
+    size_t pedidos(const char *metodo, const char *ruta) { return service.requests(metodo, ruta).size(); }
+};
+
+TEST_F(VentaControllerTest, ARecordedSaleEmptiesTheCartAndRefreshesTheRegisterAndTheNotices) {
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        resetContainer();
+        service.clearRequests();
+        service.on("POST", "/ventas", online ? Answer::json(201, ventaRegistrada()) : Answer::dropped());
+        EXPECT_FALSE(estado().isLoading());
+        EXPECT_EQ(estado().value(), std::nullopt);
+        container().read(venta_controller::ventaControllerProvider);
+        std::vector<VentaState> vistos;
+        auto sub = container().listen<VentaState>(venta_controller::ventaControllerProvider,
+                                                  [&](const VentaState *, const VentaState &s) { vistos.push_back(s); });
+        const NuevaVenta venta = cargarCarrito();
+        // Nobody watches the point of sale: the controller itself empties what it sold.
+        test::runSync(controller()->confirmar(venta));
+        ASSERT_GE(vistos.size(), 2u);
+        EXPECT_TRUE(vistos[0].isLoading());
+        EXPECT_FALSE(vistos[0].hasValue());
+        ASSERT_TRUE(estado().isData());
+        ASSERT_TRUE(estado().value().has_value());
+        EXPECT_EQ(estado().value()->pendienteSync, !online);
+        EXPECT_TRUE(container().read(cart_controller::cartProvider).empty());
+        EXPECT_EQ(container().read(venta_en_curso::ventaEnCursoProvider), VentaEnCurso{});
+        EXPECT_GE(pedidos("GET", "/caja/actual"), 1u);
+        ASSERT_TRUE(test::waitUntil([&] { return pedidos("GET", "/notificaciones") == 1u; }));
+        controller()->limpiar();
+        EXPECT_EQ(estado().value(), std::nullopt);
+    }
+}
+
+TEST_F(VentaControllerTest, AFailedAttemptCarriesNoSaleAndKeepsTheCartAndTheCharge) {
+    service.on("POST", "/ventas", std::vector<Answer>{Answer::json(201, ventaRegistrada()),
+                                                     Answer::json(422, {{"message", "No"}})});
+    NuevaVenta venta = cargarCarrito();
+    test::runSync(controller()->confirmar(venta));
+    ASSERT_TRUE(estado().value().has_value());
+    venta = cargarCarrito();
+    const VentaEnCurso antes = container().read(venta_en_curso::ventaEnCursoProvider);
+    service.clearRequests();
+    std::vector<VentaState> vistos;
+    auto sub = container().listen<VentaState>(venta_controller::ventaControllerProvider,
+                                              [&](const VentaState *, const VentaState &s) { vistos.push_back(s); });
+    test::runSync(controller()->confirmar(venta));
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[0].isLoading());
+    EXPECT_FALSE(vistos[0].hasValue()); // not even the sale before
+    EXPECT_TRUE(estado().isError());
+    EXPECT_FALSE(estado().hasValue());
+    EXPECT_EQ(container().read(cart_controller::cartProvider).size(), 2u);
+    EXPECT_EQ(container().read(venta_en_curso::ventaEnCursoProvider), antes);
+    EXPECT_EQ(pedidos("GET", "/caja/actual"), 0u);
+}
+
+TEST_F(VentaCreacionTest, TheSaleInProgressKeepsItsIdUntilTheCartIsEmptied) {
+    auto enCurso = container().read(venta_en_curso::ventaEnCursoProvider.notifier());
+    auto cart = container().read(cart_controller::cartProvider.notifier());
+    cart->agregar(articulo("a1", 100));
+    const QString id = enCurso->ventaId();
+    EXPECT_TRUE(esUuidV4(id));
+    EXPECT_EQ(enCurso->ventaId(), id);
+    enCurso->guardarCobroPoint(QStringLiteral("manual"), std::nullopt);
+    EXPECT_FALSE(container().read(venta_en_curso::ventaEnCursoProvider).cobroPointAprobado());
+    EXPECT_EQ(container().read(venta_en_curso::ventaEnCursoProvider).mpOrderIdParaEnviar(), std::nullopt);
+    enCurso->guardarCobroPoint(QStringLiteral("ord-1"), std::nullopt);
+    EXPECT_EQ(container().read(venta_en_curso::ventaEnCursoProvider).mpOrderIdParaEnviar(), QStringLiteral("ord-1"));
+    cart->agregar(articulo("a2", 100));
+    cart->quitar(QStringLiteral("a1"));
+    EXPECT_EQ(enCurso->ventaId(), id); // lines change, the sale stays
+    cart->actualizarCantidad(QStringLiteral("a2"), 0);
+    EXPECT_EQ(container().read(venta_en_curso::ventaEnCursoProvider), VentaEnCurso{});
+    EXPECT_NE(enCurso->ventaId(), id);
 }
 
 } // namespace venta_test
