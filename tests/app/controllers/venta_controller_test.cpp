@@ -9,6 +9,7 @@
 #include "controllers/venta_controller.h"
 #include "controllers/venta_en_curso.h"
 #include "core/network/api_error.h"
+#include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 
 #include <QRegularExpression>
@@ -273,6 +274,11 @@ TEST_F(VentaControllerTest, ARecordedSaleEmptiesTheCartAndRefreshesTheRegisterAn
         std::vector<VentaState> vistos;
         auto sub = container().listen<VentaState>(venta_controller::ventaControllerProvider,
                                                   [&](const VentaState *, const VentaState &s) { vistos.push_back(s); });
+        // The bell watches the notices: read once now, again after the sale.
+        auto avisos = container().listen<state::AsyncValue<NotificacionesModel>>(
+            notificaciones_providers::notificacionesProvider,
+            [](const state::AsyncValue<NotificacionesModel> *, const state::AsyncValue<NotificacionesModel> &) {});
+        ASSERT_TRUE(test::waitUntil([&] { return pedidos("GET", "/notificaciones") == 1u; }));
         const NuevaVenta venta = cargarCarrito();
         // Nobody watches the point of sale: the controller itself empties what it sold.
         test::runSync(controller()->confirmar(venta));
@@ -285,7 +291,7 @@ TEST_F(VentaControllerTest, ARecordedSaleEmptiesTheCartAndRefreshesTheRegisterAn
         EXPECT_TRUE(container().read(cart_controller::cartProvider).empty());
         EXPECT_EQ(container().read(venta_en_curso::ventaEnCursoProvider), VentaEnCurso{});
         EXPECT_GE(pedidos("GET", "/caja/actual"), 1u);
-        ASSERT_TRUE(test::waitUntil([&] { return pedidos("GET", "/notificaciones") == 1u; }));
+        ASSERT_TRUE(test::waitUntil([&] { return pedidos("GET", "/notificaciones") == 2u; }));
         controller()->limpiar();
         EXPECT_EQ(estado().value(), std::nullopt);
     }
