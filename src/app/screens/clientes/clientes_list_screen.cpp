@@ -47,7 +47,8 @@ ClientesListScreen::ClientesListScreen(QWidget *parent) : QWidget(parent) {
                                     .reintentar = [this] { refresh_->trigger(); },
                                     .anchoMaximo = kAnchoListaClientes,
                                     .margenes = QMargins(16, 8, 16, 16)});
-    auto *scaffold = new AppScaffold(QStringLiteral("Clientes"), pagina_,
+    // Titled as its section: members and customers are one entity of the service.
+    auto *scaffold = new AppScaffold(QStringLiteral("Socios"), pagina_,
                                      {.section = AppSection::clientes, .actions = {refresh_}});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
