@@ -131,7 +131,7 @@ void VentasListScreen::showEvent(QShowEvent *event) {
 }
 
 void VentasListScreen::acomodar() {
-    cajaOperaciones_->setFixedHeight(std::max(240, int(window()->height() * 0.6)));
+    cajaOperaciones_->setFixedHeight(int(window()->height() * 0.6));
     const bool ancho = window()->width() > 900;
     if (ancho_ == ancho) return;
     ancho_ = ancho;
