@@ -15,8 +15,7 @@ SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *
     auto *bar = new QFrame;
     bar->setProperty("role", QStringLiteral("appBar"));
     bar->setFixedHeight(56);
-    auto *row = new QHBoxLayout(bar);
-    bar_ = row;
+    auto *row = bar_ = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 16, 0);
     row->setSpacing(4);
     back_ = new IconButton(QStringLiteral("arrow_back"), palette::ink, QStringLiteral("Volver"));
@@ -48,19 +47,7 @@ SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *
 
 QString SimplePage::title() const { return title_->text(); }
 
-void SimplePage::setActions(const QList<QWidget *> &actions) {
-    for (const QPointer<QWidget> &old : actions_)
-        if (old && !actions.contains(old.data())) {
-            bar_->removeWidget(old);
-            old->hide();
-            old->deleteLater();
-        }
-    actions_.clear();
-    for (QWidget *action : actions) {
-        bar_->addWidget(action);
-        actions_.append(action);
-    }
-}
+void SimplePage::addAction(QWidget *action) { bar_->addWidget(action); }
 
 void SimplePage::showEvent(QShowEvent *event) {
     updateBackButton();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,6 +11,7 @@ class QLabel;
 // A page with a title bar of its own (not the section frame): a light bar with a back arrow
 // ("Volver", shown when a page lies below, it closes this one) and the title, the body below.
 // Takes ownership of the body; a scrolling body sits in a frameless vertical scroll area.
+// Actions (icon buttons, say) go at the right end of the bar, left to right, owned by the page.
 // Children by object name: "volver", "titulo".
 class SimplePage : public QWidget {
     Q_OBJECT
@@ -21,9 +21,7 @@ public:
     SimplePage(const QString &title, QWidget *body, Body kind = Body::fixed, QWidget *parent = nullptr);
 
     QString title() const;
-    // Replaces the controls at the right end of the title bar (left to right); the page takes
-    // them, the ones before are released.
-    void setActions(const QList<QWidget *> &actions);
+    void addAction(QWidget *action);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -34,6 +32,5 @@ private:
     QLabel *title_;
     IconButton *back_;
     QHBoxLayout *bar_;
-    QList<QPointer<QWidget>> actions_;
     QPointer<Navigator> navigator_;
 };

@@ -1,14 +1,9 @@
 #include "core/widgets/list_tile.h"
 #include "core/widgets/plain_label.h"
 
-#include "core/theme/palette.h"
-
-#include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QLabel>
 #include <QVBoxLayout>
 
 ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtitle, QWidget *trailing,
@@ -20,7 +15,7 @@ ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtit
     row->setSpacing(16);
     if (leading) row->addWidget(leading, 0, Qt::AlignVCenter);
 
-    auto *texts = new QVBoxLayout;
+    auto *texts = texts_ = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     title_ = new PlainLabel(title);
@@ -47,79 +42,14 @@ QString ListTile::subtitle() const { return subtitle_->text(); }
 void ListTile::setOnTap(std::function<void()> onTap) {
     onTap_ = std::move(onTap);
     setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setFocusPolicy(onTap_ ? Qt::TabFocus : Qt::NoFocus);
-    update();
-}
-
-void ListTile::tap() {
-    if (!onTap_) return;
-    // The action may release this row (a page change); nothing of it is used afterwards.
-    const auto action = onTap_;
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "ListTile:" << e.what();
-    }
-}
-
-void ListTile::paintEvent(QPaintEvent *event) {
-    if (onTap_ && (hovered_ || pressed_ || hasFocus())) {
-        QPainter p(this);
-        p.fillRect(rect(), palette::withOpacity(palette::primary, pressed_ ? 0.12 : 0.06));
-    }
-    QWidget::paintEvent(event);
-}
-
-void ListTile::enterEvent(QEnterEvent *event) {
-    hovered_ = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void ListTile::leaveEvent(QEvent *event) {
-    hovered_ = false;
-    pressed_ = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void ListTile::mousePressEvent(QMouseEvent *event) {
-    if (onTap_ && event->button() == Qt::LeftButton) {
-        pressed_ = true;
-        update();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 void ListTile::mouseReleaseEvent(QMouseEvent *event) {
-    if (!pressed_ || event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    pressed_ = false;
-    update();
-    event->accept();
-    if (rect().contains(event->position().toPoint())) tap();
+    QWidget::mouseReleaseEvent(event);
+    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap_();
 }
 
-void ListTile::keyPressEvent(QKeyEvent *event) {
-    const int key = event->key();
-    if (onTap_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-        event->accept();
-        tap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ListTile::focusInEvent(QFocusEvent *event) {
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void ListTile::focusOutEvent(QFocusEvent *event) {
-    update();
-    QWidget::focusOutEvent(event);
+void ListTile::addLine(QWidget *line) {
+    texts_->addWidget(line);
+    setMinimumHeight(minimumHeight() + 20);
 }

@@ -19,6 +19,7 @@
 #include "screens/clientes/pago_cta_cte_dialog.h"
 #include "screens/clientes/venta_historial_item.h"
 #include "screens/login/session_guard.h"
+#include "screens/ventas/venta_detail_screen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,7 +94,7 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     editar_->setObjectName(QStringLiteral("editar"));
     editar_->hide();
     connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
-    page->setActions({editar_});
+    page->addAction(editar_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -131,7 +132,13 @@ void ClienteDetailScreen::render() {
     }
     if (const auto *v = ventas_->mostrar(ventas))
         ventas_->mostrarFilas(v->data, [](const VentaModel &venta) { return venta.id; },
-                              [](const VentaModel &venta) { return new VentaHistorialItem(venta, {}); });
+                              [this](const VentaModel &venta) {
+                                  return new VentaHistorialItem(venta, [this, id = venta.id] { abrirVenta(id); });
+                              });
+}
+
+void ClienteDetailScreen::abrirVenta(const QString &ventaId) {
+    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->push(new VentaDetailScreen(ventaId));
 }
 
 void ClienteDetailScreen::editar() {

@@ -43,6 +43,7 @@ public:
 private:
     void render();
     void editar();
+    void abrirVenta(const QString &ventaId);
     void enviarPago(const PagoCtaCte &pago);
     void pagoTerminado(std::exception_ptr error);
 

@@ -16,9 +16,10 @@ QString tituloDeVenta(const VentaModel &v) {
            dinero::texto(v.total);
 }
 
-// The parts that apply, joined with " · " (the time is an empty part when the sale has none).
+// The parts that apply, joined with " · ".
 QString subtituloDeVenta(const VentaModel &v) {
     QStringList partes;
+    // The time is an empty part when the sale has none.
     partes << (v.createdAt ? v.createdAt->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString());
     partes << forma_pago_selector::etiquetaFormaPago(v.formaPago);
     if (v.cobradaConMercadoPago) partes << QStringLiteral("Cobrada con Mercado Pago");

@@ -45,7 +45,7 @@ TEST_F(ClientesListScreenTest, ListsTheCustomersAndOpensOne) {
     servirCliente("c2", inactivo, test::cuentaJson(0));
     auto *fila = dynamic_cast<ClienteListItem *>(page->pagina()->filas().at(1));
     ASSERT_NE(fila, nullptr);
-    fila->tile()->tap();
+    QTest::mouseClick(fila->tile(), Qt::LeftButton);
     ASSERT_TRUE(waitForTop<ClienteDetailScreen>());
     EXPECT_EQ(top<ClienteDetailScreen>()->clienteId(), "c2");
 
@@ -63,7 +63,10 @@ TEST_F(ClientesListScreenTest, ACustomerCreatedOfflineShowsAtOnceAndThenAsTheSer
         test::runSync(repo()->crear({{"nombre", "Juan Gómez"}, {"condicion_iva", "consumidor_final"}}));
     ASSERT_TRUE(test::waitUntil([&] { return test::filasDeLista(page->pagina()).size() == 2; }));
     EXPECT_EQ(test::filasDeLista(page->pagina()).at(0), "Juan Gómez | Consumidor Final · Pendiente de sincronizar");
-    EXPECT_FALSE(dynamic_cast<ClienteListItem *>(page->pagina()->filas().at(0))->tile()->hasTap());
+    // A customer the service does not know yet has no detail to open.
+    QTest::mouseClick(dynamic_cast<ClienteListItem *>(page->pagina()->filas().at(0))->tile(), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(top<ClientesListScreen>(), page);
     test::grabToPng(pages()->window(), QStringLiteral("clientes_lista_pendiente"));
 
     OJson aceptado = test::clienteJson(creado.id.toStdString(), "Juan Gómez");

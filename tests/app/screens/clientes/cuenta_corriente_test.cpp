@@ -72,7 +72,6 @@ TEST_F(CuentaCorrienteTest, AMovementRowSaysWhatItWasWhenWhoAndHowMuch) {
         ASSERT_NE(monto, nullptr);
         EXPECT_EQ(monto->text(), c.monto);
         EXPECT_TRUE(monto->styleSheet().contains(c.color.name())) << monto->styleSheet().toStdString();
-        EXPECT_FALSE(fila.tile()->hasTap());
     }
 }
 
@@ -106,7 +105,8 @@ TEST_F(CuentaCorrienteTest, ASaleRowShowsNumberTotalWhenHowAndWhetherVoided) {
         ASSERT_NE(icono, nullptr);
         EXPECT_EQ(icono->text(), material_icons::glyph(c.icono));
         EXPECT_TRUE(icono->styleSheet().contains(c.color.name()));
-        fila.tile()->tap();
+        fila.show();
+        QTest::mouseClick(fila.tile(), Qt::LeftButton);
         EXPECT_EQ(taps, 1);
     }
 }
