@@ -3,6 +3,7 @@
 #include "core/almacen.h"
 #include "core/secretos.h"
 #include "core/validacion.h"
+#include "negocio/usuarios.h"
 #include "negocio/articulos.h"
 #include "negocio/listas.h"
 #include "negocio/ventas.h"
@@ -285,15 +286,15 @@ Respuesta importar(const Peticion &p, Almacen &almacen) {
 
 STANDIN_RUTAS(articulos) {
     rutas.get("/articulos", listar);
-    rutas.post("/articulos", crear);
+    rutas.post("/articulos", usuarios::conPermiso("modificar_articulos", crear));
     rutas.get("/articulos/stock-bajo", stockBajo);
     rutas.get("/articulos/exportar", exportar);
-    rutas.post("/articulos/importar", importar);
-    rutas.post("/articulos/actualizar-precios-masivo", preciosMasivo);
+    rutas.post("/articulos/importar", usuarios::conPermiso("modificar_articulos", importar));
+    rutas.post("/articulos/actualizar-precios-masivo", usuarios::conPermiso("modificar_articulos", preciosMasivo));
     rutas.get("/articulos/buscar-codigo/:codigo", buscarCodigo);
     rutas.get("/articulos/:id", ver);
-    rutas.put("/articulos/:id", actualizar);
-    rutas.post("/articulos/:id/ajustar-stock", ajustarStock);
+    rutas.put("/articulos/:id", usuarios::conPermiso("modificar_articulos", actualizar));
+    rutas.post("/articulos/:id/ajustar-stock", usuarios::conPermiso("modificar_articulos", ajustarStock));
     rutas.get("/articulos/:id/movimientos", movimientos);
 }
 
