@@ -13,7 +13,7 @@
 #include "core/offline/offline_queue.h"
 #include "main/main_app.h"
 #include "providers/sync_providers.h"
-#include "core/widgets/lista_con_estados.h"
+#include "core/widgets/pagina_con_estados.h"
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_screen.h"
