@@ -2,6 +2,7 @@
 #include "providers/arca_providers.h"
 
 #include "app_fixture.h"
+#include "core/network/api_error.h"
 #include "signed_in.h"
 
 using test::Answer;
