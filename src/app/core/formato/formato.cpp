@@ -49,6 +49,14 @@ QString fechaLarga(const QDate &date) {
            QStringLiteral(" de ") + QString::fromUtf8(meses[date.month() - 1]);
 }
 
+QString fechaCorta(const std::optional<QDate> &date) {
+    return date && date->isValid() ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString fechaHoraCorta(const std::optional<QDateTime> &dateTime) {
+    return dateTime && dateTime->isValid() ? dateTime->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+}
+
 QString saludo(const QTime &time) {
     const int hora = time.hour();
     if (hora < 13) return QStringLiteral("Buen día");
