@@ -111,9 +111,10 @@ TEST_F(SocioDetailScreenTest, ShowsTheBlocksAndSectionsInOrder) {
 }
 
 TEST_F(SocioDetailScreenTest, WithoutAMedicalRecordNeitherHealthSectionShows) {
-    OJson s = test::socioJson("s1", "Ana");
+    OJson s = test::socioJson("s1", "Ana <b>x</b>");
     service.on("GET", "/gimnasio/socios/s1", Answer::json(s));
     auto *pantalla = abrir();
+    EXPECT_EQ(test::richTextRendered(pantalla), QStringList());
     const auto secciones = socio_detail_test::secciones(pantalla->findChild<SocioFicha *>());
     EXPECT_EQ(secciones.keys(), (QStringList{"Apto médico", "Contacto de emergencia", "Datos personales"}));
     EXPECT_EQ(secciones.value("Datos personales"), (QStringList{"Sin datos cargados."}));
