@@ -1,0 +1,32 @@
+#include "providers/notificaciones_providers.h"
+
+#include "providers/auth_providers.h"
+#include "providers/sesion_actual.h"
+
+namespace notificaciones_providers {
+
+namespace {
+
+async::Task<NotificacionesModel> leerNotificaciones(state::Ref ref) {
+    if (sesion_actual::watch(ref).vacia()) co_return NotificacionesModel{};
+    auto repository = ref.watch(notificacionesRepositoryProvider);
+    try {
+        auto notificaciones = co_await repository->listar();
+        co_return notificaciones;
+    } catch (...) {
+    }
+    co_return NotificacionesModel{};
+}
+
+} // namespace
+
+const state::Provider<std::shared_ptr<NotificacionesRepository>> notificacionesRepositoryProvider{
+    [](state::Ref ref) {
+        return std::make_shared<NotificacionesRepository>(ref.watch(auth_providers::apiClientProvider));
+    },
+    {.name = QStringLiteral("notificacionesRepositoryProvider")}};
+
+const state::FutureProvider<NotificacionesModel> notificacionesProvider{
+    leerNotificaciones, {.name = QStringLiteral("notificacionesProvider"), .sessionScoped = true}};
+
+} // namespace notificaciones_providers

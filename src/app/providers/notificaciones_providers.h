@@ -1,0 +1,21 @@
+#pragma once
+
+// The notices of the signed-in business: read when first watched, again when the user or the
+// business changes and whenever someone invalidates them (a recorded sale, a refresh, the
+// bell's polling).
+
+#include "core/state/state.h"
+#include "services/notificaciones_repository.h"
+
+#include <memory>
+
+namespace notificaciones_providers {
+
+// One NotificacionesRepository over the shared client.
+extern const state::Provider<std::shared_ptr<NotificacionesRepository>> notificacionesRepositoryProvider;
+
+// Never an error: any failure (no answer, an error answer, a body that does not read) gives
+// the empty model (total 0, no notices). Nobody signed in: the empty model without a request.
+extern const state::FutureProvider<NotificacionesModel> notificacionesProvider;
+
+} // namespace notificaciones_providers

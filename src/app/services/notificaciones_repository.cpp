@@ -1,0 +1,8 @@
+#include "services/notificaciones_repository.h"
+
+#include "core/network/api_client.h"
+
+async::Task<NotificacionesModel> NotificacionesRepository::listar() {
+    const ApiResponse r = co_await client_->get(QStringLiteral("/notificaciones"));
+    co_return NotificacionesModel::fromJson(r.body);
+}
