@@ -5,8 +5,9 @@
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
 #include "screens/caja/caja_screen.h"
-#include "screens/clientes/clientes_list_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
+#include "screens/servicios/servicios_list_screen.h"
+#include "screens/socios/socios_list_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
 
 namespace {
@@ -47,11 +48,10 @@ const std::vector<Definition> &definitions() {
          pendiente(AppSection::nuevaVenta)},
         {AppSection::articulos, "Artículos", QColor(0xE0913D), "inventory_2", {Rule::always, {}},
          pendiente(AppSection::articulos)},
-        // The customers until the members list takes the section over (the same entity).
         {AppSection::clientes, "Socios", QColor(0x8B5FE0), "people", {Rule::always, {}},
-         [] { return new ClientesListScreen; }},
+         [] { return new SociosListScreen; }},
         {AppSection::servicios, "Servicios", QColor(0x1FA6A6), "fitness_center", {Rule::always, {}},
-         pendiente(AppSection::servicios)},
+         [] { return new ServiciosListScreen; }},
         {AppSection::ingresos, "Ingresos", QColor(0x23AFCB), "how_to_reg", {Rule::always, {}},
          pendiente(AppSection::ingresos)},
         {AppSection::vencimientos, "Vencimientos", QColor(0xE8A23C), "event_busy", {Rule::always, {}},
