@@ -5,6 +5,7 @@
 #include "core/validacion.h"
 #include "negocio/articulos.h"
 #include "negocio/listas.h"
+#include "negocio/usuarios.h"
 #include "negocio/ventas.h"
 
 #include <algorithm>
@@ -284,16 +285,17 @@ Respuesta importar(const Peticion &p, Almacen &almacen) {
 }
 
 STANDIN_RUTAS(articulos) {
+    const std::string modificar = "modificar_articulos";
     rutas.get("/articulos", listar);
-    rutas.post("/articulos", crear);
+    rutas.post("/articulos", usuarios::conPermiso(modificar, crear));
     rutas.get("/articulos/stock-bajo", stockBajo);
-    rutas.get("/articulos/exportar", exportar);
-    rutas.post("/articulos/importar", importar);
-    rutas.post("/articulos/actualizar-precios-masivo", preciosMasivo);
+    rutas.get("/articulos/exportar", usuarios::conPermiso(modificar, exportar));
+    rutas.post("/articulos/importar", usuarios::conPermiso(modificar, importar));
+    rutas.post("/articulos/actualizar-precios-masivo", usuarios::conPermiso(modificar, preciosMasivo));
     rutas.get("/articulos/buscar-codigo/:codigo", buscarCodigo);
     rutas.get("/articulos/:id", ver);
-    rutas.put("/articulos/:id", actualizar);
-    rutas.post("/articulos/:id/ajustar-stock", ajustarStock);
+    rutas.put("/articulos/:id", usuarios::conPermiso(modificar, actualizar));
+    rutas.post("/articulos/:id/ajustar-stock", usuarios::conPermiso(modificar, ajustarStock));
     rutas.get("/articulos/:id/movimientos", movimientos);
 }
 
