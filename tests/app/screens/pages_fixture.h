@@ -8,10 +8,13 @@
 #include "controllers/auth_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -126,6 +129,65 @@ protected:
             return b && b->isEnabled();
         })) << name.toStdString();
         if (b) QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // The shown widget of that name on the top page (dialogs included), or null.
+    template <typename W = QWidget> W *shown(const QString &name) const {
+        if (!pages()->top()) return nullptr;
+        for (W *w : pages()->top()->findChildren<W *>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    bool waitShown(const QString &name) {
+        return waitUntil([&] { return shown(name) != nullptr; });
+    }
+    // The dialog now open over the page, or null.
+    template <typename D = QDialog> D *dialog() const {
+        if (!pages()->top()) return nullptr;
+        for (QDialog *d : pages()->top()->findChildren<QDialog *>())
+            if (auto *typed = dynamic_cast<D *>(d); typed && d->isVisible()) return typed;
+        return nullptr;
+    }
+    template <typename D> bool waitDialog() {
+        return waitUntil([&] { return dialog<D>() != nullptr; });
+    }
+    bool waitNoDialog() {
+        return waitUntil([&] { return dialog() == nullptr; });
+    }
+    // Clicks the visible button of that name (a closed dialog may linger a turn) once it is
+    // enabled.
+    void clickShown(const QString &name) {
+        QPointer<QAbstractButton> b;
+        EXPECT_TRUE(waitUntil([&] {
+            b = shown<QAbstractButton>(name);
+            return b && b->isEnabled();
+        })) << name.toStdString();
+        if (b) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Types into the visible field of that name (dialogs included), replacing its text.
+    void typeShown(const QString &field, const QString &text) {
+        auto *f = shown<AppTextField>(field);
+        ASSERT_NE(f, nullptr) << field.toStdString();
+        f->lineEdit()->clear();
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128)
+                QTest::keyClick(f->lineEdit(), ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, f->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    // F5 with the keyboard focus inside the top page.
+    void pressF5() {
+        QWidget *page = pages()->top();
+        QApplication::setActiveWindow(page->window());
+        if (!page->isAncestorOf(QApplication::focusWidget())) page->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page, Qt::Key_F5);
+    }
+    // Presses the refresh action of the title bar.
+    void pressRefresh() {
+        auto *action = shown<RefreshAction>(QStringLiteral("actualizar"));
+        ASSERT_NE(action, nullptr);
+        QTest::mouseClick(action->button(), Qt::LeftButton);
     }
 
     std::unique_ptr<Navigator> nav;

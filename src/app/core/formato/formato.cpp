@@ -49,6 +49,18 @@ QString fechaLarga(const QDate &date) {
            QStringLiteral(" de ") + QString::fromUtf8(meses[date.month() - 1]);
 }
 
+QString fechaCorta(const QDate &date) {
+    if (!date.isValid()) return QString();
+    return QStringLiteral("%1/%2/%3").arg(date.day(), 2, 10, QLatin1Char('0')).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.year());
+}
+
+QString fechaHoraCorta(const QDateTime &moment) {
+    if (!moment.isValid()) return QString();
+    const QTime t = moment.time();
+    return fechaCorta(moment.date()) +
+           QStringLiteral(" %1:%2").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
+}
+
 QString saludo(const QTime &time) {
     const int hora = time.hour();
     if (hora < 13) return QStringLiteral("Buen día");

@@ -4,6 +4,7 @@
 #include "models/permission_keys.h"
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
+#include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
 
 namespace {
@@ -43,7 +44,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::nuevaVenta, "Nueva Venta", QColor(0x3D4FA8), "point_of_sale", {Rule::permission, ingresarVentas},
          pendiente(AppSection::nuevaVenta)},
         {AppSection::articulos, "Artículos", QColor(0xE0913D), "inventory_2", {Rule::always, {}},
-         pendiente(AppSection::articulos)},
+         [] { return new ArticulosListScreen; }},
         {AppSection::clientes, "Socios", QColor(0x8B5FE0), "people", {Rule::always, {}},
          pendiente(AppSection::clientes)},
         {AppSection::servicios, "Servicios", QColor(0x1FA6A6), "fitness_center", {Rule::always, {}},

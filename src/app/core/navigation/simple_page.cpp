@@ -12,6 +12,7 @@
 
 SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *parent) : QWidget(parent) {
     auto *bar = new QFrame;
+    bar_ = bar;
     bar->setProperty("role", QStringLiteral("appBar"));
     bar->setFixedHeight(56);
     auto *row = new QHBoxLayout(bar);
@@ -46,6 +47,29 @@ SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *
 }
 
 QString SimplePage::title() const { return title_->text(); }
+
+void SimplePage::addAction(QWidget *action) { static_cast<QHBoxLayout *>(bar_->layout())->addWidget(action); }
+
+void SimplePage::setFloatingActionButton(QWidget *button) {
+    if (floating_) floating_->deleteLater();
+    floating_ = button;
+    if (!floating_) return;
+    floating_->setParent(this);
+    floating_->show();
+    placeFloatingButton();
+}
+
+void SimplePage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeFloatingButton();
+}
+
+void SimplePage::placeFloatingButton() {
+    if (!floating_) return;
+    const QSize s = floating_->sizeHint();
+    floating_->setGeometry(width() - 16 - s.width(), height() - 16 - s.height(), s.width(), s.height());
+    floating_->raise();
+}
 
 void SimplePage::showEvent(QShowEvent *event) {
     updateBackButton();
