@@ -13,7 +13,7 @@
 #include "core/offline/offline_queue.h"
 #include "main/main_app.h"
 #include "providers/sync_providers.h"
-#include "core/widgets/lista_con_estados.h"
+#include "core/widgets/pagina_con_estados.h"
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_screen.h"
@@ -179,6 +179,8 @@ TEST_F(CajaEndToEnd, MovementsMadeWithoutTheServiceReachItOnceAndARepeatedReplay
     standin.stop();
     registrarMovimiento(QStringLiteral("250"), QStringLiteral("Sin conexión"));
     ASSERT_TRUE(esperarIndicador(QStringLiteral("1 operación sin sincronizar"))) << indicador().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("registrarMovimiento")) != nullptr; }))
+        << "the register stays open without the service";
     test::grabToPng(app.get(), "e2e_caja_sin_conexion");
     const auto encolada = colaLocal();
     ASSERT_EQ(encolada.size(), 1u);
@@ -201,9 +203,9 @@ TEST_F(CajaEndToEnd, MovementsMadeWithoutTheServiceReachItOnceAndARepeatedReplay
     EXPECT_TRUE(colaLocal().empty()) << "the service refused the replayed operation";
 }
 
-// Waits for the client id of a write sent online too (the found-offline mend): until then the
-// late movement is recorded twice.
-TEST_F(CajaEndToEnd, DISABLED_AMovementAnsweredAfterTheReceiveTimeOutIsRecordedOnce) {
+// The service recorded the movement but the client stopped waiting: the replay carries the id
+// the first attempt sent, so the service keeps one.
+TEST_F(CajaEndToEnd, AMovementAnsweredAfterTheReceiveTimeOutIsRecordedOnce) {
     iniciarSesion();
     abrirLaCaja();
     standin.answerLate("POST", "/caja/movimiento", kEspera + 2s);

@@ -3,7 +3,26 @@
 // refusals carry what the application reads, a Point charge is approved after a few reads.
 #include "standin_process.h"
 
+#include "core/network/paginated_response.h"
+#include "core/offline/sync_mapping.h"
+#include "models/arca_configuracion_model.h"
+#include "models/arca_estado.h"
+#include "models/articulo_model.h"
+#include "models/caja_model.h"
+#include "models/comision_empleado_model.h"
+#include "models/empleado_model.h"
+#include "models/info_version.h"
+#include "models/movimiento_stock_model.h"
+#include "models/point_cobro_model.h"
+#include "models/producto_lookup_result.h"
+#include "models/reporte_fila_model.h"
+#include "models/user_model.h"
+#include "models/venta_model.h"
+#include "models/ventas_estadisticas_model.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace standin_test {
 
@@ -138,6 +157,83 @@ TEST_F(StandinService, APointChargeIsApprovedOnTheThirdReadAndJoinsItsSale) {
             return;
         }
     ADD_FAILURE() << "the charge is not listed";
+}
+
+// The demo business's answers, read by the application's own readers: a shape the stand-in
+// gets wrong shows here rather than as an error page.
+TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
+    const Json articulos = standin->get("/articulos");
+    const auto pagina = PaginatedResponse<ArticuloModel>::fromJson(articulos, ArticuloModel::fromJson);
+    ASSERT_FALSE(pagina.data.empty());
+    const ArticuloModel &articulo = pagina.data.front();
+    const Json ventas = standin->get("/ventas");
+    const std::string ventaId = ventas.at("data").at(0).at("id");
+    const auto lista = [](const Json &j, auto leer) {
+        if (!j.is_array()) throw std::runtime_error("se esperaba una lista");
+        for (const Json &e : j) leer(e);
+    };
+    const std::vector<std::pair<std::string, std::function<void(const Json &)>>> casos{
+        {"/me", [](const Json &j) { EXPECT_TRUE(UserModel::fromJson(j).tenantId.has_value()); }},
+        {"/app-version?producto=gimnasio&plataforma=mac", [](const Json &j) { EXPECT_TRUE(InfoVersion::desdeJson(j).has_value()); }},
+        {"/articulos/" + articulo.id.toStdString(), [](const Json &j) { ArticuloModel::fromJson(j); }},
+        {"/articulos/" + articulo.id.toStdString() + "/movimientos", [&](const Json &j) { lista(j.at("data"), MovimientoStockModel::fromJson); }},
+        {"/articulos/buscar-codigo/" + articulo.codigoBarras.value_or("").toStdString(),
+         [](const Json &j) { EXPECT_TRUE(ProductoLookupResult::fromJson(j).esArticuloPropio()); }},
+        {"/articulos/buscar-codigo/7790895000997", [](const Json &j) { EXPECT_FALSE(ProductoLookupResult::fromJson(j).esArticuloPropio()); }},
+        {"/caja/historial", [](const Json &j) { PaginatedResponse<CajaModel>::fromJson(j, CajaModel::fromJson); }},
+        {"/ventas", [](const Json &j) { PaginatedResponse<VentaModel>::fromJson(j, VentaModel::fromJson); }},
+        {"/ventas/" + ventaId, [](const Json &j) { EXPECT_TRUE(VentaModel::fromJson(j).items.has_value()); }},
+        {"/ventas/estadisticas", [](const Json &j) { VentasEstadisticasModel::fromJson(j); }},
+        {"/ventas/estadisticas-mensuales", [&](const Json &j) { lista(j.at("meses"), EstadisticaMensualModel::fromJson); }},
+        {"/ventas/productos-mas-vendidos?periodo=anio", [&](const Json &j) { lista(j.at("productos"), ProductoMasVendidoModel::fromJson); }},
+        {"/empleados", [&](const Json &j) { lista(j, EmpleadoModel::fromJson); }},
+        {"/empleados/comisiones?desde=2020-01-01&hasta=2040-12-31", [](const Json &j) { ComisionesReporteModel::fromJson(j); }},
+        {"/reportes/ventas-por-zona?desde=2020-01-01&hasta=2040-12-31", [&](const Json &j) { lista(j, ReporteFilaModel::fromJson); }},
+        {"/tenant/mercadopago/cobros?page=1", [](const Json &j) { PaginatedResponse<PointCobroModel>::fromJson(j, PointCobroModel::fromJson); }},
+        {"/arca/estado", [](const Json &j) { EXPECT_TRUE(ArcaEstado::fromJson(j).activo); }},
+        {"/arca/configuracion", [](const Json &j) { ArcaConfiguracionModel::fromJson(j); }},
+        {"/sync/pull",
+         [&](const Json &j) {
+             const Json &c = j.at("changes");
+             lista(c.at("articulos"), sync_mapping::companionArticuloFromServerJson);
+             lista(c.at("clientes"), sync_mapping::companionClienteFromServerJson);
+             lista(c.at("cajas"), sync_mapping::companionCajaFromServerJson);
+             lista(c.at("caja_movimientos"), sync_mapping::companionCajaMovimientoFromServerJson);
+             lista(c.at("ventas"), sync_mapping::companionVentaFromServerJson);
+             lista(c.at("venta_items"), sync_mapping::companionVentaItemFromServerJson);
+         }},
+    };
+    for (const auto &[ruta, leer] : casos) {
+        SCOPED_TRACE(ruta);
+        const Json respuesta = standin->get(ruta);
+        EXPECT_NO_THROW(leer(respuesta)) << respuesta.dump().substr(0, 400);
+    }
+}
+
+TEST_F(StandinService, AnInvoiceIsAuthorisedForASaleAndTravelsWithIt) {
+    const Json articulo = articuloSinPromocion();
+    const auto venta = call("POST", "/ventas", {{"tipo_comprobante", "F"}, {"forma_pago", "efectivo"}, {"device_id", "d-factura"},
+                                                {"items", Json::array({{{"articulo_id", articulo.at("id")}, {"cantidad", 3}}})}});
+    ASSERT_EQ(venta.status, 201) << venta.body.dump();
+    const VentaModel leida = VentaModel::fromJson(standin->get("/ventas/" + venta.body.at("id").get<std::string>()));
+    ASSERT_TRUE(leida.comprobanteArca.has_value());
+    const ComprobanteArcaModel &c = *leida.comprobanteArca;
+    EXPECT_TRUE(c.autorizado());
+    EXPECT_EQ(c.letra, "B") << "a registered business invoicing a final consumer";
+    EXPECT_EQ(c.importeTotal, leida.total);
+    EXPECT_EQ(c.importeNeto + c.importeIva, leida.total);
+    EXPECT_TRUE(c.cae.has_value());
+    EXPECT_EQ(call("POST", "/ventas/" + venta.body.at("id").get<std::string>() + "/factura/enlace").status, 200);
+
+    // A sale sent as "X" is invoiced on request, once.
+    const auto sinFactura = call("POST", "/ventas", {{"tipo_comprobante", "X"}, {"forma_pago", "efectivo"}, {"device_id", "d-factura"},
+                                                     {"items", Json::array({{{"articulo_id", articulo.at("id")}, {"cantidad", 1}}})}});
+    const std::string id = sinFactura.body.at("id");
+    EXPECT_TRUE(sinFactura.body.at("comprobante_arca").is_null());
+    const auto primera = call("POST", "/ventas/" + id + "/facturar");
+    const auto segunda = call("POST", "/ventas/" + id + "/facturar");
+    ASSERT_EQ(primera.status, 200);
+    EXPECT_EQ(ComprobanteArcaModel::fromJson(primera.body).id, ComprobanteArcaModel::fromJson(segunda.body).id);
 }
 
 } // namespace standin_test

@@ -5,6 +5,7 @@
 #include "core/platform/platform.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
+#include "core/widgets/plain_label.h"
 #include "main/main_app.h"
 #include "main/plugin_registrant.h"
 #include "services/deep_link_service.h"
@@ -80,8 +81,7 @@ void reportarFallo(QWidget *rootView, std::exception_ptr failure, std::function<
     const QString text = async::describe(failure);
     qCritical().noquote() << "velmora: the application could not start:" << text;
     if (rootView) {
-        auto *label = new QLabel(text);
-        label->setTextFormat(Qt::PlainText);
+        auto *label = new PlainLabel(text);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         layoutOf(rootView)->addWidget(label);

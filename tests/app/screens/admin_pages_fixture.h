@@ -7,7 +7,7 @@
 #include "signed_in.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/lista_con_estados.h"
+#include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/list_tile.h"
 #include "providers/empleados_providers.h"
 #include "providers/reportes_providers.h"
@@ -53,7 +53,7 @@ protected:
     }
 
     // The texts of the rows of a list state: "title | subtitle" each.
-    static QStringList filas(ListaConEstados *lista) {
+    static QStringList filas(PaginaConEstados *lista) {
         QStringList out;
         for (QWidget *w : lista->filas()) {
             auto *tile = dynamic_cast<ListTile *>(w);
@@ -63,14 +63,14 @@ protected:
         return out;
     }
     // The texts of the labels named "monto" of the rows, in order.
-    static QStringList montos(ListaConEstados *lista) {
+    static QStringList montos(PaginaConEstados *lista) {
         QStringList out;
         for (QWidget *w : lista->filas())
             if (auto *l = w->findChild<QLabel *>(QStringLiteral("monto"))) out << l->text();
         return out;
     }
     // Waits until the list shows rows or a message.
-    static bool settledList(ListaConEstados *lista) {
+    static bool settledList(PaginaConEstados *lista) {
         return waitUntil([&] { return !lista->cargando(); });
     }
 };

@@ -6,6 +6,8 @@
 #include "core/network/api_endpoints.h"
 #include "providers/articulos_providers.h"
 
+#include <map>
+
 using test::Answer;
 
 namespace {
@@ -281,4 +283,25 @@ TEST_F(ArticulosRepositoryTest, BarcodeLookupTurnsOnly404IntoNone) {
     } catch (const ApiError &e) {
         EXPECT_FALSE(e.hasResponse());
     }
+}
+
+// What the service answered is what a later search without a connection finds.
+TEST_F(ArticulosRepositoryTest, AnswersOfTheServiceAreWrittenThroughForTheOfflineSearch) {
+    seedLocal({.id = "a1", .descripcion = "Agua vieja", .precioCosto = 1, .precioVenta = 2});
+    seedLocal({.id = "a9", .descripcion = "Agua pendiente", .precioCosto = 1, .precioVenta = 2, .pendienteSync = true});
+    nlohmann::ordered_json pendiente = articuloBody("a9", "Agua del servicio");
+    nlohmann::ordered_json versionIlegible = articuloBody("a7", "Agua de versión ilegible"); // the row cannot take it
+    versionIlegible["version"] = "dos";
+    service.on("GET", "/articulos",
+               Answer::json(articulosPage({articuloBody("a1", "Agua mineral"), pendiente, versionIlegible})));
+    EXPECT_EQ(test::runSync(repo()->listar(QStringLiteral("agua"))).data.size(), 3u);
+    service.on("POST", "/articulos", Answer::json(articuloBody("a2", "Agua saborizada")));
+    test::runSync(repo()->crear({{"descripcion", "Agua saborizada"}}));
+
+    service.on("GET", "/articulos", Answer::dropped());
+    const auto local = test::runSync(repo()->listar(QStringLiteral("agua"))).data;
+    std::map<QString, QString> descripciones;
+    for (const auto &a : local) descripciones[a.id] = a.descripcion;
+    EXPECT_EQ(descripciones, (std::map<QString, QString>{
+                                 {"a1", "Agua mineral"}, {"a2", "Agua saborizada"}, {"a9", "Agua pendiente"}}));
 }

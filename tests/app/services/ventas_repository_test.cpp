@@ -156,3 +156,33 @@ TEST_F(VentasRepositoryTest, MonthlyTotalsAndBestSellersInTheServicesOrder) {
         EXPECT_THROW(test::runSync(repo()->productosMasVendidos("mes")), json_read::TypeError);
     }
 }
+
+TEST_F(VentasRepositoryTest, SalesOfTheAnswersAreWrittenThroughWithTheirLines) {
+    nlohmann::ordered_json venta = ventaBody("v1");
+    venta["subtotal"] = 1200;
+    venta["descuento"] = 200;
+    venta["cliente_id"] = "c1";
+    venta["created_at"] = "2026-03-07T12:00:00Z";
+    venta["items"] = {{{"id", "i1"}, {"articulo", {{"id", "a1"}, {"descripcion", "Agua"}}}, {"cantidad", 3},
+                       {"precio_unitario", 400}, {"subtotal", 1200}}};
+    nlohmann::ordered_json incompleta = ventaBody("v2"); // no amounts: the local row cannot take it
+    service.on("GET", "/ventas", Answer::json({{"data", {venta, incompleta}}, {"current_page", 1}, {"last_page", 1},
+                                               {"total", 2}}));
+    EXPECT_EQ(test::runSync(repo()->listar(std::nullopt)).data.size(), 2u);
+
+    auto db = container().read(sync_providers::appDatabaseProvider);
+    const auto ventas = test::runSync(db->select(db->localVentas).get());
+    ASSERT_EQ(ventas.size(), 1u);
+    EXPECT_EQ(ventas[0], (LocalVenta{"v1", 7, QStringLiteral("c1"), "efectivo", "X", 1200, 200, 1000, std::nullopt,
+                                     QDateTime(QDate(2026, 3, 7), QTime(12, 0), Qt::UTC), false}));
+    const auto lineas = test::runSync(db->select(db->localVentaItems).get());
+    ASSERT_EQ(lineas.size(), 1u);
+    EXPECT_EQ(lineas[0], (LocalVentaItem{"i1", "v1", "a1", 3, 400, 1200}));
+
+    // A void answers the sale again: the local row follows it.
+    venta["total"] = 0;
+    venta["estado"] = "anulada";
+    service.on("POST", "/ventas/v1/anular", Answer::json(venta));
+    test::runSync(repo()->anular("v1", "Error de carga"));
+    EXPECT_EQ(test::runSync(db->select(db->localVentas).get()).at(0).total, 0);
+}

@@ -193,7 +193,7 @@ Json publica(const Almacen &almacen, const Json &venta, bool conItems) {
              {"cliente", cliente},
              {"vendedor", venta.value("vendedor", Json())},
              {"point_cobro", cobro ? Json{{"id", cobro->at("id")}, {"estado", cobro->at("estado")}} : Json()},
-             {"comprobante_arca", nullptr},
+             {"comprobante_arca", venta.value("comprobante_arca", Json())},
              {"created_at", venta.at("created_at")},
              {"anulada_at", venta.value("anulada_at", Json())},
              {"motivo_anulacion", venta.value("motivo_anulacion", Json())}};

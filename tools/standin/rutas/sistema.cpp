@@ -1,4 +1,4 @@
-// The published version, the invoicing status, the business's profile and logo, and the files
+// The published version, the business's profile and logo, and the files
 // the answers point at.
 #include "core/almacen.h"
 #include "core/validacion.h"
@@ -17,13 +17,6 @@ Respuesta version(const Peticion &, Almacen &) {
                                 {"minima_build", nullptr},
                                 {"url_descarga", "https://velmora.app/descargas"},
                                 {"notas", nullptr}});
-}
-
-Respuesta arcaEstado(const Peticion &, Almacen &) {
-    // Electronic invoicing is not set up in the demo business.
-    return Respuesta::json(Json{{"activo", false}, {"ambiente", "homologacion"}, {"condicion_iva", "monotributista"},
-                                {"razon_social", nullptr}, {"cuit", nullptr}, {"domicilio", nullptr},
-                                {"ingresos_brutos", nullptr}, {"inicio_actividades", nullptr}});
 }
 
 Respuesta actualizarNegocio(const Peticion &p, Almacen &almacen) {
@@ -86,7 +79,6 @@ Respuesta archivo(const Peticion &p, Almacen &almacen) {
 STANDIN_RUTAS(sistema) {
     rutas.get("/app-version", version, Acceso::publico);
     rutas.get("/archivos/:nombre", archivo, Acceso::publico);
-    rutas.get("/arca/estado", arcaEstado);
     rutas.put("/tenant", actualizarNegocio, Acceso::admin);
     rutas.post("/tenant/logo", subirLogo, Acceso::admin);
 }

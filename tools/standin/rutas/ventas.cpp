@@ -2,6 +2,7 @@
 // credit notes of a sale.
 #include "core/almacen.h"
 #include "core/validacion.h"
+#include "negocio/arca.h"
 #include "negocio/listas.h"
 #include "negocio/ventas.h"
 
@@ -12,7 +13,10 @@ using ventas::kTipo;
 Respuesta crear(const Peticion &p, Almacen &almacen) {
     const bool nueva = !(p.cuerpo.is_object() && p.cuerpo.contains("id") && p.cuerpo["id"].is_string() &&
                          almacen.leer(kTipo, p.cuerpo["id"].get<std::string>()));
-    return Respuesta::json(ventas::publica(almacen, ventas::registrar(almacen, p.cuerpo, p.usuario)), nueva ? 201 : 200);
+    Json venta = ventas::registrar(almacen, p.cuerpo, p.usuario);
+    // An invoice ("F") is requested by the service itself once the sale is recorded.
+    if (nueva && texto(venta, "tipo_comprobante") == "F" && arca::activo(almacen)) arca::facturar(almacen, venta, p.baseUrl);
+    return Respuesta::json(ventas::publica(almacen, venta), nueva ? 201 : 200);
 }
 
 Respuesta listar(const Peticion &p, Almacen &almacen) {

@@ -2,6 +2,7 @@
 
 #include "core/almacen.h"
 #include "core/secretos.h"
+#include "negocio/arca.h"
 #include "negocio/usuarios.h"
 #include "semilla/azar.h"
 
@@ -75,6 +76,20 @@ std::vector<Credencial> asegurarNegocio(Almacen &almacen) {
             guardadas.push_back(Json{{"rol", c.rol}, {"nombre", c.nombre}, {"email", c.email}, {"clave", c.clave}});
         almacen.meta("credenciales_demo", guardadas.dump());
 
+        // Electronic invoicing set up in ARCA's test environment, so the demo shows invoices.
+        arca::guardarConfiguracion(almacen, Json{{"cuit", "30711122233"},
+                                                 {"razon_social", "Gimnasio Aconcagua SRL"},
+                                                 {"condicion_iva", "responsable_inscripto"},
+                                                 {"punto_venta", 3},
+                                                 {"concepto", 3},
+                                                 {"ambiente", "homologacion"},
+                                                 {"domicilio", "Av. San Martín 1450, Mendoza"},
+                                                 {"ingresos_brutos", "0612345"},
+                                                 {"inicio_actividades", "2019-03-01"},
+                                                 {"activo", true},
+                                                 {"tiene_clave", true},
+                                                 {"tiene_certificado", true},
+                                                 {"certificado_vence", tiempo::iso(tiempo::inicio(tiempo::hoy() + std::chrono::days(600)))}});
         Azar azar(20240501);
         sembrarCatalogo(almacen, azar);
         sembrarPersonas(almacen, azar, admin);

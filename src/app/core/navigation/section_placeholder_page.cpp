@@ -2,6 +2,7 @@
 
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
+#include "core/widgets/plain_label.h"
 #include "screens/login/session_guard.h"
 
 #include <QLabel>
@@ -9,8 +10,7 @@
 
 SectionPlaceholderPage::SectionPlaceholderPage(AppSection section, QWidget *parent)
     : QWidget(parent), section_(section) {
-    auto *message = new QLabel(QStringLiteral("Esta sección todavía no está disponible."));
-    message->setTextFormat(Qt::PlainText);
+    auto *message = new PlainLabel(QStringLiteral("Esta sección todavía no está disponible."));
     message->setAlignment(Qt::AlignCenter);
     message->setProperty("role", QStringLiteral("muted"));
     auto *layout = new QVBoxLayout(this);

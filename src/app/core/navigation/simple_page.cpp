@@ -3,6 +3,7 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
+#include "core/widgets/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,9 +25,8 @@ SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *
         if (navigator_ && navigator_->isTopmost(this)) navigator_->pop();
     });
     row->addWidget(back_);
-    title_ = new QLabel(title);
+    title_ = new PlainLabel(title);
     title_->setObjectName(QStringLiteral("titulo"));
-    title_->setTextFormat(Qt::PlainText);
     title_->setProperty("role", QStringLiteral("appBarTitle"));
     row->addWidget(title_, 1);
 

@@ -8,6 +8,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "services/actualizacion_service.h"
@@ -27,8 +28,7 @@ constexpr auto kPeriodo = std::chrono::hours(6);
 constexpr qint64 kReanudarTrasMs = 3600 * 1000;
 
 QLabel *texto(const QString &value, const QString &style, QWidget *parent) {
-    auto *label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new PlainLabel(value, parent);
     label->setStyleSheet(style);
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/palette.h"
+#include "core/widgets/plain_label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -36,7 +37,7 @@ QString css(const QColor &c) { return c.name(QColor::HexArgb); }
 AppTextField::AppTextField(QWidget *parent) : AppTextField(Options{}, parent) {}
 
 AppTextField::AppTextField(Options options, QWidget *parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), label_(std::move(options.label)),
+    : QWidget(parent), edit_(new QLineEdit(this)), label_(std::move(options.label)), hint_(std::move(options.hint)),
       errorText_(std::move(options.errorText)), obscured_(options.obscured), keyboard_(options.keyboard),
       inputAction_(options.inputAction) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -46,7 +47,7 @@ AppTextField::AppTextField(Options options, QWidget *parent)
     edit_->setFont(sized(font(), kInputPixelSize));
     edit_->installEventFilter(this);
     if (!options.prefix.isEmpty()) {
-        prefix_ = new QLabel(options.prefix, this);
+        prefix_ = new PlainLabel(options.prefix, this);
         prefix_->setFont(edit_->font());
         prefix_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -215,6 +216,8 @@ void AppTextField::mousePressEvent(QMouseEvent *event) {
 
 bool AppTextField::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The hint shows only while focused, so it never sits under the resting label.
+        if (!hint_.isEmpty()) edit_->setPlaceholderText(event->type() == QEvent::FocusIn ? hint_ : QString());
         if (prefix_) layoutChildren();
         update();
     }

@@ -13,6 +13,7 @@ class QLineEdit;
 //                                   .keyboard = AppTextField::Keyboard::Email,
 //                                   .inputAction = AppTextField::InputAction::Next});
 //   auto *clave = new AppTextField({.label = QStringLiteral("Contraseña"), .obscured = true});
+//   auto *nombre = new AppTextField({.label = QStringLiteral("Nombre"), .hint = QStringLiteral("Ej: Mostrador 1")});
 //   connect(clave, &AppTextField::submitted, this, &LoginScreen::ingresar);
 // lineEdit() is the text controller: read and write the text, watch its changes through it.
 class AppTextField : public QWidget {
@@ -31,6 +32,7 @@ public:
         QWidget *suffix = nullptr; // a button inside the field's right end; taken over
         QString errorText;         // empty: no error
         QString prefix;            // fixed text before the input, shown while the label floats
+        QString hint;              // shown inside the empty field while it has the focus
     };
 
     explicit AppTextField(QWidget *parent = nullptr);
@@ -41,6 +43,7 @@ public:
     void setText(const QString &text);
 
     QString label() const { return label_; }
+    QString hint() const { return hint_; }
     void setLabel(const QString &label);
     bool isObscured() const { return obscured_; }
     void setObscured(bool obscured);
@@ -81,6 +84,7 @@ private:
     QWidget *suffix_ = nullptr;
     QLabel *prefix_ = nullptr;
     QString label_;
+    QString hint_;
     QString errorText_;
     bool obscured_ = false;
     Keyboard keyboard_ = Keyboard::Text;

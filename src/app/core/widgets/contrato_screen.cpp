@@ -7,6 +7,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "screens/register/contrato_checkbox.h"
@@ -46,16 +47,16 @@ ContratoScreen::ContratoScreen(QString version, QWidget *parent) : QWidget(paren
     auto *v = inner->column();
     v->setSpacing(0);
 
-    auto *icono = new QLabel;
+    auto *icono = new PlainLabel;
     icono->setPixmap(material_icons::icon(QStringLiteral("description"), palette::lavender).pixmap(56, 56));
     v->addWidget(icono, 0, Qt::AlignHCenter);
     v->addSpacing(24);
-    auto *titulo = new QLabel(QStringLiteral("Contrato de uso"));
+    auto *titulo = new PlainLabel(QStringLiteral("Contrato de uso"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("color: white; font-size: 24px; font-weight: bold;"));
     v->addWidget(titulo);
     v->addSpacing(24);
-    auto *texto = new QLabel(QStringLiteral("Para seguir usando la app necesitamos que leas y aceptes el contrato. "
+    auto *texto = new PlainLabel(QStringLiteral("Para seguir usando la app necesitamos que leas y aceptes el contrato. "
                                             "Tus datos siguen como estaban."));
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);

@@ -2,15 +2,15 @@
 
 #include "core/formato/dinero.h"
 #include "core/widgets/list_tile.h"
+#include "core/widgets/plain_label.h"
 
 #include <QLabel>
 
 namespace fila_de_monto {
 
 ListTile *crear(const QString &titulo, const QString &subtitulo, qint64 centavos) {
-    auto *monto = new QLabel(dinero::texto(centavos));
+    auto *monto = new PlainLabel(dinero::texto(centavos));
     monto->setObjectName(QStringLiteral("monto"));
-    monto->setTextFormat(Qt::PlainText);
     monto->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1B1C22;"));
     return new ListTile(nullptr, titulo, subtitulo, monto);
 }

@@ -1,4 +1,5 @@
 #include "core/widgets/list_tile.h"
+#include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,15 +17,13 @@ ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtit
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    title_ = new QLabel(title);
+    title_ = new PlainLabel(title);
     title_->setObjectName(QStringLiteral("titulo"));
-    title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
     title_->setStyleSheet(QStringLiteral("font-size: 16px; color: #1B1C22;"));
     texts->addWidget(title_);
-    subtitle_ = new QLabel(subtitle);
+    subtitle_ = new PlainLabel(subtitle);
     subtitle_->setObjectName(QStringLiteral("subtitulo"));
-    subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setWordWrap(true);
     subtitle_->setProperty("role", QStringLiteral("muted"));
     subtitle_->setStyleSheet(QStringLiteral("font-size: 14px;"));

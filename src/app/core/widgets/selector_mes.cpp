@@ -3,6 +3,7 @@
 #include "core/formato/mes.h"
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
+#include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,9 +18,8 @@ SelectorMes::SelectorMes(std::function<void()> anterior, std::function<void()> s
     izquierda->setObjectName(QStringLiteral("mesAnterior"));
     connect(izquierda, &QAbstractButton::clicked, this, [anterior] { anterior(); });
     row->addWidget(izquierda);
-    titulo_ = new QLabel;
+    titulo_ = new PlainLabel;
     titulo_->setObjectName(QStringLiteral("mesTitulo"));
-    titulo_->setTextFormat(Qt::PlainText);
     titulo_->setAlignment(Qt::AlignCenter);
     titulo_->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 500; color: #1B1C22;"));
     row->addWidget(titulo_);

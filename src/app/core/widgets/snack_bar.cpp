@@ -2,6 +2,7 @@
 
 #include "core/async/timers.h"
 #include "core/theme/palette.h"
+#include "core/widgets/plain_label.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -45,10 +46,9 @@ void show(QWidget *anyWidget, const QString &text, std::chrono::milliseconds dur
     host->enqueue(text, duration);
 }
 
-Host::Host(QWidget *window) : QWidget(window), label_(new QLabel(this)) {
+Host::Host(QWidget *window) : QWidget(window), label_(new PlainLabel(this)) {
     setObjectName(QLatin1String(kHostName));
     setAttribute(Qt::WA_StyledBackground, false);
-    label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     label_->setStyleSheet(QStringLiteral("QLabel { color: #FFFFFF; background: transparent; border: none;"
                                          " font-size: 14px; padding: 0px; }"));

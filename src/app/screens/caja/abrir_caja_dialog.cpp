@@ -1,50 +1,34 @@
 #include "screens/caja/abrir_caja_dialog.h"
 
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/campo_monto.h"
 #include "core/widgets/snack_bar.h"
-#include "screens/caja/caja_campos.h"
 #include "services/secure_storage_service.h"
 
 #include <QDebug>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-AbrirCajaDialog::AbrirCajaDialog(QWidget *parent, Respuesta respuesta)
-    : QDialog(parent), respuesta_(std::move(respuesta)), storage_(std::make_shared<SecureStorageService>()) {
+AbrirCajaDialog::AbrirCajaDialog(QWidget *parent)
+    : FormDialog({.titulo = QStringLiteral("Abrir caja"), .confirmar = QStringLiteral("Abrir"),
+                  .nombreConfirmar = QStringLiteral("abrir")},
+                 parent),
+      storage_(std::make_shared<SecureStorageService>()) {
     setObjectName(QStringLiteral("abrirCajaDialog"));
-    setWindowTitle(QStringLiteral("Abrir caja"));
-    setMinimumWidth(380);
-
-    nombre_ = new AppTextField({.label = QStringLiteral("Nombre de este mostrador (opcional)")});
+    nombre_ = new AppTextField(
+        {.label = QStringLiteral("Nombre de este mostrador (opcional)"), .hint = QStringLiteral("Ej: Mostrador 1")});
     nombre_->setObjectName(QStringLiteral("nombreMostrador"));
-    caja_campos::ponerPista(nombre_, QStringLiteral("Ej: Mostrador 1"));
-    monto_ = caja_campos::campoMonto(QStringLiteral("Monto inicial"), QStringLiteral("montoInicial"));
+    monto_ = new CampoMonto(QStringLiteral("Monto inicial"));
+    monto_->setObjectName(QStringLiteral("montoInicial"));
     connect(monto_, &AppTextField::submitted, this, [this] { confirmar(); });
-
-    auto *cancelar = caja_campos::botonDialogo(QStringLiteral("Cancelar"), QStringLiteral("cancelar"));
-    auto *abrir = caja_campos::botonDialogo(QStringLiteral("Abrir"), QStringLiteral("abrir"));
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(abrir, &QPushButton::clicked, this, [this] { confirmar(); });
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(24, 24, 24, 16);
-    v->setSpacing(16);
-    v->addWidget(caja_campos::tituloDialogo(QStringLiteral("Abrir caja")));
-    v->addWidget(nombre_);
-    v->addWidget(monto_);
-    v->addLayout(caja_campos::filaBotones(cancelar, abrir));
-
-    caja_campos::alTerminar(this, windowTitle(), [this](bool accepted) {
-        if (respuesta_) respuesta_(accepted ? resultado_ : std::nullopt);
-    });
+    agregar(nombre_);
+    agregar(monto_);
+    enfocarAlAbrir(monto_);
 }
 
 AbrirCajaDialog *AbrirCajaDialog::abrir(QWidget *parent, Respuesta respuesta) {
-    auto *dialog = new AbrirCajaDialog(parent, std::move(respuesta));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    dialog->monto_->setFocus(Qt::OtherFocusReason);
+    auto *dialog = new AbrirCajaDialog(parent);
+    FormDialog::abrir(dialog, [dialog, respuesta = std::move(respuesta)](bool aceptado) {
+        if (respuesta) respuesta(aceptado ? dialog->resultado_ : std::nullopt);
+    });
     async::detach(dialog->cargarNombre(), [](std::exception_ptr error) {
         qWarning().noquote() << "Abrir caja: no se pudo leer el nombre del mostrador:" << async::describe(error);
     });
@@ -61,7 +45,7 @@ async::Task<void> AbrirCajaDialog::cargarNombre() {
 
 void AbrirCajaDialog::confirmar() {
     if (guardando_) return;
-    const std::optional<qint64> centavos = caja_campos::leerMonto(monto_->text());
+    const std::optional<qint64> centavos = monto_->centavos();
     if (!centavos) return;
     const QString nombre = nombre_->text().trimmed();
     AperturaCaja apertura{*centavos, nombre.isEmpty() ? std::nullopt : std::optional<QString>(nombre)};

@@ -9,12 +9,13 @@
 
 #include "core/async/tasks.h"
 
-#include <QDialog>
+#include "core/widgets/form_dialog.h"
 
 #include <functional>
 #include <optional>
 
 class AppTextField;
+class CampoMonto;
 class SecureStorageService;
 
 struct AperturaCaja {
@@ -23,7 +24,7 @@ struct AperturaCaja {
     bool operator==(const AperturaCaja &) const = default;
 };
 
-class AbrirCajaDialog : public QDialog {
+class AbrirCajaDialog : public FormDialog {
 public:
     using Respuesta = std::function<void(std::optional<AperturaCaja>)>;
 
@@ -32,16 +33,15 @@ public:
     static AbrirCajaDialog *abrir(QWidget *parent, Respuesta respuesta);
 
 private:
-    AbrirCajaDialog(QWidget *parent, Respuesta respuesta);
+    explicit AbrirCajaDialog(QWidget *parent);
 
-    void confirmar();
+    void confirmar() override;
     async::Task<void> cargarNombre();
     async::Task<void> guardarYCerrar(AperturaCaja apertura, QString nombre);
 
-    Respuesta respuesta_;
     std::shared_ptr<SecureStorageService> storage_;
     AppTextField *nombre_;
-    AppTextField *monto_;
+    CampoMonto *monto_;
     std::optional<AperturaCaja> resultado_;
     bool guardando_ = false;
 };

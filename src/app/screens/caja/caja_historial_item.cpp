@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/theme/palette.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,14 +39,13 @@ QString CajaHistorialItem::subtitulo(const CajaModel &caja) {
 
 CajaHistorialItem::CajaHistorialItem(const CajaModel &caja, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("cajaHistorialItem"));
-    auto *title = new QLabel(titulo(caja));
+    auto *title = new PlainLabel(titulo(caja));
     title->setObjectName(QStringLiteral("titulo"));
     title->setStyleSheet(QStringLiteral("font-size: 16px;"));
-    auto *subtitle = new QLabel(subtitulo(caja));
+    auto *subtitle = new PlainLabel(subtitulo(caja));
     subtitle->setObjectName(QStringLiteral("subtitulo"));
     subtitle->setProperty("role", QStringLiteral("muted"));
     subtitle->setWordWrap(true);
-    for (QLabel *l : {title, subtitle}) l->setTextFormat(Qt::PlainText);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -57,15 +57,14 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel &caja, QWidget *parent) : Q
     row->setSpacing(16);
     row->addLayout(texts, 1);
     if (caja.estaAbierta()) {
-        auto *dot = new QLabel;
+        auto *dot = new PlainLabel;
         dot->setObjectName(QStringLiteral("abiertaDot"));
         dot->setPixmap(material_icons::icon(QStringLiteral("circle"), palette::statusGreen).pixmap(14, 14));
         row->addWidget(dot, 0, Qt::AlignVCenter);
     } else {
         const qint64 diferencia = caja.diferencia.value_or(0);
-        auto *amount = new QLabel(dinero::texto(diferencia));
+        auto *amount = new PlainLabel(dinero::texto(diferencia));
         amount->setObjectName(QStringLiteral("diferencia"));
-        amount->setTextFormat(Qt::PlainText);
         amount->setProperty("color", colorDeDiferencia(diferencia).name());
         amount->setStyleSheet(
             QStringLiteral("color: %1; font-weight: 700; font-size: 15px;").arg(colorDeDiferencia(diferencia).name()));

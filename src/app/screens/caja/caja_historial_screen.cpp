@@ -4,22 +4,17 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/refresh_action.h"
 #include "screens/caja/caja_historial_item.h"
-#include "screens/caja/caja_vistas.h"
 #include "screens/login/session_guard.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-using HistorialState = state::AsyncValue<PaginatedResponse<CajaModel>>;
 
 constexpr int kHistorialWidth = 900;
 
@@ -37,9 +32,8 @@ public:
             Navigator *nav = Navigator::of(page);
             if (nav && nav->isTopmost(page)) nav->pop();
         });
-        auto *title = new QLabel(QStringLiteral("Historial de caja"));
+        auto *title = new PlainLabel(QStringLiteral("Historial de caja"));
         title->setObjectName(QStringLiteral("titulo"));
-        title->setTextFormat(Qt::PlainText);
         title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: 700;"));
         row->addWidget(back);
         row->addSpacing(8);
@@ -53,30 +47,6 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), palette::primary); }
 };
 
-QWidget *listaHistorial(const std::vector<CajaModel> &cajas) {
-    auto *outer = new QWidget;
-    auto *row = new QHBoxLayout(outer);
-    row->setContentsMargins(16, 8, 16, 16);
-    auto *list = new QWidget;
-    list->setMaximumWidth(kHistorialWidth);
-    auto *v = new QVBoxLayout(list);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    for (size_t i = 0; i < cajas.size(); ++i) {
-        if (i > 0) {
-            auto *divider = new QFrame;
-            divider->setFrameShape(QFrame::HLine);
-            v->addWidget(divider);
-        }
-        v->addWidget(new CajaHistorialItem(cajas[i]));
-    }
-    v->addStretch(1);
-    row->addStretch(1);
-    row->addWidget(list, 100);
-    row->addStretch(1);
-    return outer;
-}
-
 } // namespace
 
 CajaHistorialScreen::CajaHistorialScreen(QWidget *parent) : QWidget(parent) {
@@ -84,14 +54,11 @@ CajaHistorialScreen::CajaHistorialScreen(QWidget *parent) : QWidget(parent) {
     consumer_ = new state::Consumer(this, [this] { render(); });
     auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
 
-    stack_ = new QStackedWidget;
-    stack_->addWidget(caja_vistas::paginaCargando());
-    stack_->addWidget(caja_vistas::textoCentrado(QStringLiteral("No pudimos cargar el historial."),
-                                                 QStringLiteral("errorHistorial")));
-    stack_->addWidget(caja_vistas::textoCentrado(QStringLiteral("Todavía no hay cajas registradas."),
-                                                 QStringLiteral("historialVacio")));
-    scroll_ = caja_vistas::areaDeContenido();
-    stack_->addWidget(scroll_);
+    pagina_ = new PaginaConEstados(
+        {.vacio = QStringLiteral("Todavía no hay cajas registradas."),
+         .error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar el historial."); },
+         .anchoMaximo = kHistorialWidth,
+         .margenes = QMargins(16, 8, 16, 16)});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +66,7 @@ CajaHistorialScreen::CajaHistorialScreen(QWidget *parent) : QWidget(parent) {
     auto *barra = new BarraHistorial(this, refresh);
     back_ = barra->back;
     layout->addWidget(barra);
-    layout->addWidget(stack_, 1);
+    layout->addWidget(pagina_, 1);
 
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
@@ -113,18 +80,10 @@ void CajaHistorialScreen::showEvent(QShowEvent *event) {
 }
 
 void CajaHistorialScreen::render() {
-    const HistorialState historial = consumer_->watch(caja_controller::cajaHistorialProvider);
-    if (historial.isLoading()) {
-        stack_->setCurrentIndex(0);
-    } else if (historial.hasError()) {
-        stack_->setCurrentIndex(1);
-    } else if (historial.value().data.empty()) {
-        stack_->setCurrentIndex(2);
-    } else {
-        if (QWidget *old = scroll_->takeWidget()) old->deleteLater();
-        scroll_->setWidget(listaHistorial(historial.value().data));
-        stack_->setCurrentIndex(3);
-    }
+    const auto estado = consumer_->watch(caja_controller::cajaHistorialProvider);
+    if (const auto *historial = pagina_->mostrar(estado))
+        pagina_->mostrarFilas(historial->data, [](const CajaModel &caja) { return caja.id; },
+                              [](const CajaModel &caja) { return new CajaHistorialItem(caja); });
 }
 
 async::Task<void> CajaHistorialScreen::refrescar() {

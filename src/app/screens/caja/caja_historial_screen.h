@@ -3,15 +3,15 @@
 // "Historial de caja": the register periods of the business as the service lists them (first
 // page only), newest as it sends them, with the refresh action (F5). A page of its own with a
 // plain top bar, not the section frame.
-// Children by object name: "cargando", "errorHistorial", "historialVacio", "cajaHistorialItem".
+// The body is a PaginaConEstados: "cargando", "mensaje" (the failure or the empty list),
+// "cajaHistorialItem" (each row).
 
 #include "core/async/tasks.h"
 
 #include <QWidget>
 
 class IconButton;
-class QScrollArea;
-class QStackedWidget;
+class PaginaConEstados;
 namespace state {
 class Consumer;
 }
@@ -28,7 +28,6 @@ private:
     async::Task<void> refrescar();
 
     state::Consumer *consumer_;
-    QStackedWidget *stack_;
-    QScrollArea *scroll_;
+    PaginaConEstados *pagina_;
     IconButton *back_;
 };

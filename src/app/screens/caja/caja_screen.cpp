@@ -5,75 +5,33 @@
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
 #include "core/network/validation_errors.h"
-#include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
-#include "core/widgets/material_icons.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "models/permission_keys.h"
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
-#include "screens/caja/caja_resumen_card.h"
 #include "screens/caja/caja_vistas.h"
 #include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/caja/resultado_cierre_dialog.h"
 #include "screens/login/session_guard.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kColumnWidth = 640;
 
-using CajaState = state::AsyncValue<std::optional<CajaModel>>;
-
-QPushButton *botonCaja(const QString &text, const QString &objectName, const QString &variant, const QString &icon,
-                       const QColor &iconColor, bool enabled) {
-    auto *b = new QPushButton(text);
-    b->setObjectName(objectName);
-    b->setProperty("variant", variant);
-    if (!icon.isEmpty()) b->setIcon(material_icons::icon(icon, iconColor));
-    b->setIconSize(QSize(20, 20));
-    b->setMinimumHeight(44);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setEnabled(enabled);
-    return b;
-}
-
-// "Caja abierta sin conexión": the amber note of a period opened or read without a connection.
-QFrame *avisoPendiente() {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("pendienteSync"));
-    const QColor fondo = palette::withOpacity(palette::statusAmber, 0.15);
-    card->setStyleSheet(QStringLiteral("QFrame#pendienteSync { background-color: rgba(%1, %2, %3, %4);"
-                                       " border-radius: 12px; }")
-                            .arg(fondo.red())
-                            .arg(fondo.green())
-                            .arg(fondo.blue())
-                            .arg(fondo.alphaF()));
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
-    auto *icon = new QLabel;
-    icon->setPixmap(material_icons::icon(QStringLiteral("sync_problem"), palette::statusAmber).pixmap(24, 24));
-    auto *text = new QLabel(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(text, 1);
-    return card;
-}
-
 // Until the terminals screen exists, the "Dispositivos" action opens this stand-in.
 QWidget *paginaDispositivosPendiente() {
     auto *page = new QWidget;
-    auto *message = caja_vistas::textoCentrado(QStringLiteral("Esta sección todavía no está disponible."), QStringLiteral("pendiente"));
+    auto *message = new PlainLabel(QStringLiteral("Esta sección todavía no está disponible."));
+    message->setObjectName(QStringLiteral("pendiente"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
     message->setProperty("role", QStringLiteral("muted"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,14 +57,12 @@ CajaScreen::CajaScreen(QWidget *parent) : QWidget(parent) {
     });
     auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
 
-    stack_ = new QStackedWidget;
-    stack_->addWidget(caja_vistas::paginaCargando());
-    stack_->addWidget(caja_vistas::textoCentrado(QStringLiteral("No pudimos cargar el estado de la caja."),
-                                                 QStringLiteral("errorCaja")));
-    scroll_ = caja_vistas::areaDeContenido();
-    stack_->addWidget(scroll_);
+    pagina_ = new PaginaConEstados(
+        {.error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar el estado de la caja."); },
+         .anchoMaximo = kColumnWidth,
+         .margenes = QMargins(24, 24, 24, 24)});
 
-    scaffold_ = new AppScaffold(QStringLiteral("Caja"), stack_,
+    scaffold_ = new AppScaffold(QStringLiteral("Caja"), pagina_,
                                 {.section = AppSection::caja, .actions = {dispositivos_, historial, refresh}});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,84 +83,25 @@ void CajaScreen::render() {
     }
     dispositivos_->setVisible(permisos.admin);
 
-    const CajaState caja = consumer_->watch(caja_controller::cajaControllerProvider);
-    if (caja.isLoading()) {
-        stack_->setCurrentIndex(0);
-    } else if (caja.hasError()) {
-        stack_->setCurrentIndex(1);
+    const auto estado = consumer_->watch(caja_controller::cajaControllerProvider);
+    const std::optional<CajaModel> *periodo = pagina_->mostrar(estado);
+    if (!periodo) return;
+    // The view is made again only when the kind of data or what the user may do changes.
+    if (*periodo && (*periodo)->estaAbierta()) {
+        auto *vista = dynamic_cast<CajaVistaAbierta *>(pagina_->contenido());
+        if (!vista || vista->puedeActualizar() != permisos.actualizar)
+            vista = new CajaVistaAbierta(
+                **periodo, permisos.actualizar, [this] { registrarMovimiento(); },
+                [this](const CajaModel &caja) { cerrarCaja(caja); });
+        vista->mostrar(**periodo, busy_);
+        pagina_->mostrarContenido(vista);
     } else {
-        const std::optional<CajaModel> &periodo = caja.value();
-        mostrarContenido(periodo && periodo->estaAbierta() ? vistaAbierta(*periodo, permisos) : vistaCerrada(permisos));
-        stack_->setCurrentIndex(2);
+        auto *vista = dynamic_cast<CajaVistaCerrada *>(pagina_->contenido());
+        if (!vista || vista->puedeAbrir() != permisos.abrir)
+            vista = new CajaVistaCerrada(permisos.abrir, [this] { abrirCaja(); });
+        vista->mostrar(busy_);
+        pagina_->mostrarContenido(vista);
     }
-}
-
-void CajaScreen::mostrarContenido(QWidget *content) {
-    // The page's controls may be inside a call of their own (a click): the old content goes
-    // later.
-    if (QWidget *old = scroll_->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    auto *outer = new QWidget;
-    outer->setObjectName(QStringLiteral("contenidoCaja"));
-    auto *row = new QHBoxLayout(outer);
-    row->setContentsMargins(24, 24, 24, 24);
-    row->addStretch(1);
-    content->setMaximumWidth(kColumnWidth);
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addWidget(content, 100);
-    row->addStretch(1);
-    scroll_->setWidget(outer);
-}
-
-QWidget *CajaScreen::vistaAbierta(const CajaModel &caja, const Permisos &permisos) {
-    auto *column = new QWidget;
-    auto *v = new QVBoxLayout(column);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(16);
-    if (caja.pendienteSync) v->addWidget(avisoPendiente());
-    v->addWidget(new CajaResumenCard(caja));
-    if (permisos.actualizar) {
-        auto *mover = botonCaja(QStringLiteral("Registrar movimiento"), QStringLiteral("registrarMovimiento"),
-                                QStringLiteral("outlined"), QStringLiteral("swap_vert"), palette::primary, !busy_);
-        connect(mover, &QPushButton::clicked, this, [this] { registrarMovimiento(); });
-        auto *cerrar = botonCaja(QStringLiteral("Cerrar caja"), QStringLiteral("cerrarCaja"), QStringLiteral("filled"),
-                                 QStringLiteral("lock"), Qt::white, !busy_);
-        connect(cerrar, &QPushButton::clicked, this, [this, caja] { cerrarCaja(caja); });
-        v->addWidget(mover);
-        v->addWidget(cerrar);
-    }
-    v->addStretch(1);
-    return column;
-}
-
-QWidget *CajaScreen::vistaCerrada(const Permisos &permisos) {
-    auto *column = new QWidget;
-    auto *v = new QVBoxLayout(column);
-    v->setContentsMargins(0, 40, 0, 0);
-    v->setSpacing(16);
-    auto *icon = new QLabel;
-    icon->setObjectName(QStringLiteral("iconoSinCaja"));
-    icon->setPixmap(material_icons::icon(QStringLiteral("point_of_sale"), palette::muted).pixmap(80, 80));
-    icon->setAlignment(Qt::AlignCenter);
-    v->addWidget(icon);
-    auto *text = caja_vistas::textoCentrado(QStringLiteral("No hay una caja abierta."), QStringLiteral("sinCaja"));
-    text->setStyleSheet(QStringLiteral("font-size: 16px;"));
-    v->addWidget(text);
-    if (permisos.abrir) {
-        auto *abrir = botonCaja(QStringLiteral("Abrir caja"), QStringLiteral("abrirCaja"), QStringLiteral("filled"),
-                                QString(), Qt::white, !busy_);
-        connect(abrir, &QPushButton::clicked, this, [this] { abrirCaja(); });
-        auto *centro = new QHBoxLayout;
-        centro->addStretch(1);
-        centro->addWidget(abrir);
-        centro->addStretch(1);
-        abrir->setMinimumWidth(200);
-        v->addLayout(centro);
-    }
-    v->addStretch(1);
-    return column;
 }
 
 void CajaScreen::abrirCaja() {

@@ -4,8 +4,10 @@
 // open, its summary by payment method, and opening, cash movements and closing through the
 // register dialogs. Title-row actions: "Dispositivos" (administrators), "Historial" and the
 // refresh (F5). While an action runs its buttons are disabled.
-// Children by object name: "cargando", "errorCaja", "pendienteSync", "resumenCard",
-// "sinCaja", "registrarMovimiento", "cerrarCaja", "abrirCaja", "dispositivos", "historial".
+// The body is a PaginaConEstados whose data face is updated in place: a busy flip or a new
+// summary keeps the widgets. Children by object name: "cargando", "mensaje", "contenidoCaja",
+// "pendienteSync", "resumenCard", "sinCaja", "registrarMovimiento", "cerrarCaja", "abrirCaja",
+// "dispositivos", "historial".
 
 #include "core/async/tasks.h"
 
@@ -15,8 +17,7 @@
 
 class AppScaffold;
 class IconButton;
-class QScrollArea;
-class QStackedWidget;
+class PaginaConEstados;
 struct CajaModel;
 namespace state {
 class Consumer;
@@ -37,9 +38,6 @@ private:
     };
 
     void render();
-    QWidget *vistaAbierta(const CajaModel &caja, const Permisos &permisos);
-    QWidget *vistaCerrada(const Permisos &permisos);
-    void mostrarContenido(QWidget *content);
 
     void abrirCaja();
     void registrarMovimiento();
@@ -56,7 +54,6 @@ private:
     state::Consumer *consumer_;
     AppScaffold *scaffold_;
     IconButton *dispositivos_;
-    QStackedWidget *stack_;
-    QScrollArea *scroll_;
+    PaginaConEstados *pagina_;
     bool busy_ = false;
 };

@@ -1,23 +1,45 @@
 #pragma once
 
-// Pieces shared by the register pages: the loading face, a centred text, the scroll area of
-// the content.
+// The two faces of the register page's data, each made for what the user may do and then
+// updated in place: a new summary or the busy flag change texts and buttons, not the widgets.
+//  - CajaVistaAbierta: the amber note of a period opened without a connection, the summary
+//    card and, for a user who may update the register, "Registrar movimiento" and "Cerrar caja".
+//  - CajaVistaCerrada: the point-of-sale icon, "No hay una caja abierta." and, for a user who
+//    may open one, "Abrir caja".
+// Both are named "contenidoCaja". The buttons are disabled while the page is busy.
 
-#include <QString>
+#include "models/caja_model.h"
 
-class QLabel;
-class QScrollArea;
-class QWidget;
+#include <QWidget>
 
-namespace caja_vistas {
+#include <functional>
 
-// A centred spinner, named "cargando".
-QWidget *paginaCargando();
+class CajaResumenCard;
+class QPushButton;
 
-// A centred plain text that wraps.
-QLabel *textoCentrado(const QString &text, const QString &objectName);
+class CajaVistaAbierta : public QWidget {
+public:
+    CajaVistaAbierta(const CajaModel &caja, bool puedeActualizar, std::function<void()> onMover,
+                     std::function<void(const CajaModel &)> onCerrar, QWidget *parent = nullptr);
 
-// A frameless scroll area that sizes its content to its width.
-QScrollArea *areaDeContenido();
+    bool puedeActualizar() const { return mover_ != nullptr; }
+    void mostrar(const CajaModel &caja, bool busy);
 
-} // namespace caja_vistas
+private:
+    CajaModel caja_;
+    QWidget *aviso_;
+    CajaResumenCard *resumen_;
+    QPushButton *mover_ = nullptr;
+    QPushButton *cerrar_ = nullptr;
+};
+
+class CajaVistaCerrada : public QWidget {
+public:
+    CajaVistaCerrada(bool puedeAbrir, std::function<void()> onAbrir, QWidget *parent = nullptr);
+
+    bool puedeAbrir() const { return abrir_ != nullptr; }
+    void mostrar(bool busy);
+
+private:
+    QPushButton *abrir_ = nullptr;
+};

@@ -9,14 +9,14 @@
 
 #include "models/caja_resumen_model.h"
 
-#include <QDialog>
+#include "core/widgets/form_dialog.h"
 
 #include <functional>
 #include <optional>
 
-class AppTextField;
+class CampoMonto;
 
-class CerrarCajaDialog : public QDialog {
+class CerrarCajaDialog : public FormDialog {
 public:
     using Respuesta = std::function<void(std::optional<qint64>)>;
 
@@ -25,10 +25,9 @@ public:
     static CerrarCajaDialog *abrir(QWidget *parent, std::optional<CajaResumenModel> resumen, Respuesta respuesta);
 
 private:
-    CerrarCajaDialog(QWidget *parent, const std::optional<CajaResumenModel> &resumen, Respuesta respuesta);
-    void confirmar();
+    CerrarCajaDialog(QWidget *parent, const std::optional<CajaResumenModel> &resumen);
+    void confirmar() override;
 
-    Respuesta respuesta_;
-    AppTextField *monto_;
+    CampoMonto *monto_;
     std::optional<qint64> resultado_;
 };

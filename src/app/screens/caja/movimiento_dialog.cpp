@@ -2,13 +2,11 @@
 
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
-#include "screens/caja/caja_campos.h"
+#include "core/widgets/campo_monto.h"
 
 #include <QButtonGroup>
-#include <QLabel>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -32,11 +30,9 @@ QPushButton *segmentoMovimiento(const QString &text, const QString &objectName, 
 
 } // namespace
 
-MovimientoDialog::MovimientoDialog(QWidget *parent, Respuesta respuesta)
-    : QDialog(parent), respuesta_(std::move(respuesta)) {
+MovimientoDialog::MovimientoDialog(QWidget *parent)
+    : FormDialog({.titulo = QStringLiteral("Registrar movimiento"), .confirmar = QStringLiteral("Confirmar")}, parent) {
     setObjectName(QStringLiteral("movimientoDialog"));
-    setWindowTitle(QStringLiteral("Registrar movimiento"));
-    setMinimumWidth(380);
 
     ingreso_ = segmentoMovimiento(QStringLiteral("Ingreso"), QStringLiteral("ingreso"), true);
     auto *retiro = segmentoMovimiento(QStringLiteral("Retiro"), QStringLiteral("retiro"), false);
@@ -50,39 +46,27 @@ MovimientoDialog::MovimientoDialog(QWidget *parent, Respuesta respuesta)
     segmentos->addWidget(ingreso_, 1);
     segmentos->addWidget(retiro, 1);
 
-    monto_ = caja_campos::campoMonto(QStringLiteral("Monto"), QStringLiteral("monto"));
+    monto_ = new CampoMonto(QStringLiteral("Monto"));
+    monto_->setObjectName(QStringLiteral("monto"));
     motivo_ = new AppTextField({.label = QStringLiteral("Motivo (obligatorio)")});
     motivo_->setObjectName(QStringLiteral("motivo"));
     connect(motivo_, &AppTextField::submitted, this, [this] { confirmar(); });
 
-    auto *cancelar = caja_campos::botonDialogo(QStringLiteral("Cancelar"), QStringLiteral("cancelar"));
-    auto *confirmar = caja_campos::botonDialogo(QStringLiteral("Confirmar"), QStringLiteral("confirmar"));
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirmar, &QPushButton::clicked, this, [this] { this->confirmar(); });
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(24, 24, 24, 16);
-    v->setSpacing(16);
-    v->addWidget(caja_campos::tituloDialogo(QStringLiteral("Registrar movimiento")));
-    v->addLayout(segmentos);
-    v->addWidget(monto_);
-    v->addWidget(motivo_);
-    v->addLayout(caja_campos::filaBotones(cancelar, confirmar));
-
-    caja_campos::alTerminar(this, windowTitle(), [this](bool accepted) {
-        if (respuesta_) respuesta_(accepted ? resultado_ : std::nullopt);
-    });
+    agregar(segmentos);
+    agregar(monto_);
+    agregar(motivo_);
 }
 
 MovimientoDialog *MovimientoDialog::abrir(QWidget *parent, Respuesta respuesta) {
-    auto *dialog = new MovimientoDialog(parent, std::move(respuesta));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    auto *dialog = new MovimientoDialog(parent);
+    FormDialog::abrir(dialog, [dialog, respuesta = std::move(respuesta)](bool aceptado) {
+        if (respuesta) respuesta(aceptado ? dialog->resultado_ : std::nullopt);
+    });
     return dialog;
 }
 
 void MovimientoDialog::confirmar() {
-    const std::optional<qint64> centavos = caja_campos::leerMonto(monto_->text());
+    const std::optional<qint64> centavos = monto_->centavos();
     const QString nota = motivo_->text().trimmed();
     if (!centavos || *centavos <= 0 || nota.isEmpty()) return;
     resultado_ = MovimientoCaja{*centavos, nota,

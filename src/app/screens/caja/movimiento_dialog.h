@@ -6,12 +6,13 @@
 // answers none. Children by object name: "ingreso", "retiro", "monto", "motivo", "cancelar",
 // "confirmar".
 
-#include <QDialog>
+#include "core/widgets/form_dialog.h"
 
 #include <functional>
 #include <optional>
 
 class AppTextField;
+class CampoMonto;
 class QPushButton;
 
 struct MovimientoCaja {
@@ -21,7 +22,7 @@ struct MovimientoCaja {
     bool operator==(const MovimientoCaja &) const = default;
 };
 
-class MovimientoDialog : public QDialog {
+class MovimientoDialog : public FormDialog {
 public:
     using Respuesta = std::function<void(std::optional<MovimientoCaja>)>;
 
@@ -30,12 +31,11 @@ public:
     static MovimientoDialog *abrir(QWidget *parent, Respuesta respuesta);
 
 private:
-    MovimientoDialog(QWidget *parent, Respuesta respuesta);
-    void confirmar();
+    explicit MovimientoDialog(QWidget *parent);
+    void confirmar() override;
 
-    Respuesta respuesta_;
     QPushButton *ingreso_;
-    AppTextField *monto_;
+    CampoMonto *monto_;
     AppTextField *motivo_;
     std::optional<MovimientoCaja> resultado_;
 };

@@ -2,11 +2,8 @@
 
 #include "core/formato/dinero.h"
 #include "core/theme/palette.h"
-#include "screens/caja/caja_campos.h"
+#include "core/widgets/plain_label.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -44,45 +41,29 @@ QString ResultadoCierreDialog::titulo(const CajaModel &caja) {
     return caja.pendienteSync ? QStringLiteral("Caja cerrada sin conexión") : QStringLiteral("Caja cerrada");
 }
 
-ResultadoCierreDialog::ResultadoCierreDialog(QWidget *parent, const CajaModel &caja) : QDialog(parent) {
+ResultadoCierreDialog::ResultadoCierreDialog(QWidget *parent, const CajaModel &caja)
+    : FormDialog({.titulo = titulo(caja), .confirmar = QStringLiteral("Aceptar"), .nombreConfirmar = QStringLiteral("aceptar"),
+                  .cancelar = QString(), .anchoMinimo = 360, .espaciado = 6},
+                 parent) {
     setObjectName(QStringLiteral("resultadoCierreDialog"));
-    setWindowTitle(titulo(caja));
-    setMinimumWidth(360);
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(24, 24, 24, 16);
-    v->setSpacing(6);
-    v->addWidget(caja_campos::tituloDialogo(titulo(caja)));
-    v->addSpacing(10);
     for (const QString &text : lineasDeCierre(caja)) {
-        auto *line = new QLabel(text);
+        auto *line = new PlainLabel(text);
         line->setObjectName(QStringLiteral("linea"));
-        line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
-        v->addWidget(line);
+        agregar(line);
     }
     if (!caja.pendienteSync) {
         const LineaResultado resultado = lineaDeDiferencia(caja.diferencia.value_or(0));
-        auto *line = new QLabel(resultado.texto);
+        auto *line = new PlainLabel(resultado.texto);
         line->setObjectName(QStringLiteral("resultado"));
-        line->setTextFormat(Qt::PlainText);
         line->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(resultado.color.name()));
-        v->addSpacing(6);
-        v->addWidget(line);
+        agregarEspacio(6);
+        agregar(line);
     }
-
-    auto *aceptar = caja_campos::botonDialogo(QStringLiteral("Aceptar"), QStringLiteral("aceptar"));
-    connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(aceptar);
-    v->addSpacing(10);
-    v->addLayout(row);
 }
 
 ResultadoCierreDialog *ResultadoCierreDialog::mostrar(QWidget *parent, const CajaModel &caja) {
     auto *dialog = new ResultadoCierreDialog(parent, caja);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    FormDialog::abrir(dialog, {});
     return dialog;
 }

@@ -8,9 +8,9 @@
 
 #include "models/caja_model.h"
 
-#include <QDialog>
+#include "core/widgets/form_dialog.h"
 
-class ResultadoCierreDialog : public QDialog {
+class ResultadoCierreDialog : public FormDialog {
 public:
     // Opens it over the window of `parent` and deletes it when closed.
     static ResultadoCierreDialog *mostrar(QWidget *parent, const CajaModel &caja);

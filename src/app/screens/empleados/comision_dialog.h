@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/widgets/form_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -10,8 +10,7 @@ class AppTextField;
 // The modal dialog "Comisión sobre sus ventas": one field "Porcentaje (%)" (focused,
 // pre-filled with the current percentage), "Cancelar" and "Guardar". Children by object
 // name: "porcentaje", "cancelar", "guardar".
-class ComisionDialog : public QDialog {
-    Q_OBJECT
+class ComisionDialog : public FormDialog {
 public:
     using Respuesta = std::function<void(std::optional<QString>)>;
 

@@ -4,7 +4,7 @@
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
 #include "core/widgets/fila_de_monto.h"
-#include "core/widgets/lista_con_estados.h"
+#include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/selector_mes.h"
 #include "providers/empleados_providers.h"
 #include "screens/login/session_guard.h"
@@ -29,7 +29,9 @@ ComisionesScreen::ComisionesScreen(QWidget *parent) : QWidget(parent) {
     selector_ = new SelectorMes(
         [this] { consumer_->read(empleados_providers::comisionesMesProvider.notifier())->anterior(); },
         [this] { consumer_->read(empleados_providers::comisionesMesProvider.notifier())->siguiente(); });
-    lista_ = new ListaConEstados;
+    // A new month is asked for from scratch: the spinner, not the month before.
+    lista_ = new PaginaConEstados(
+        {.vacio = QStringLiteral("No hay empleados cargados"), .alRecargar = PaginaConEstados::AlRecargar::cargando});
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -48,12 +50,7 @@ ComisionesScreen::ComisionesScreen(QWidget *parent) : QWidget(parent) {
 
 void ComisionesScreen::render() {
     selector_->setMes(consumer_->watch(empleados_providers::comisionesMesProvider));
-    // A new month is asked for from scratch: the spinner, not the month before.
-    lista_->mostrar(consumer_->watch(empleados_providers::comisionesReporteProvider),
-                    ListaConEstados::AlRecargar::cargando, QStringLiteral("No hay empleados cargados"),
-                    [](const ComisionesReporteModel &reporte) {
-                        std::vector<QWidget *> filas;
-                        for (const ComisionEmpleadoModel &c : reporte.empleados) filas.push_back(filaDeComision(c));
-                        return filas;
-                    });
+    const auto estado = consumer_->watch(empleados_providers::comisionesReporteProvider);
+    if (const auto *reporte = lista_->mostrar(estado))
+        lista_->mostrarFilas(reporte->empleados, [](const ComisionEmpleadoModel &c) { return c.name; }, filaDeComision);
 }

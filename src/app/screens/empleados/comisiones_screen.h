@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ListaConEstados;
+class PaginaConEstados;
 class SelectorMes;
 namespace state {
 class Consumer;
@@ -16,12 +16,12 @@ public:
     explicit ComisionesScreen(QWidget *parent = nullptr);
 
     SelectorMes *selector() const { return selector_; }
-    ListaConEstados *lista() const { return lista_; }
+    PaginaConEstados *lista() const { return lista_; }
 
 private:
     void render();
 
     state::Consumer *consumer_;
     SelectorMes *selector_;
-    ListaConEstados *lista_;
+    PaginaConEstados *lista_;
 };

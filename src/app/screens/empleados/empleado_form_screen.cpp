@@ -6,11 +6,11 @@
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "screens/empleados/comision_texto.h"
 #include "screens/empleados/escritura_de_empleado.h"
-#include "screens/empleados/pista_de_campo.h"
 #include "screens/login/session_guard.h"
 
 #include <QComboBox>
@@ -49,14 +49,13 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget *parent) : QWidget(parent) {
     password_ = new AppTextField({.label = QStringLiteral("Contraseña temporal"), .obscured = true});
     password_->setObjectName(QStringLiteral("password"));
     column->addWidget(password_);
-    auto *nota = new QLabel(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"));
-    nota->setTextFormat(Qt::PlainText);
+    auto *nota = new PlainLabel(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"));
     nota->setWordWrap(true);
     nota->setProperty("role", QStringLiteral("muted"));
     nota->setStyleSheet(QStringLiteral("font-size: 12px; padding-left: 12px;"));
     column->addWidget(nota);
 
-    auto *rolEtiqueta = new QLabel(QStringLiteral("Rol"));
+    auto *rolEtiqueta = new PlainLabel(QStringLiteral("Rol"));
     rolEtiqueta->setProperty("role", QStringLiteral("muted"));
     rolEtiqueta->setStyleSheet(QStringLiteral("font-size: 12px; padding-left: 12px;"));
     rol_ = new QComboBox;
@@ -72,10 +71,10 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget *parent) : QWidget(parent) {
     rol->addWidget(rol_);
     column->addLayout(rol);
 
-    comision_ = new AppTextField(
-        {.label = QStringLiteral("Comisión sobre sus ventas (%)"), .keyboard = AppTextField::Keyboard::Number});
+    comision_ = new AppTextField({.label = QStringLiteral("Comisión sobre sus ventas (%)"),
+                                  .keyboard = AppTextField::Keyboard::Number,
+                                  .hint = QStringLiteral("Vacío = sin comisión")});
     comision_->setObjectName(QStringLiteral("comision"));
-    pista_de_campo::poner(comision_, QStringLiteral("Vacío = sin comisión"));
     column->addWidget(comision_);
 
     column->addSpacing(12);

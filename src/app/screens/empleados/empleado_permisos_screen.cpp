@@ -4,6 +4,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
 #include "core/state/state.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
 #include "screens/empleados/escritura_de_empleado.h"
 #include "screens/login/session_guard.h"
@@ -49,8 +50,7 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget *
     for (const Permiso &p : catalogo()) {
         if (p.grupo != grupo) {
             grupo = p.grupo;
-            auto *titulo = new QLabel(grupo);
-            titulo->setTextFormat(Qt::PlainText);
+            auto *titulo = new PlainLabel(grupo);
             titulo->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 500; color: #1B1C22;"));
             if (v->count() > 0) v->addSpacing(16);
             v->addWidget(titulo);

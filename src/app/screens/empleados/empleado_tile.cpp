@@ -6,6 +6,7 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
 #include "screens/empleados/comision_dialog.h"
 #include "screens/empleados/comision_texto.h"
@@ -67,7 +68,7 @@ EmpleadoTile::EmpleadoTile(EmpleadoModel empleado, bool esUsuarioActual, QWidget
     : QWidget(parent), empleado_(std::move(empleado)), pagina_(pagina) {
     QWidget *trailing = nullptr;
     if (esUsuarioActual) {
-        auto *vos = new QLabel(QStringLiteral("Vos"));
+        auto *vos = new PlainLabel(QStringLiteral("Vos"));
         vos->setObjectName(QStringLiteral("vos"));
         vos->setStyleSheet(QStringLiteral("color: #6C7A94; font-size: 14px;"));
         trailing = vos;

@@ -6,7 +6,7 @@
 #include "core/state/state.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_button.h"
-#include "core/widgets/lista_con_estados.h"
+#include "core/widgets/pagina_con_estados.h"
 #include "providers/empleados_providers.h"
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 EmpleadosListScreen::EmpleadosListScreen(QWidget *parent) : QWidget(parent) {
-    lista_ = new ListaConEstados;
+    lista_ = new PaginaConEstados({.vacio = QStringLiteral("No hay empleados cargados")});
 
     auto *comisiones = new IconButton(QStringLiteral("percent"), Qt::white, QStringLiteral("Comisiones"));
     comisiones->setObjectName(QStringLiteral("comisiones"));
@@ -59,13 +59,12 @@ void EmpleadosListScreen::render() {
 
     // A refresh keeps the rows (or the error) on screen until its answer arrives.
     actualizar_->setEnabled(!s.isLoading());
-    if (propioId != propioId_) lista_->olvidar(); // the own row shows "Vos"
-    propioId_ = propioId;
-    lista_->mostrar(s, ListaConEstados::AlRecargar::conservar, QStringLiteral("No hay empleados cargados"),
-                    [this, propioId](const std::vector<EmpleadoModel> &empleados) {
-                        std::vector<QWidget *> filas;
-                        for (const EmpleadoModel &e : empleados)
-                            filas.push_back(new EmpleadoTile(e, e.id == propioId, this));
-                        return filas;
-                    });
+    if (const auto *empleados = lista_->mostrar(s)) {
+        // The own row (it shows "Vos") has a key of its own, so it is made again when the
+        // signed-in user changes.
+        lista_->mostrarFilas(
+            *empleados,
+            [propioId](const EmpleadoModel &e) { return e.id == propioId ? QStringLiteral("vos:") + e.id : e.id; },
+            [this, propioId](const EmpleadoModel &e) { return new EmpleadoTile(e, e.id == propioId, this); });
+    }
 }

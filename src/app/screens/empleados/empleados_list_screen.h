@@ -5,7 +5,7 @@
 
 class AppScaffold;
 class IconButton;
-class ListaConEstados;
+class PaginaConEstados;
 namespace state {
 class Consumer;
 }
@@ -18,7 +18,7 @@ class EmpleadosListScreen : public QWidget {
 public:
     explicit EmpleadosListScreen(QWidget *parent = nullptr);
 
-    ListaConEstados *lista() const { return lista_; }
+    PaginaConEstados *lista() const { return lista_; }
 
 private:
     void render();
@@ -26,7 +26,6 @@ private:
 
     state::Consumer *consumer_;
     AppScaffold *scaffold_;
-    ListaConEstados *lista_;
+    PaginaConEstados *lista_;
     IconButton *actualizar_;
-    QString propioId_; // the signed-in user's id, as the rows show it
 };

@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "core/navigation/app_scaffold.h"
+#include "core/widgets/plain_label.h"
 #include "screens/login/session_guard.h"
 
 #include <QLabel>
@@ -10,8 +11,7 @@
 HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    saludo_ = new QLabel;
-    saludo_->setTextFormat(Qt::PlainText);
+    saludo_ = new PlainLabel;
     saludo_->setAlignment(Qt::AlignCenter);
     layout->addWidget(new AppScaffold(QStringLiteral("Inicio"), saludo_));
     consumer_ = new state::Consumer(this, [this] { render(); });

@@ -1,6 +1,7 @@
 #include "screens/home/live_clock.h"
 
 #include "core/async/timers.h"
+#include "core/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,8 +13,7 @@ namespace {
 constexpr qint64 kOffsetSeconds = -3 * 3600;
 
 QLabel *line(const QColor &color, int fontSize, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new PlainLabel(parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
                              .arg(color.name(QColor::HexArgb))

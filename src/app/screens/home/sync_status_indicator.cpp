@@ -5,6 +5,7 @@
 #include "core/theme/palette.h"
 #include "core/state/state.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 #include "providers/sync_providers.h"
 
 #include <QHBoxLayout>
@@ -30,16 +31,15 @@ QWidget *marcaDeRechazadas(QWidget *parent, QLabel *&count) {
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(2);
-    auto *icono = new QLabel(box);
+    auto *icono = new PlainLabel(box);
     icono->setPixmap(material_icons::icon(QStringLiteral("error"), palette::statusRed).pixmap(12, 12));
     row->addWidget(icono, 0, Qt::AlignVCenter);
-    count = new QLabel(box);
+    count = new PlainLabel(box);
     QFont font(fonts::kFamily);
     font.setPixelSize(11);
     font.setBold(true);
     count->setFont(font);
     count->setStyleSheet(QStringLiteral("color: %1;").arg(palette::statusRed.name()));
-    count->setTextFormat(Qt::PlainText);
     row->addWidget(count, 0, Qt::AlignVCenter);
     box->hide();
     return box;
@@ -71,7 +71,7 @@ private:
 
 } // namespace
 
-SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), count_(new QLabel(this)) {
+SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), count_(new PlainLabel(this)) {
     setObjectName(QStringLiteral("syncStatusIndicator"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +85,6 @@ SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), cou
     font.setBold(true);
     count_->setFont(font);
     count_->setStyleSheet(QStringLiteral("color: white;"));
-    count_->setTextFormat(Qt::PlainText);
     count_->hide();
     row->addWidget(count_, 0, Qt::AlignVCenter);
     rechazadas_ = marcaDeRechazadas(this, rechazadasCount_);
@@ -159,7 +158,6 @@ void SyncStatusIndicator::render() {
     rechazadasCount_->setText(QString::number(rechazadas.size()));
     rechazadas_->setVisible(!rechazadas.empty());
     // The reasons are the service's text: shown as plain text, never as markup.
-    const QString texto = tooltipDe(state, pendientes, rechazadas);
-    setToolTip(Qt::mightBeRichText(texto) ? Qt::convertFromPlainText(texto) : texto);
+    plain_text::setToolTip(this, tooltipDe(state, pendientes, rechazadas));
     updateGeometry();
 }

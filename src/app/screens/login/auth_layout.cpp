@@ -8,6 +8,7 @@
 #include "core/widgets/company_title.h"
 #include "core/widgets/gimnasio_brand.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,16 +105,14 @@ AuthLayout::AuthLayout(QWidget *child, bool back, bool brand, QWidget *parent)
 }
 
 QLabel *AuthLayout::titulo(const QString &text) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
+    auto *l = new PlainLabel(text);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
     return l;
 }
 
 QLabel *AuthLayout::texto(const QString &text) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
+    auto *l = new PlainLabel(text);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(palette::lavender.name()));
     return l;

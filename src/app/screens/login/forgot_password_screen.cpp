@@ -6,6 +6,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"
@@ -43,7 +44,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent) : QWidget(parent) {
     auto *e = new QVBoxLayout(enviado);
     e->setContentsMargins(0, 0, 0, 0);
     e->setSpacing(16);
-    auto *icono = new QLabel;
+    auto *icono = new PlainLabel;
     icono->setPixmap(material_icons::icon(QStringLiteral("drafts"), palette::accent).pixmap(64, 64));
     e->addWidget(icono, 0, Qt::AlignHCenter);
     auto *aviso = AuthLayout::texto(

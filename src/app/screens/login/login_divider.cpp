@@ -1,4 +1,5 @@
 #include "screens/login/login_divider.h"
+#include "core/widgets/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ LoginDivider::LoginDivider(QWidget *parent) : QWidget(parent) {
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(12);
     row->addWidget(regla(), 1);
-    auto *o = new QLabel(QStringLiteral("o"));
+    auto *o = new PlainLabel(QStringLiteral("o"));
     o->setProperty("role", "muted");
     row->addWidget(o);
     row->addWidget(regla(), 1);

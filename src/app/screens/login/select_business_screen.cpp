@@ -8,6 +8,7 @@
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"
 #include "screens/home/home_screen.h"
@@ -52,7 +53,7 @@ public:
         if (loading) {
             row->addWidget(new BusySpinner(palette::accent, 18, 2));
         } else {
-            auto *chevron = new QLabel;
+            auto *chevron = new PlainLabel;
             chevron->setPixmap(material_icons::icon(QStringLiteral("chevron_right"), palette::lavender).pixmap(24, 24));
             chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(chevron);

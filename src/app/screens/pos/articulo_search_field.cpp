@@ -8,6 +8,8 @@
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/plain_label.h"
+#include "core/widgets/snack_bar.h"
 #include "providers/articulos_providers.h"
 
 #include <QAction>
@@ -37,16 +39,28 @@ public:
         row->setContentsMargins(12, 6, 8, 6);
         auto *textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto *titulo = new QLabel(articulo.descripcion, this);
+        auto *titulo = new PlainLabel(articulo.descripcion, this);
         titulo->setObjectName(QStringLiteral("titulo"));
-        auto *subtitulo = new QLabel(ArticuloSearchField::subtituloDe(articulo), this);
-        subtitulo->setObjectName(QStringLiteral("subtitulo"));
-        subtitulo->setTextFormat(Qt::RichText);
-        subtitulo->setProperty("role", QStringLiteral("muted"));
+        // The price (green and bold while a promotion is in force), then the stock.
+        auto *precio = new PlainLabel(ArticuloSearchField::precioDe(articulo), this);
+        precio->setObjectName(QStringLiteral("precio"));
+        if (articulo.promocionVigente)
+            precio->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(palette::statusGreen.name()));
+        else
+            precio->setProperty("role", QStringLiteral("muted"));
+        auto *stock = new PlainLabel(ArticuloSearchField::stockDe(articulo), this);
+        stock->setObjectName(QStringLiteral("stock"));
+        stock->setProperty("role", QStringLiteral("muted"));
+        stock->setVisible(!stock->text().isEmpty());
+        auto *subtitulo = new QHBoxLayout;
+        subtitulo->setSpacing(0);
+        subtitulo->addWidget(precio);
+        subtitulo->addWidget(stock);
+        subtitulo->addStretch(1);
         textos->addWidget(titulo);
-        textos->addWidget(subtitulo);
+        textos->addLayout(subtitulo);
         row->addLayout(textos, 1);
-        auto *icono = new QLabel(this);
+        auto *icono = new PlainLabel(this);
         icono->setPixmap(material_icons::icon(QStringLiteral("add_circle"), palette::primary).pixmap(22, 22));
         row->addWidget(icono);
     }
@@ -107,15 +121,16 @@ ArticuloSearchField::ArticuloSearchField(OnSeleccionado onSeleccionado, bool com
 
 ArticuloSearchField::~ArticuloSearchField() { pendiente_.reset(); }
 
-QString ArticuloSearchField::subtituloDe(const ArticuloModel &a) {
-    QString precio = dinero::texto(a.precioVenta).toHtmlEscaped();
-    if (a.promocionVigente) {
-        precio = QStringLiteral("<span style=\"color:%1; font-weight:bold;\">%2 → %3</span>")
-                     .arg(palette::statusGreen.name(), precio, dinero::texto(a.precioVigente).toHtmlEscaped());
-    }
-    if (a.stockActual) precio += QStringLiteral(" · stock: %1").arg(*a.stockActual);
-    return precio;
+QString ArticuloSearchField::precioDe(const ArticuloModel &a) {
+    const QString precio = dinero::texto(a.precioVenta);
+    return a.promocionVigente ? precio + QStringLiteral(" → ") + dinero::texto(a.precioVigente) : precio;
 }
+
+QString ArticuloSearchField::stockDe(const ArticuloModel &a) {
+    return a.stockActual ? QStringLiteral(" · stock: %1").arg(*a.stockActual) : QString();
+}
+
+QString ArticuloSearchField::subtituloDe(const ArticuloModel &a) { return precioDe(a) + stockDe(a); }
 
 void ArticuloSearchField::alCambiar(const QString &texto) {
     if (limpiando_) return;
@@ -132,24 +147,39 @@ void ArticuloSearchField::alCambiar(const QString &texto) {
 }
 
 void ArticuloSearchField::buscar(QString texto) {
-    async::detach(buscarYMostrar(this, std::move(texto)), [](std::exception_ptr) {});
+    async::detach(buscarYMostrar(this, std::move(texto)), informarA(this));
+}
+
+std::function<void(std::exception_ptr)> ArticuloSearchField::informarA(QPointer<ArticuloSearchField> self) {
+    return [self](std::exception_ptr error) {
+        if (self) snack_bar::show(self, async::describe(error));
+    };
 }
 
 async::Task<bool> ArticuloSearchField::buscarYMostrar(QPointer<ArticuloSearchField> self, QString texto) {
     const int numero = ++self->busquedaActual_;
     self->buscando_ = true;
     self->spinner_->show();
-    auto repository = state::container().read(articulos_providers::articulosRepositoryProvider);
     std::optional<PaginatedResponse<ArticuloModel>> pagina;
+    std::exception_ptr falla;
+    std::shared_ptr<ArticulosRepository> repository;
     try {
-        pagina = co_await repository->listar(texto);
+        repository = state::container().read(articulos_providers::articulosRepositoryProvider);
     } catch (...) {
-        // A failed search leaves the results as they were.
+        falla = std::current_exception();
+    }
+    if (repository) {
+        try {
+            pagina = co_await repository->listar(texto);
+        } catch (...) {
+            // A failed search leaves the results as they were.
+        }
     }
     if (!self || numero != self->busquedaActual_) co_return false;
     // Only the newest search changes the list: an older answer arriving late is stale.
     self->buscando_ = false;
     self->spinner_->hide();
+    if (falla) std::rethrow_exception(falla);
     if (pagina) {
         self->resultados_ = pagina->data;
         self->mostrarResultados();
@@ -167,7 +197,7 @@ void ArticuloSearchField::agregarPrimero(QString texto) {
             const ArticuloModel primero = self->resultados_.front();
             self->seleccionar(primero);
         }(this, std::move(texto)),
-        [](std::exception_ptr) {});
+        informarA(this));
 }
 
 void ArticuloSearchField::seleccionar(const ArticuloModel &articulo) {
@@ -215,7 +245,17 @@ void ArticuloSearchField::mostrarResultados() {
             line->show();
         }
         const ArticuloModel articulo = resultados_[i];
-        auto *fila = new FilaResultado(articulo, [this, articulo] { seleccionar(articulo); }, nullptr);
+        auto *fila = new FilaResultado(
+            articulo,
+            [this, articulo] {
+                const QPointer<ArticuloSearchField> self(this);
+                try {
+                    seleccionar(articulo);
+                } catch (...) {
+                    informarA(self)(std::current_exception());
+                }
+            },
+            nullptr);
         fila->setObjectName(QStringLiteral("fila"));
         filas_->addWidget(fila);
         fila->show();

@@ -37,8 +37,11 @@ public:
     // Row `index` of the result list, for the owner's keyboard handling and for tests.
     QWidget *filaResultado(int index) const;
 
-    // "$1500.00", or "$1500.00 → $1200.00" (the second in green and bold) while a promotion is
-    // in force; then " · stock: N" when the stock is known. Rich text.
+    // "$1500.00", or "$1500.00 → $1200.00" while a promotion is in force (shown in green and bold).
+    static QString precioDe(const ArticuloModel &articulo);
+    // " · stock: N" when the stock is known, else empty.
+    static QString stockDe(const ArticuloModel &articulo);
+    // The price and the stock, as the row shows them one after the other.
     static QString subtituloDe(const ArticuloModel &articulo);
 
 private:
@@ -47,6 +50,9 @@ private:
     // Searches and shows the answer; false when the field went away or a newer search started.
     static async::Task<bool> buscarYMostrar(QPointer<ArticuloSearchField> self, QString texto);
     void agregarPrimero(QString texto);
+    // A failure of a search or a choice, shown to the user (a failed request is not one: it
+    // leaves the results as they were).
+    static std::function<void(std::exception_ptr)> informarA(QPointer<ArticuloSearchField> self);
     void seleccionar(const ArticuloModel &articulo);
     void mostrarResultados();
 

@@ -7,10 +7,14 @@
 #include <functional>
 #include <vector>
 
-class QVBoxLayout;
+class FilasPorClave;
+class QLabel;
+class QScrollArea;
 
 // The lines of the cart with their quantity buttons. The wide form scrolls by itself; the
 // compact one (narrow windows) lays its rows one under the other for the caller to scroll.
+// setItems() keeps the row of every line still in the cart and updates it in place (kept by
+// article id), so "+" on a line of a long cart moves nothing.
 class CartList : public QWidget {
     Q_OBJECT
 public:
@@ -23,16 +27,18 @@ public:
     void setItems(std::vector<CartItem> items);
     const std::vector<CartItem> &items() const { return items_; }
     bool compacto() const { return compacto_; }
+    // The row of a line (its property "articuloId" names it), or null.
+    QWidget *fila(const QString &articuloId) const;
+    // The wide form's scroll area; null in the compact form.
+    QScrollArea *scrollArea() const { return scroll_; }
 
 private:
-    void construir();
-    QWidget *filaAncha(const CartItem &item, QWidget *parent);
-    QWidget *filaCompacta(const CartItem &item, QWidget *parent);
-
     std::vector<CartItem> items_;
     OnCantidad onCantidad_;
     OnQuitar onQuitar_;
     bool compacto_;
-    QVBoxLayout *layout_;
-    QWidget *contenido_ = nullptr;
+    QLabel *vacio_;
+    FilasPorClave *filas_;
+    QWidget *contenido_;
+    QScrollArea *scroll_ = nullptr;
 };

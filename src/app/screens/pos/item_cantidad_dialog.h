@@ -2,7 +2,7 @@
 
 #include "models/articulo_model.h"
 
-#include <QDialog>
+#include "core/widgets/form_dialog.h"
 
 #include <optional>
 
@@ -19,8 +19,7 @@ struct ItemCantidadDraft {
 
 // Asks the quantity of a line: starts at the edited line's quantity or 1. "Agregar" takes only
 // a whole number above 0 (anything else is ignored and the dialog stays); Enter does not confirm.
-class ItemCantidadDialog : public QDialog {
-    Q_OBJECT
+class ItemCantidadDialog : public FormDialog {
 public:
     ItemCantidadDialog(ArticuloModel articulo, std::optional<ItemCantidadDraft> inicial, QWidget *parent = nullptr);
 
@@ -28,16 +27,13 @@ public:
     std::optional<ItemCantidadDraft> resultado() const { return resultado_; }
 
     AppTextField *campoCantidad() const { return cantidad_; }
-    QPushButton *botonAgregar() const { return agregar_; }
+    QPushButton *botonAgregar() const { return botonConfirmar(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void confirmar() override;
 
 private:
-    void confirmar();
-
     ArticuloModel articulo_;
     AppTextField *cantidad_;
-    QPushButton *agregar_;
     std::optional<ItemCantidadDraft> resultado_;
 };

@@ -5,6 +5,7 @@
 #include "core/platform/platform.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/palette.h"
+#include "core/widgets/plain_label.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -86,9 +87,8 @@ ContratoCheckbox::ContratoCheckbox(bool value, OnChanged onChanged, const QStrin
     connect(line_, &QLabel::linkActivated, this, [] { async::detach(abrirContrato()); });
     grid->addWidget(line_, 0, 1);
 
-    error_ = new QLabel;
+    error_ = new PlainLabel;
     error_->setObjectName(QStringLiteral("error"));
-    error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
     grid->addWidget(error_, 1, 1);
     grid->setColumnStretch(1, 1);

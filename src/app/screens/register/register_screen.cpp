@@ -4,6 +4,7 @@
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "screens/home/home_screen.h"
@@ -21,7 +22,7 @@ namespace {
 const QString kRevisar = QStringLiteral("Revisá los datos ingresados.");
 
 QLabel *seccion(const QString &text) {
-    auto *l = new QLabel(text);
+    auto *l = new PlainLabel(text);
     l->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold;"));
     return l;
 }

@@ -5,7 +5,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/fila_de_monto.h"
-#include "core/widgets/lista_con_estados.h"
+#include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/selector_mes.h"
 #include "providers/reportes_providers.h"
@@ -75,7 +75,9 @@ ReportesScreen::ReportesScreen(QWidget *parent) : QWidget(parent) {
     selector_ = new SelectorMes(
         [this] { consumer_->read(reportes_providers::reporteMesProvider.notifier())->anterior(); },
         [this] { consumer_->read(reportes_providers::reporteMesProvider.notifier())->siguiente(); });
-    lista_ = new ListaConEstados;
+    // Another grouping or month is asked for from scratch: the spinner, not the rows before.
+    lista_ = new PaginaConEstados({.vacio = QStringLiteral("No hay ventas en este período"),
+                                   .alRecargar = PaginaConEstados::AlRecargar::cargando});
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -101,11 +103,7 @@ void ReportesScreen::render() {
         boton->setIcon(tipo == elegido ? material_icons::icon(QStringLiteral("check"), palette::ink) : QIcon());
     }
     selector_->setMes(consumer_->watch(reportes_providers::reporteMesProvider));
-    // Another grouping or month is asked for from scratch: the spinner, not the rows before.
-    lista_->mostrar(consumer_->watch(reportes_providers::reporteDataProvider), ListaConEstados::AlRecargar::cargando,
-                    QStringLiteral("No hay ventas en este período"), [](const std::vector<ReporteFilaModel> &filas) {
-                        std::vector<QWidget *> lineas;
-                        for (const ReporteFilaModel &f : filas) lineas.push_back(filaDeReporte(f));
-                        return lineas;
-                    });
+    const auto estado = consumer_->watch(reportes_providers::reporteDataProvider);
+    if (const auto *filas = lista_->mostrar(estado))
+        lista_->mostrarFilas(*filas, [](const ReporteFilaModel &f) { return f.etiqueta; }, filaDeReporte);
 }

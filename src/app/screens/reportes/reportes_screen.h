@@ -6,7 +6,7 @@
 
 #include <map>
 
-class ListaConEstados;
+class PaginaConEstados;
 class QPushButton;
 class SelectorMes;
 namespace state {
@@ -22,7 +22,7 @@ public:
     explicit ReportesScreen(QWidget *parent = nullptr);
 
     SelectorMes *selector() const { return selector_; }
-    ListaConEstados *lista() const { return lista_; }
+    PaginaConEstados *lista() const { return lista_; }
     QPushButton *segmento(TipoReporte tipo) const { return segmentos_.at(tipo); }
 
 private:
@@ -31,5 +31,5 @@ private:
     state::Consumer *consumer_;
     std::map<TipoReporte, QPushButton *> segmentos_;
     SelectorMes *selector_;
-    ListaConEstados *lista_;
+    PaginaConEstados *lista_;
 };

@@ -84,19 +84,20 @@ TEST_F(CajaHistorialScreenTest, EachPeriodShowsItsStateDeviceUserOpeningAndDiffe
 TEST_F(CajaHistorialScreenTest, EmptyFailedAndRefreshed) {
     service.on("GET", "/caja/historial", Answer::json(historialPage(OJson::array())));
     test::grabToPng(open(new CajaHistorialScreen), "caja_historial_cargando");
-    ASSERT_TRUE(waitShown(QStringLiteral("historialVacio")));
-    EXPECT_EQ(textOf(QStringLiteral("historialVacio")), "Todavía no hay cajas registradas.");
+    ASSERT_TRUE(waitShown(QStringLiteral("mensaje")));
+    EXPECT_EQ(textOf(QStringLiteral("mensaje")), "Todavía no hay cajas registradas.");
 
     // Kept for the run: opening the page again does not ask again.
     pages()->replaceAll(new CajaHistorialScreen);
-    ASSERT_TRUE(waitShown(QStringLiteral("historialVacio")));
+    ASSERT_TRUE(waitShown(QStringLiteral("mensaje")));
     EXPECT_EQ(service.requests("GET", "/caja/historial").size(), 1u);
 
     service.on("GET", "/caja/historial", Answer::json(500, {{"message", "Error"}}).after(200ms));
     pressRefresh();
-    EXPECT_TRUE(waitShown(QStringLiteral("cargando")));
-    ASSERT_TRUE(waitShown(QStringLiteral("errorHistorial")));
-    EXPECT_EQ(textOf(QStringLiteral("errorHistorial")), "No pudimos cargar el historial.");
+    // While it runs the title row's action spins and the page keeps what it showed.
+    EXPECT_TRUE(shown<RefreshAction>(QStringLiteral("actualizar"))->isRunning());
+    EXPECT_EQ(textOf(QStringLiteral("mensaje")), "Todavía no hay cajas registradas.");
+    ASSERT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("mensaje")) == "No pudimos cargar el historial."; }));
     test::grabToPng(pages()->top(), "caja_historial_error");
 
     service.on("GET", "/caja/historial", Answer::json(historialPage(OJson::array({periodoHistorial("c1", "cerrada")}))));
@@ -106,7 +107,7 @@ TEST_F(CajaHistorialScreenTest, EmptyFailedAndRefreshed) {
     // An answer that does not read is a failure as well.
     service.on("GET", "/caja/historial", Answer::json({{"data", {{{"id", 1}}}}}));
     container().invalidate(caja_controller::cajaHistorialProvider);
-    EXPECT_TRUE(waitShown(QStringLiteral("errorHistorial")));
+    EXPECT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("mensaje")) == "No pudimos cargar el historial."; }));
 }
 
 TEST(CajaHistorialItemFormat, ClosingTimeIsTwoDigitDayMonthAnd24HourTime) {

@@ -26,7 +26,7 @@ class CajaScreenTest : public test::CajaPagesFixture {
 protected:
     CajaScreen *abrirPagina() {
         auto *page = open(new CajaScreen);
-        EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("contenidoCaja")) || shown(QStringLiteral("errorCaja")); }));
+        EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("contenidoCaja")) || shown(QStringLiteral("mensaje")); }));
         return page;
     }
     QStringList resumen() const {
@@ -157,8 +157,8 @@ TEST_F(CajaScreenTest, LoadingFailureAndRefresh) {
     service.on("GET", "/caja/actual", Answer::json(500, {{"message", "Error"}}).after(1500ms));
     auto *page = open(new CajaScreen);
     EXPECT_NE(shown(QStringLiteral("cargando")), nullptr);
-    ASSERT_TRUE(waitShown(QStringLiteral("errorCaja")));
-    EXPECT_EQ(textOf(QStringLiteral("errorCaja")), "No pudimos cargar el estado de la caja.");
+    ASSERT_TRUE(waitShown(QStringLiteral("mensaje")));
+    EXPECT_EQ(textOf(QStringLiteral("mensaje")), "No pudimos cargar el estado de la caja.");
     test::grabToPng(page, "caja_error");
 
     service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
@@ -276,6 +276,32 @@ TEST_F(CajaScreenTest, AMovementNeedsAnAmountAboveZeroAndAReason) {
               R"({"tipo":"retiro","monto":1250,"nota":"Pago al proveedor","device_id":"dev-1"})");
     EXPECT_TRUE(waitShown(QStringLiteral("resumenCard")));
     EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
+}
+
+TEST_F(CajaScreenTest, BusyFlipsAndReloadsKeepThePageWidgets) {
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+    auto *page = abrirPagina();
+    QPointer<QWidget> card = shown(QStringLiteral("resumenCard"));
+    QPointer<QAbstractButton> mover = shown<QAbstractButton>(QStringLiteral("registrarMovimiento"));
+    QPointer<QAbstractButton> cerrar = shown<QAbstractButton>(QStringLiteral("cerrarCaja"));
+    ASSERT_TRUE(card && mover && cerrar);
+
+    click(QStringLiteral("registrarMovimiento"));
+    ASSERT_TRUE(waitDialog<MovimientoDialog>());
+    type(QStringLiteral("monto"), QStringLiteral("10"));
+    type(QStringLiteral("motivo"), QStringLiteral("Cambio"));
+    OJson despues = test::cajaAbiertaJson();
+    despues["resumen"]["ingresos"] = 21000;
+    service.on("GET", "/caja/actual", Answer::json(despues).after(300ms));
+    service.on("POST", "/caja/movimiento", Answer::json({{"id", "m1"}, {"tipo", "ingreso"}, {"monto", 1000}}).after(300ms));
+    click(QStringLiteral("confirmar"));
+    // Busy: the same buttons, disabled; then the reload's summary in the same card.
+    ASSERT_TRUE(test::waitUntil([&] { return page->isBusy() && mover && !mover->isEnabled(); }));
+    EXPECT_FALSE(cerrar->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return !page->isBusy() && mover && mover->isEnabled(); }));
+    EXPECT_TRUE(card && cerrar && cerrar->isEnabled());
+    EXPECT_EQ(shown(QStringLiteral("resumenCard")), card.data());
+    EXPECT_TRUE(resumen().contains("Ingresos $210.00"));
 }
 
 TEST_F(CajaScreenTest, ClosingShowsTheExpectedCashThenTheResultWithItsDifference) {

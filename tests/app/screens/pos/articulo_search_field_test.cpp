@@ -5,6 +5,8 @@
 #include "core/widgets/app_text_field.h"
 #include "fake_timers.h"
 #include "local_database.h"
+#include "core/widgets/snack_bar.h"
+#include "providers/articulos_providers.h"
 #include "temp_database.h"
 
 #include <QLabel>
@@ -29,7 +31,15 @@ nlohmann::ordered_json searchPage(const nlohmann::ordered_json &items) {
 class ArticuloSearchFieldTest : public test::AppFixture {
 protected:
     test::TempDatabaseFile file;
-    std::vector<state::Override> overrides() override { return {test::localDatabaseOverride(file)}; }
+    // When set, the article repository cannot be made.
+    bool sinRepositorio = false;
+    std::vector<state::Override> overrides() override {
+        std::vector<state::Override> o{test::localDatabaseOverride(file)};
+        if (sinRepositorio)
+            o.push_back(articulos_providers::articulosRepositoryProvider.overrideWith(
+                [](state::Ref) -> std::shared_ptr<ArticulosRepository> { throw std::runtime_error("sin repositorio"); }));
+        return o;
+    }
 
     void SetUp() override {
         test::AppFixture::SetUp();
@@ -38,8 +48,12 @@ protected:
     }
 
     ArticuloSearchField *makeField(QWidget *focusNode = nullptr) {
-        auto *field = new ArticuloSearchField([this](const ArticuloModel &a) { elegidos.push_back(a.id); }, false,
-                                              focusNode, &page);
+        auto *field = new ArticuloSearchField(
+            [this](const ArticuloModel &a) {
+                if (!fallaAlElegir.isEmpty()) throw std::runtime_error(fallaAlElegir.toStdString());
+                elegidos.push_back(a.id);
+            },
+            false, focusNode, &page);
         field->setGeometry(10, 10, 500, 360);
         page.show();
         return field;
@@ -51,8 +65,14 @@ protected:
         return n;
     }
 
+    QString mensaje() const {
+        auto *host = snack_bar::hostOf(&page);
+        return host ? host->currentText() : QString();
+    }
+
     QWidget page;
     std::vector<QString> elegidos;
+    QString fallaAlElegir; // when set, the owner fails with it
     test::FakeTimers timers;
     test::FakeTimersScope timersScope{timers};
 };
@@ -133,16 +153,49 @@ TEST_F(ArticuloSearchFieldTest, AStaleAnswerDoesNotReplaceTheNewestResults) {
     EXPECT_EQ(field->resultados().front().id, "nuevo");
 }
 
-TEST(ArticuloSearchSubtitulo, ShowsThePromotionInGreenAndTheStockWhenKnown) {
-    ArticuloModel a;
-    a.precioVenta = 150000;
-    a.precioVigente = 150000;
-    EXPECT_EQ(ArticuloSearchField::subtituloDe(a), "$1500.00");
-    a.promocionVigente = true;
-    a.precioVigente = 120000;
-    a.stockActual = 7;
-    const QString texto = ArticuloSearchField::subtituloDe(a);
-    EXPECT_TRUE(texto.contains("$1500.00 → $1200.00"));
-    EXPECT_TRUE(texto.contains("#1e9e6f"));
-    EXPECT_TRUE(texto.endsWith(" · stock: 7"));
+TEST_F(ArticuloSearchFieldTest, FailuresBesidesTheRequestAreShown) {
+    service.on("GET", "/articulos", Answer::json(searchPage(nlohmann::ordered_json::array({searchArticle("a1", "Agua")}))));
+    // The owner fails on Enter and on a click on a row.
+    fallaAlElegir = QStringLiteral("No entra en el carrito");
+    auto *field = makeField();
+    QTest::keyClicks(field->campo()->lineEdit(), "agua");
+    QTest::keyClick(field->campo()->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(test::waitUntil([&] { return mensaje() == "No entra en el carrito"; }));
+    ASSERT_NE(field->filaResultado(0), nullptr);
+    timers.advance(5s); // the message ends
+    ASSERT_TRUE(mensaje().isEmpty());
+    QTest::mouseClick(field->filaResultado(0), Qt::LeftButton);
+    EXPECT_EQ(mensaje(), "No entra en el carrito");
+    delete field;
+    timers.advance(5s);
+
+    // No repository to ask: the search stops and says why.
+    sinRepositorio = true;
+    resetContainer();
+    field = makeField();
+    QTest::keyClicks(field->campo()->lineEdit(), "agua");
+    timers.advance(350ms);
+    EXPECT_TRUE(test::waitUntil([&] { return mensaje() == "sin repositorio"; }));
+    EXPECT_FALSE(field->buscando());
+    EXPECT_FALSE(field->campo()->suffix()->isVisible());
+}
+
+TEST_F(ArticuloSearchFieldTest, ThePriceShowsThePromotionInGreenAndTheStockWhenKnown) {
+    nlohmann::ordered_json promo = searchArticle("p1", "Agua");
+    promo["precio_vigente"] = 120000;
+    promo["promocion_vigente"] = true;
+    promo["stock_actual"] = 7;
+    service.on("GET", "/articulos", Answer::json(searchPage({searchArticle("a1", "Soda"), promo})));
+    auto *field = makeField();
+    QTest::keyClicks(field->campo()->lineEdit(), "a");
+    timers.advance(350ms);
+    ASSERT_TRUE(test::waitUntil([&] { return field->filaResultado(1) != nullptr; }));
+    auto *comun = field->filaResultado(0);
+    EXPECT_EQ(comun->findChild<QLabel *>("precio")->text(), "$1500.00");
+    EXPECT_FALSE(comun->findChild<QLabel *>("stock")->isVisibleTo(comun));
+    auto *oferta = field->filaResultado(1);
+    EXPECT_EQ(oferta->findChild<QLabel *>("precio")->text(), "$1500.00 → $1200.00");
+    EXPECT_TRUE(oferta->findChild<QLabel *>("precio")->styleSheet().contains("#1e9e6f"));
+    EXPECT_EQ(oferta->findChild<QLabel *>("stock")->text(), " · stock: 7");
+    test::grabToPng(&page, "articulo_search_promocion");
 }

@@ -5,6 +5,8 @@
 #include "core/widgets/icon_button.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ CartItem cartLine(const QString &id, const QString &descripcion, qint64 precio, 
 
 QWidget *filaDe(CartList &list, const QString &id) {
     for (auto *w : list.findChildren<QWidget *>())
-        if (w->property("articuloId").toString() == id) return w;
+        if (!w->isHidden() && w->property("articuloId").toString() == id) return w;
     return nullptr;
 }
 
@@ -80,4 +82,50 @@ TEST_F(CartListTest, AnEmptyCartInvitesToSearch) {
     list.setItems({cartLine("a1", "Agua", 100, 1)});
     ASSERT_NE(filaDe(list, "a1"), nullptr);
     EXPECT_TRUE(filaDe(list, "a1")->isVisible()) << "new rows show in a list already on screen";
+}
+
+TEST_F(CartListTest, PlusOnALineOfALongCartKeepsItsRowsAndTheScrollPosition) {
+    std::vector<CartItem> items;
+    for (int i = 0; i < 40; ++i) items.push_back(cartLine(QStringLiteral("a%1").arg(i), QStringLiteral("Artículo %1").arg(i), 1000, 1));
+    QWidget page;
+    AppTheme::light().apply(&page);
+    page.resize(640, 300);
+    CartList *list = nullptr;
+    // The owner keeps the cart and gives the list every change, as the point of sale does.
+    list = new CartList(
+        items,
+        [&](const QString &id, int n) {
+            for (CartItem &item : items)
+                if (item.articulo.id == id) item.cantidad = n;
+            list->setItems(items);
+        },
+        [&](const QString &id) {
+            std::erase_if(items, [&](const CartItem &item) { return item.articulo.id == id; });
+            list->setItems(items);
+        },
+        false, &page);
+    list->setGeometry(page.rect());
+    page.show();
+    test::processEvents();
+    QScrollBar *barra = list->findChild<QScrollArea *>()->verticalScrollBar();
+    barra->setValue(barra->maximum());
+    const int desplazado = barra->value();
+    ASSERT_GT(desplazado, 0);
+    std::vector<QWidget *> filas;
+    for (const CartItem &item : items) filas.push_back(filaDe(*list, item.articulo.id));
+
+    QTest::mouseClick(botonEn(filaDe(*list, "a39"), "Sumar"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(barra->value(), desplazado);
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(filaDe(*list, items[i].articulo.id), filas[i]) << i;
+    EXPECT_EQ(filas.back()->findChild<QLabel *>("cantidad")->text(), "2");
+    EXPECT_EQ(filas.back()->findChild<QLabel *>("subtotal")->text(), "$20.00");
+    test::grabToPng(&page, "cart_list_larga");
+
+    // Removing a line keeps the rows of the others.
+    QTest::mouseClick(botonEn(filas[38], "Quitar"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_EQ(filaDe(*list, "a38"), nullptr);
+    EXPECT_EQ(filaDe(*list, "a39"), filas[39]);
+    EXPECT_EQ(filaDe(*list, "a0"), filas[0]);
 }

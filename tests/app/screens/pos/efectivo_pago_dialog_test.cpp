@@ -2,7 +2,7 @@
 
 #include "app_fixture.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
+#include "core/widgets/campo_monto.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,21 +33,6 @@ protected:
 };
 
 } // namespace
-
-TEST(EfectivoPagoFiltro, KeepsTheLongestValidLeadingPart) {
-    const std::pair<QString, QString> cases[] = {
-        {"12a", "12"}, {"10.555", "10.55"}, {"1,2,3", "1,2"}, {"a12", ""}, {",5", ",5"}, {"2000", "2000"}, {"1.2.3", "1.2"},
-    };
-    for (const auto &[typed, kept] : cases) EXPECT_EQ(efectivo_pago::filtrarMonto(typed), kept) << qPrintable(typed);
-}
-
-TEST(EfectivoPagoFiltro, ReadsCentsExactly) {
-    const std::pair<QString, std::optional<qint64>> cases[] = {
-        {"0.29", 29}, {"12,", 1200}, {".5", 50}, {"", std::nullopt}, {".", std::nullopt}, {",", std::nullopt},
-        {"0", 0},     {"1499,99", 149999}, {"12345678901234", std::nullopt},
-    };
-    for (const auto &[text, cents] : cases) EXPECT_EQ(efectivo_pago::centavosDe(text), cents) << qPrintable(text);
-}
 
 TEST_F(EfectivoPagoDialogTest, ShowsTheChangeOrTheShortfallAndEnablesConfirmOnlyWhenCovered) {
     EfectivoPagoDialog dialog(150000, &page);

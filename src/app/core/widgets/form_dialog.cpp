@@ -1,0 +1,81 @@
+#include "core/widgets/form_dialog.h"
+
+#include "core/async/tasks.h"
+#include "core/widgets/plain_label.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *botonDeFormulario(const QString &texto, const QString &nombre, bool relleno) {
+    auto *boton = new QPushButton(texto);
+    boton->setObjectName(nombre);
+    boton->setProperty("variant", relleno ? QStringLiteral("filled") : QStringLiteral("text"));
+    boton->setAutoDefault(false);
+    boton->setCursor(Qt::PointingHandCursor);
+    return boton;
+}
+
+} // namespace
+
+FormDialog::FormDialog(Opciones opciones, QWidget *parent) : QDialog(parent) {
+    setWindowTitle(opciones.titulo);
+    setModal(true);
+    if (opciones.anchoMinimo > 0) setMinimumWidth(opciones.anchoMinimo);
+
+    titulo_ = new PlainLabel(opciones.titulo);
+    titulo_->setObjectName(QStringLiteral("tituloDialogo"));
+    titulo_->setWordWrap(true);
+    titulo_->setStyleSheet(QStringLiteral("font-size: 22px;"));
+
+    campos_ = new QVBoxLayout;
+    campos_->setContentsMargins(0, 0, 0, 0);
+    campos_->setSpacing(opciones.espaciado);
+
+    auto *botones = new QHBoxLayout;
+    botones->addStretch(1);
+    if (!opciones.cancelar.isEmpty()) {
+        cancelar_ = botonDeFormulario(opciones.cancelar, QStringLiteral("cancelar"), false);
+        connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
+        botones->addWidget(cancelar_);
+    }
+    confirmar_ = botonDeFormulario(opciones.confirmar, opciones.nombreConfirmar, opciones.confirmarRelleno);
+    connect(confirmar_, &QPushButton::clicked, this, [this] { confirmar(); });
+    botones->addWidget(confirmar_);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(24, 24, 24, 16);
+    v->setSpacing(16);
+    v->addWidget(titulo_);
+    v->addLayout(campos_);
+    v->addLayout(botones);
+}
+
+void FormDialog::abrir(FormDialog *dialog, std::function<void(bool aceptado)> alTerminar) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QString contexto = dialog->windowTitle();
+    connect(dialog, &QDialog::finished, dialog, [contexto, alTerminar = std::move(alTerminar)](int result) {
+        if (!alTerminar) return;
+        try {
+            alTerminar(result == QDialog::Accepted);
+        } catch (...) {
+            qWarning().noquote() << contexto + QStringLiteral(":") << async::describe(std::current_exception());
+        }
+    });
+    dialog->open();
+}
+
+void FormDialog::agregar(QWidget *widget) { campos_->addWidget(widget); }
+
+void FormDialog::agregar(QLayout *layout) { campos_->addLayout(layout); }
+
+void FormDialog::agregarEspacio(int alto) { campos_->addSpacing(alto); }
+
+void FormDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (foco_) foco_->setFocus(Qt::OtherFocusReason);
+}
