@@ -3,15 +3,11 @@
 // outage and through an answer that comes after the receive time-out; the synchronisation then
 // leaves each movement on the service exactly once, and replaying the same operations again
 // adds nothing.
-#include "standin_process.h"
+#include "app_en_standin.h"
 
 #include "app/screens/caja/caja_pages_fixture.h"
 
-#include "core/config/settings.h"
-#include "core/navigation/app_sidebar.h"
-#include "core/network/api_client.h"
 #include "core/offline/offline_queue.h"
-#include "main/main_app.h"
 #include "providers/sync_providers.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "screens/caja/abrir_caja_dialog.h"
@@ -19,58 +15,15 @@
 #include "screens/caja/caja_screen.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/empleados/empleados_list_screen.h"
-#include "screens/home/home_screen.h"
 #include "screens/home/sync_status_indicator.h"
-#include "screens/login/login_screen.h"
 #include "screens/reportes/reportes_screen.h"
 
 using namespace std::chrono_literals;
 
 namespace e2e {
 
-// The receive time-out of the application's client in these runs; the late answer comes after it.
-constexpr auto kEspera = 3000ms;
-
-class CajaEndToEnd : public test::CajaPagesFixture {
+class CajaEndToEnd : public AppEnStandin<test::CajaPagesFixture> {
 protected:
-    test::StandinProcess standin;
-    std::unique_ptr<MainApp> app;
-
-    std::vector<state::Override> overrides() override {
-        return {auth_providers::apiClientProvider.overrideWith([](state::Ref) {
-            return std::make_shared<ApiClient>(ApiClient::Timeouts{.connect = 5000ms, .receive = kEspera});
-        })};
-    }
-    void SetUp() override {
-        CajaPagesFixture::SetUp();
-        standin.start();
-        settings::setApiBaseUrl(QUrl(standin.baseUrl()));
-        resetContainer();
-    }
-    void TearDown() override {
-        app.reset();
-        CajaPagesFixture::TearDown();
-        standin.stop();
-    }
-    Navigator *pages() const override { return app->navigator(); }
-
-    void iniciarSesion() {
-        app = std::make_unique<MainApp>();
-        app->resize(1280, 800);
-        app->show();
-        ASSERT_TRUE(waitForTop<LoginScreen>());
-        type(QStringLiteral("email"), standin.adminEmail());
-        type(QStringLiteral("password"), standin.adminPassword());
-        click(QStringLiteral("ingresar"));
-        ASSERT_TRUE(test::waitUntil([&] { return top<HomeScreen>() != nullptr; }, 15s));
-    }
-    void abrirSeccion(const QString &etiqueta) {
-        auto *sidebar = pages()->top()->findChild<AppSidebar *>();
-        ASSERT_NE(sidebar, nullptr);
-        for (auto *b : sidebar->findChildren<QAbstractButton *>())
-            if (b->accessibleName() == etiqueta) return QTest::mouseClick(b, Qt::LeftButton);
-        FAIL() << "sin la sección " << etiqueta.toStdString();
-    }
     void registrarMovimiento(const QString &monto, const QString &motivo) {
         click(QStringLiteral("registrarMovimiento"));
         ASSERT_TRUE(waitDialog<MovimientoDialog>());

@@ -8,6 +8,7 @@
 #include "controllers/auth_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/icon_button.h"
 #include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"

@@ -2,6 +2,7 @@
 #include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,3 +38,13 @@ ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtit
 
 QString ListTile::title() const { return title_->text(); }
 QString ListTile::subtitle() const { return subtitle_->text(); }
+
+void ListTile::setOnTap(std::function<void()> onTap) {
+    onTap_ = std::move(onTap);
+    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ListTile::mouseReleaseEvent(QMouseEvent *event) {
+    QWidget::mouseReleaseEvent(event);
+    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap_();
+}

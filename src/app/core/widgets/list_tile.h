@@ -2,12 +2,16 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 // One row of a list: an optional leading control, the title (16) over an optional muted
 // subtitle (14), and an optional trailing control; 16 of side padding. Texts are plain text.
-// Children by object name: "titulo", "subtitulo".
+// Children by object name: "titulo", "subtitulo". A row with a tap action shows the pointing
+// hand and runs it on a left click inside it.
 //   auto *row = new ListTile(avatar, empleado.name, subtitulo, menuButton);
+//   row->setOnTap([this, id] { abrir(id); });
 class ListTile : public QWidget {
     Q_OBJECT
 public:
@@ -16,8 +20,13 @@ public:
 
     QString title() const;
     QString subtitle() const;
+    void setOnTap(std::function<void()> onTap);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    std::function<void()> onTap_;
     QLabel *title_;
     QLabel *subtitle_;
 };

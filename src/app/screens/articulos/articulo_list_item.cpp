@@ -5,7 +5,6 @@
 #include "core/widgets/chip_de_color.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 
@@ -24,9 +23,8 @@ ChipDeColor *chipDeStock(const ArticuloModel &a) {
 } // namespace
 
 ArticuloListItem::ArticuloListItem(const ArticuloModel &articulo, std::function<void()> onTap, QWidget *parent)
-    : ListTile(nullptr, articulo.descripcion, subtitulo(articulo), chipDeStock(articulo), parent),
-      onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
+    : ListTile(nullptr, articulo.descripcion, subtitulo(articulo), chipDeStock(articulo), parent) {
+    setOnTap(std::move(onTap));
     if (articulo.promocionVigente)
         findChild<QLabel *>(QStringLiteral("subtitulo"))
             ->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 700; color: %1;").arg(palette::statusGreen.name()));
@@ -49,9 +47,4 @@ QString ArticuloListItem::stockTexto(const ArticuloModel &a) {
 QString ArticuloListItem::subtitulo(const ArticuloModel &a) {
     if (a.marca && !a.marca->isEmpty()) return *a.marca + QStringLiteral(" · ") + precioLinea(a);
     return precioLinea(a);
-}
-
-void ArticuloListItem::mouseReleaseEvent(QMouseEvent *event) {
-    ListTile::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
 }

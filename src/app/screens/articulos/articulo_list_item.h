@@ -23,10 +23,4 @@ public:
     static QString stockTexto(const ArticuloModel &articulo);
     // The brand and the price line joined by " · ".
     static QString subtitulo(const ArticuloModel &articulo);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    std::function<void()> onTap_;
 };

@@ -161,17 +161,7 @@ async::Task<void> CajaScreen::refrescar() {
     co_await controller->refresh();
 }
 
-void CajaScreen::mostrarError(std::exception_ptr error) {
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        text = ValidationErrors::fromRequestError(e).message();
-    } catch (...) {
-        text = async::describe(error);
-    }
-    snack_bar::show(this, text);
-}
+void CajaScreen::mostrarError(std::exception_ptr error) { snack_bar::show(this, ValidationErrors::messageOf(error)); }
 
 void CajaScreen::setBusy(bool busy) {
     if (busy_ == busy) return;

@@ -3,7 +3,6 @@
 #include "core/theme/palette.h"
 #include "core/widgets/plain_label.h"
 
-#include <QMouseEvent>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -49,8 +48,8 @@ QWidget *columnaDerecha(const FaltanteModel &f) {
 } // namespace
 
 StockFaltanteFila::StockFaltanteFila(const FaltanteModel &f, std::function<void()> onTap, QWidget *parent)
-    : ListTile(insigniaDeStock(f), f.descripcion, subtitulo(f), columnaDerecha(f), parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
+    : ListTile(insigniaDeStock(f), f.descripcion, subtitulo(f), columnaDerecha(f), parent) {
+    setOnTap(std::move(onTap));
 }
 
 QColor StockFaltanteFila::color(const FaltanteModel &f) {
@@ -63,9 +62,4 @@ QString StockFaltanteFila::subtitulo(const FaltanteModel &f) {
     partes << QStringLiteral("Mínimo ") + QString::number(f.stockMinimo);
     partes << (f.stockActual > 0 ? QStringLiteral("Quedan ") + QString::number(f.stockActual) : QStringLiteral("Sin stock"));
     return partes.join(QStringLiteral(" · "));
-}
-
-void StockFaltanteFila::mouseReleaseEvent(QMouseEvent *event) {
-    ListTile::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
 }

@@ -19,10 +19,4 @@ public:
 
     static QColor color(const FaltanteModel &f);
     static QString subtitulo(const FaltanteModel &f);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    std::function<void()> onTap_;
 };

@@ -51,6 +51,7 @@ protected:
 } // namespace articulo_detail_test
 
 using articulo_detail_test::ArticuloDetalle;
+using articulo_detail_test::movimientosJson;
 
 TEST_F(ArticuloDetalle, ShowsTheFactsAndTheHistory) {
     OJson a = test::articuloJson("a1", "Agua 500 ml", 37, 5);
@@ -187,7 +188,8 @@ TEST_F(ArticuloDetalle, TheAdjustDialogAnswersOnlyAPositiveQuantityAndAReason) {
         EXPECT_FALSE(respuesta.has_value());
         clickShown(QStringLiteral("cancelar"));
         ASSERT_TRUE(waitNoDialog());
-        EXPECT_EQ(respuesta, std::optional<std::optional<AjusteStock>>(std::nullopt));
+        ASSERT_TRUE(respuesta.has_value()) << "cancelling answers";
+        EXPECT_FALSE(respuesta->has_value());
     }
 }
 

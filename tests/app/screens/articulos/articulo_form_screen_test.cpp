@@ -3,13 +3,17 @@
 #include "app/screens/articulos/articulos_pages_fixture.h"
 
 #include "core/widgets/campo_monto.h"
+#include "providers/arca_providers.h"
 #include "screens/articulos/articulo_form_cuerpo.h"
+#include "screens/articulos/articulo_detail_screen.h"
 #include "screens/articulos/articulo_form_screen.h"
+#include "screens/articulos/articulos_list_screen.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 using test::Answer;
 using test::OJson;
@@ -143,15 +147,14 @@ TEST(ArticuloFormCuerpo, Rules) {
 
 TEST_F(ArticuloForm, CreatesAnArticleAndClosesWithTheListReloaded) {
     service.on("POST", "/articulos", Answer::json(201, test::articuloJson("nuevo", "Agua")));
-    auto *lista = open(new QWidget); // the page below the form
-    (void)lista;
+    ASSERT_TRUE(settledPage(open(new ArticulosListScreen)->pagina()));
     auto *page = abrirForm();
     EXPECT_EQ(page->titulo(), "Nuevo artículo");
     EXPECT_NE(shown(QStringLiteral("stockInicial")), nullptr);
     EXPECT_EQ(shown(QStringLiteral("escanearConCelular")), nullptr);
     EXPECT_NE(shown(QStringLiteral("iva")), nullptr);
     test::grabToPng(page, "articulo_form_nuevo");
-    container().read(articulos_controller::articulosListProvider);
+    test::grabToPng(page->findChild<QScrollArea *>()->widget(), "articulo_form_nuevo_completo");
 
     // Nothing is sent without a description.
     clickShown(QStringLiteral("guardar"));
@@ -183,7 +186,8 @@ TEST_F(ArticuloForm, EditsTheArticleAndKeepsItsRateUnlessAnotherIsPicked) {
     service.on("PUT", "/articulos/a1", std::vector<Answer>{Answer::json(500, {{"message", "x"}}),
                                                            Answer::json(test::articuloJson("a1", "Agua"))});
     service.on("GET", "/articulos/a1", Answer::json(test::articuloJson("a1", "Agua")));
-    open(new QWidget);
+    service.on("GET", "/articulos/a1/movimientos", Answer::json({{"data", OJson::array()}}));
+    ASSERT_TRUE(settledPage(open(new ArticuloDetailScreen(QStringLiteral("a1")))->pagina()));
     auto *page = abrirForm(articuloDeEdicion());
     EXPECT_EQ(page->titulo(), "Editar artículo");
     EXPECT_EQ(shown(QStringLiteral("stockInicial")), nullptr);
@@ -195,7 +199,6 @@ TEST_F(ArticuloForm, EditsTheArticleAndKeepsItsRateUnlessAnotherIsPicked) {
     EXPECT_EQ(shown<QPushButton>(QStringLiteral("hasta"))->text(), "Vigencia hasta");
     EXPECT_EQ(shown<QComboBox>(QStringLiteral("alicuotaIva"))->currentText(), "21 %") << "19 is none of the six";
     test::grabToPng(page, "articulo_form_editar");
-    container().read(articulos_controller::articuloDetailProvider("a1"));
 
     typeShown(QStringLiteral("marca"), QString());
     clickShown(QStringLiteral("guardar"));

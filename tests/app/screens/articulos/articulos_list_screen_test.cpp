@@ -176,7 +176,10 @@ TEST_F(ArticulosList, EveryKeystrokeSearchesAndTheLatestAnswerWins) {
     auto *buscar = shown<QLineEdit>(QStringLiteral("buscar"));
     ASSERT_NE(buscar, nullptr);
     EXPECT_EQ(buscar->placeholderText(), "Buscar por descripción o código...");
-    QTest::keyClicks(buscar, QStringLiteral("abc"));
+    for (const char letra : {'a', 'b', 'c'}) { // a person's keystrokes come on separate turns
+        QTest::keyClick(buscar, letra);
+        test::processEvents(1);
+    }
     ASSERT_TRUE(service.waitForRequests(4));
     std::vector<std::string> queries;
     for (const auto &r : service.requests("GET", "/articulos")) queries.push_back(r.query);
@@ -214,7 +217,7 @@ TEST(PreciosMasivosValor, WholeNonZeroValuesOnlyAndAmountsInCents) {
         {"10", "porcentaje", 10},        {"-10", "porcentaje", -10},  {" +7 ", "porcentaje", 7},
         {"-50", "monto", -5000},         {"0", "porcentaje", std::nullopt}, {"2.5", "porcentaje", std::nullopt},
         {"2,5", "monto", std::nullopt},  {"", "monto", std::nullopt}, {"abc", "porcentaje", std::nullopt},
-        {"92233720368547758", "monto", std::nullopt}, // its cents would not fit
+        {"92233720368547758", "monto", 9223372036854775800}, {"92233720368547759", "monto", std::nullopt}, // cents beyond qint64
         {"92233720368547758", "porcentaje", 92233720368547758},
     };
     for (const auto &[texto, tipo, valor] : cases) EXPECT_EQ(D::leerValor(texto, tipo), valor) << texto.toStdString() << " " << tipo.toStdString();
@@ -261,7 +264,8 @@ TEST_F(ArticulosList, TheBulkDialogAnswersWhatWasChosen) {
         EXPECT_TRUE(d->isVisible());
         clickShown(QStringLiteral("cancelar"));
         ASSERT_TRUE(waitNoDialog());
-        EXPECT_EQ(respuesta, std::optional<std::optional<PreciosMasivos>>(std::nullopt));
+        ASSERT_TRUE(respuesta.has_value()) << "cancelling answers";
+        EXPECT_FALSE(respuesta->has_value());
     }
 }
 

@@ -2,6 +2,7 @@
 // spreadsheet saved with the exact bytes.
 #include "app/screens/articulos/articulos_pages_fixture.h"
 
+#include "core/platform/platform.h"
 #include "core/widgets/chip_de_color.h"
 #include "core/theme/palette.h"
 #include "screens/articulos/articulo_detail_screen.h"
