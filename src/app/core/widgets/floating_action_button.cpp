@@ -6,11 +6,11 @@
 #include <QPainter>
 
 namespace {
-constexpr int kRound = 56;
-constexpr int kExtendedHeight = 48;
-constexpr int kShadow = 4; // room below and beside the shape for its shadow
+constexpr int kFabRound = 56;
+constexpr int kFabExtendedHeight = 48;
+constexpr int kFabShadow = 4; // room below and beside the shape for its shadow
 
-QFont extendedLabelFont(const QWidget *w) {
+QFont fabLabelFont(const QWidget *w) {
     QFont f = w->font();
     f.setPixelSize(14);
     f.setWeight(QFont::DemiBold);
@@ -32,9 +32,9 @@ FloatingActionButton *FloatingActionButton::extendido(const QString &icon, const
 }
 
 QSize FloatingActionButton::sizeHint() const {
-    if (text().isEmpty()) return QSize(kRound, kRound);
-    const int label = QFontMetrics(extendedLabelFont(this)).horizontalAdvance(text());
-    return QSize(16 + 24 + 8 + label + 20 + kShadow, kExtendedHeight + kShadow);
+    if (text().isEmpty()) return QSize(kFabRound, kFabRound);
+    const int label = QFontMetrics(fabLabelFont(this)).horizontalAdvance(text());
+    return QSize(16 + 24 + 8 + label + 20 + kFabShadow, kFabExtendedHeight + kFabShadow);
 }
 
 void FloatingActionButton::enterEvent(QEnterEvent *event) {
@@ -69,8 +69,8 @@ void FloatingActionButton::paintEvent(QPaintEvent *) {
         p.drawText(QRectF(2, 1, 52, 52), Qt::AlignCenter, glyph_);
         return;
     }
-    const QRectF pill(2, 1, width() - kShadow, kExtendedHeight);
-    const qreal radius = kExtendedHeight / 2.0;
+    const QRectF pill(2, 1, width() - kFabShadow, kFabExtendedHeight);
+    const qreal radius = kFabExtendedHeight / 2.0;
     p.setBrush(QColor(0, 0, 0, 40));
     p.drawRoundedRect(pill.translated(0, 3), radius, radius);
     p.setBrush(fill);
@@ -78,7 +78,7 @@ void FloatingActionButton::paintEvent(QPaintEvent *) {
     p.setPen(Qt::white);
     p.setFont(material_icons::font(24));
     p.drawText(QRectF(pill.left() + 16, pill.top(), 24, pill.height()), Qt::AlignCenter, glyph_);
-    p.setFont(extendedLabelFont(this));
+    p.setFont(fabLabelFont(this));
     p.drawText(QRectF(pill.left() + 48, pill.top(), pill.width() - 48 - 16, pill.height()),
                Qt::AlignVCenter | Qt::AlignLeft, text());
 }

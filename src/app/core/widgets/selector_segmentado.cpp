@@ -10,7 +10,7 @@
 namespace {
 
 // The rounded ends belong to the first and the last segment only.
-QString esquinas(size_t indice, size_t cantidad) {
+QString esquinasDeSegmento(size_t indice, size_t cantidad) {
     QString s;
     if (indice == 0) s += QStringLiteral("border-top-left-radius: 20px; border-bottom-left-radius: 20px;");
     if (indice + 1 == cantidad) s += QStringLiteral("border-top-right-radius: 20px; border-bottom-right-radius: 20px;");
@@ -36,7 +36,7 @@ SelectorSegmentado::SelectorSegmentado(const std::vector<std::pair<QString, QStr
         b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
                                         " padding: 0px 16px; font-weight: 600; %3 }"
                                         "QPushButton:checked { background: %4; }")
-                             .arg(palette::ink.name(), palette::muted.name(), esquinas(i, opciones.size()),
+                             .arg(palette::ink.name(), palette::muted.name(), esquinasDeSegmento(i, opciones.size()),
                                   palette::withOpacity(palette::primary, 0.16).name(QColor::HexArgb)));
         grupo_->addButton(b);
         fila->addWidget(b, 1);

@@ -33,9 +33,9 @@ namespace ac = articulos_controller;
 
 namespace {
 
-constexpr double kTasasIva[] = {21, 10.5, 27, 5, 2.5, 0};
+constexpr double kTasasIvaArticulo[] = {21, 10.5, 27, 5, 2.5, 0};
 
-AppTextField *campoDeTexto(const QString &etiqueta, const QString &nombre, const QString &texto,
+AppTextField *campoDeTextoArticulo(const QString &etiqueta, const QString &nombre, const QString &texto,
                            AppTextField::Keyboard teclado = AppTextField::Keyboard::Text) {
     auto *f = new AppTextField({.label = etiqueta, .keyboard = teclado});
     f->setObjectName(nombre);
@@ -43,14 +43,14 @@ AppTextField *campoDeTexto(const QString &etiqueta, const QString &nombre, const
     return f;
 }
 
-CampoMonto *campoDePrecio(const QString &etiqueta, const QString &nombre, std::optional<qint64> centavos) {
+CampoMonto *campoDePrecioArticulo(const QString &etiqueta, const QString &nombre, std::optional<qint64> centavos) {
     auto *f = new CampoMonto(etiqueta);
     f->setObjectName(nombre);
     if (centavos) f->setText(articulo_form::pesosConPunto(*centavos));
     return f;
 }
 
-QHBoxLayout *filaDeDos(QWidget *izquierda, QWidget *derecha) {
+QHBoxLayout *filaDeDosArticulo(QWidget *izquierda, QWidget *derecha) {
     auto *fila = new QHBoxLayout;
     fila->setSpacing(12);
     if (izquierda) fila->addWidget(izquierda, 1, Qt::AlignTop);
@@ -58,7 +58,7 @@ QHBoxLayout *filaDeDos(QWidget *izquierda, QWidget *derecha) {
     return fila;
 }
 
-QPushButton *botonDeFecha(const QString &nombre) {
+QPushButton *botonDeFechaPromocion(const QString &nombre) {
     auto *b = new QPushButton;
     b->setObjectName(nombre);
     b->setProperty("variant", QStringLiteral("outlined"));
@@ -66,7 +66,7 @@ QPushButton *botonDeFecha(const QString &nombre) {
     return b;
 }
 
-QWidget *conAyuda(QWidget *campo, const QString &ayuda) {
+QWidget *conAyudaArticulo(QWidget *campo, const QString &ayuda) {
     auto *marco = new QWidget;
     auto *v = new QVBoxLayout(marco);
     v->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +76,7 @@ QWidget *conAyuda(QWidget *campo, const QString &ayuda) {
     return marco;
 }
 
-QString textoOpcional(const std::optional<QString> &t) { return t.value_or(QString()); }
+QString textoOpcionalArticulo(const std::optional<QString> &t) { return t.value_or(QString()); }
 
 } // namespace
 
@@ -95,11 +95,11 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(12);
 
-    descripcion_ = campoDeTexto(QStringLiteral("Descripción"), QStringLiteral("descripcion"), base.descripcion);
+    descripcion_ = campoDeTextoArticulo(QStringLiteral("Descripción"), QStringLiteral("descripcion"), base.descripcion);
     columna->addWidget(descripcion_);
 
-    codigoBarras_ = campoDeTexto(QStringLiteral("Código de barras"), QStringLiteral("codigoBarras"),
-                                 textoOpcional(base.codigoBarras));
+    codigoBarras_ = campoDeTextoArticulo(QStringLiteral("Código de barras"), QStringLiteral("codigoBarras"),
+                                 textoOpcionalArticulo(base.codigoBarras));
     connect(codigoBarras_, &AppTextField::submitted, this, [this](const QString &texto) { buscarPorCodigo(texto); });
     lupa_ = new IconButton(QStringLiteral("search"), palette::primary, QStringLiteral("Buscar datos por código"));
     lupa_->setObjectName(QStringLiteral("buscarCodigo"));
@@ -118,33 +118,33 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
     filaCodigo->addWidget(buscarCodigo_, 0, Qt::AlignVCenter);
     columna->addLayout(filaCodigo);
 
-    marca_ = campoDeTexto(QStringLiteral("Marca"), QStringLiteral("marca"), textoOpcional(base.marca));
-    rubro_ = campoDeTexto(QStringLiteral("Rubro"), QStringLiteral("rubro"), textoOpcional(base.rubro));
-    imagenUrl_ = campoDeTexto(QStringLiteral("URL de imagen"), QStringLiteral("imagenUrl"), textoOpcional(base.imagenUrl),
+    marca_ = campoDeTextoArticulo(QStringLiteral("Marca"), QStringLiteral("marca"), textoOpcionalArticulo(base.marca));
+    rubro_ = campoDeTextoArticulo(QStringLiteral("Rubro"), QStringLiteral("rubro"), textoOpcionalArticulo(base.rubro));
+    imagenUrl_ = campoDeTextoArticulo(QStringLiteral("URL de imagen"), QStringLiteral("imagenUrl"), textoOpcionalArticulo(base.imagenUrl),
                               AppTextField::Keyboard::Url);
     columna->addWidget(marca_);
     columna->addWidget(rubro_);
     columna->addWidget(imagenUrl_);
 
-    precioCosto_ = campoDePrecio(QStringLiteral("Precio costo"), QStringLiteral("precioCosto"),
+    precioCosto_ = campoDePrecioArticulo(QStringLiteral("Precio costo"), QStringLiteral("precioCosto"),
                                  articulo_ ? std::optional<qint64>(base.precioCosto) : std::nullopt);
-    precioVenta_ = campoDePrecio(QStringLiteral("Precio venta"), QStringLiteral("precioVenta"),
+    precioVenta_ = campoDePrecioArticulo(QStringLiteral("Precio venta"), QStringLiteral("precioVenta"),
                                  articulo_ ? std::optional<qint64>(base.precioVenta) : std::nullopt);
-    columna->addLayout(filaDeDos(precioCosto_, precioVenta_));
+    columna->addLayout(filaDeDosArticulo(precioCosto_, precioVenta_));
 
     auto *promocion = new PlainLabel(QStringLiteral("Promoción / descuento"));
     promocion->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(palette::ink.name()));
     columna->addSpacing(4);
     columna->addWidget(promocion);
-    precioPromocional_ = campoDePrecio(QStringLiteral("Precio promocional (opcional)"),
+    precioPromocional_ = campoDePrecioArticulo(QStringLiteral("Precio promocional (opcional)"),
                                        QStringLiteral("precioPromocional"), base.precioPromocional);
-    columna->addWidget(conAyuda(precioPromocional_, QStringLiteral("Debe ser menor al precio de venta")));
+    columna->addWidget(conAyudaArticulo(precioPromocional_, QStringLiteral("Debe ser menor al precio de venta")));
 
-    desdeBoton_ = botonDeFecha(QStringLiteral("desde"));
-    hastaBoton_ = botonDeFecha(QStringLiteral("hasta"));
+    desdeBoton_ = botonDeFechaPromocion(QStringLiteral("desde"));
+    hastaBoton_ = botonDeFechaPromocion(QStringLiteral("hasta"));
     connect(desdeBoton_, &QPushButton::clicked, this, [this] { elegirFecha(Limite::desde); });
     connect(hastaBoton_, &QPushButton::clicked, this, [this] { elegirFecha(Limite::hasta); });
-    columna->addLayout(filaDeDos(desdeBoton_, hastaBoton_));
+    columna->addLayout(filaDeDosArticulo(desdeBoton_, hastaBoton_));
     quitarFechas_ = new QPushButton(QStringLiteral("Quitar fechas"));
     quitarFechas_->setObjectName(QStringLiteral("quitarFechas"));
     quitarFechas_->setProperty("variant", QStringLiteral("text"));
@@ -157,18 +157,18 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
     columna->addWidget(quitarFechas_, 0, Qt::AlignRight);
 
     if (!articulo_) {
-        stockInicial_ = campoDeTexto(QStringLiteral("Stock inicial (opcional)"), QStringLiteral("stockInicial"), QString(),
+        stockInicial_ = campoDeTextoArticulo(QStringLiteral("Stock inicial (opcional)"), QStringLiteral("stockInicial"), QString(),
                                      AppTextField::Keyboard::Number);
     }
-    stockMinimo_ = campoDeTexto(QStringLiteral("Stock mínimo (opcional)"), QStringLiteral("stockMinimo"),
+    stockMinimo_ = campoDeTextoArticulo(QStringLiteral("Stock mínimo (opcional)"), QStringLiteral("stockMinimo"),
                                 base.stockMinimo ? QString::number(*base.stockMinimo) : QString(),
                                 AppTextField::Keyboard::Number);
     columna->addLayout(
-        filaDeDos(stockInicial_, conAyuda(stockMinimo_, QStringLiteral("Avisa cuando quedan esta cantidad o menos"))));
+        filaDeDosArticulo(stockInicial_, conAyudaArticulo(stockMinimo_, QStringLiteral("Avisa cuando quedan esta cantidad o menos"))));
 
     alicuotaCombo_ = new QComboBox;
     alicuotaCombo_->setObjectName(QStringLiteral("alicuotaIva"));
-    for (double tasa : kTasasIva) alicuotaCombo_->addItem(etiquetaIva(tasa), tasa);
+    for (double tasa : kTasasIvaArticulo) alicuotaCombo_->addItem(etiquetaIva(tasa), tasa);
     connect(alicuotaCombo_, &QComboBox::activated, this,
             [this](int index) { alicuotaIva_ = alicuotaCombo_->itemData(index).toDouble(); });
     iva_ = campo_con_etiqueta::envolver(QStringLiteral("IVA incluido en el precio"), alicuotaCombo_,

@@ -8,12 +8,12 @@
 
 namespace {
 
-QString precioLinea(const ArticuloModel &a) {
+QString precioLineaArticulo(const ArticuloModel &a) {
     if (!a.promocionVigente) return dinero::texto(a.precioVenta);
     return dinero::texto(a.precioVenta) + QStringLiteral(" → ") + dinero::texto(a.precioVigente);
 }
 
-ChipDeColor *chipDeStock(const ArticuloModel &a) {
+ChipDeColor *chipDeStockArticulo(const ArticuloModel &a) {
     auto *chip = new ChipDeColor({.opacidadFondo = 0.15, .radio = 8});
     chip->setObjectName(QStringLiteral("stock"));
     chip->mostrar(ArticuloListItem::stockTexto(a), ArticuloListItem::stockColor(a));
@@ -23,7 +23,7 @@ ChipDeColor *chipDeStock(const ArticuloModel &a) {
 } // namespace
 
 ArticuloListItem::ArticuloListItem(const ArticuloModel &articulo, std::function<void()> onTap, QWidget *parent)
-    : ListTile(nullptr, articulo.descripcion, subtitulo(articulo), chipDeStock(articulo), parent) {
+    : ListTile(nullptr, articulo.descripcion, subtitulo(articulo), chipDeStockArticulo(articulo), parent) {
     setOnTap(std::move(onTap));
     if (articulo.promocionVigente)
         findChild<QLabel *>(QStringLiteral("subtitulo"))
@@ -45,6 +45,6 @@ QString ArticuloListItem::stockTexto(const ArticuloModel &a) {
 }
 
 QString ArticuloListItem::subtitulo(const ArticuloModel &a) {
-    if (a.marca && !a.marca->isEmpty()) return *a.marca + QStringLiteral(" · ") + precioLinea(a);
-    return precioLinea(a);
+    if (a.marca && !a.marca->isEmpty()) return *a.marca + QStringLiteral(" · ") + precioLineaArticulo(a);
+    return precioLineaArticulo(a);
 }

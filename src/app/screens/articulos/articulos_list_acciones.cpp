@@ -12,11 +12,11 @@
 
 namespace {
 
-QString actualizadosTexto(qint64 cantidad) { return QString::number(cantidad) + QStringLiteral(" artículos actualizados"); }
+QString articulosActualizadosTexto(qint64 cantidad) { return QString::number(cantidad) + QStringLiteral(" artículos actualizados"); }
 
 // "3 artículos actualizados", or "3 actualizados · 2 no encontrados: 779..., 779...".
 QString resultadoDeImportacion(const ArticulosImportResult &r) {
-    if (r.noEncontrados.isEmpty()) return actualizadosTexto(r.actualizados);
+    if (r.noEncontrados.isEmpty()) return articulosActualizadosTexto(r.actualizados);
     return QString::number(r.actualizados) + QStringLiteral(" actualizados · ") + QString::number(r.noEncontrados.size()) +
            QStringLiteral(" no encontrados: ") + r.noEncontrados.join(QStringLiteral(", "));
 }
@@ -39,7 +39,7 @@ async::Task<void> ArticulosListScreen::aplicarPreciosMasivo(QString campo, std::
         const qint64 actualizados = co_await repository->actualizarPreciosMasivo(campo, marca, rubro, tipo, valor);
         if (!alive) co_return;
         consumer_->invalidate(articulos_controller::articulosListProvider);
-        mensaje = actualizadosTexto(actualizados);
+        mensaje = articulosActualizadosTexto(actualizados);
     } catch (...) {
         mensaje = QStringLiteral("No se pudo actualizar: ") + ValidationErrors::messageOf(std::current_exception());
     }

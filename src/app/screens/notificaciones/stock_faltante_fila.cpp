@@ -8,7 +8,7 @@
 
 namespace {
 
-QLabel *insigniaDeStock(const FaltanteModel &f) {
+QLabel *insigniaDeStockFaltante(const FaltanteModel &f) {
     const QColor c = StockFaltanteFila::color(f);
     auto *l = new PlainLabel(QString::number(f.stockActual));
     l->setObjectName(QStringLiteral("stock"));
@@ -20,7 +20,7 @@ QLabel *insigniaDeStock(const FaltanteModel &f) {
     return l;
 }
 
-QWidget *columnaDerecha(const FaltanteModel &f) {
+QWidget *columnaReponer(const FaltanteModel &f) {
     const QColor c = StockFaltanteFila::color(f);
     auto *marco = new QWidget;
     auto *v = new QVBoxLayout(marco);
@@ -48,7 +48,7 @@ QWidget *columnaDerecha(const FaltanteModel &f) {
 } // namespace
 
 StockFaltanteFila::StockFaltanteFila(const FaltanteModel &f, std::function<void()> onTap, QWidget *parent)
-    : ListTile(insigniaDeStock(f), f.descripcion, subtitulo(f), columnaDerecha(f), parent) {
+    : ListTile(insigniaDeStockFaltante(f), f.descripcion, subtitulo(f), columnaReponer(f), parent) {
     setOnTap(std::move(onTap));
 }
 
