@@ -31,10 +31,10 @@ const state::Provider<std::shared_ptr<ArcaRepository>> arcaRepositoryProvider{
     [](state::Ref ref) { return std::make_shared<ArcaRepository>(ref.watch(auth_providers::apiClientProvider)); },
     {.name = QStringLiteral("arcaRepositoryProvider")}};
 
-const state::FutureProvider<ArcaEstado> arcaEstadoProvider{leerEstadoArca,
-                                                           {.name = QStringLiteral("arcaEstadoProvider")}};
+const state::FutureProvider<ArcaEstado> arcaEstadoProvider{
+    leerEstadoArca, {.name = QStringLiteral("arcaEstadoProvider"), .sessionScoped = true}};
 
 const state::FutureProvider<std::optional<ArcaConfiguracionModel>> arcaConfiguracionProvider{
-    leerConfiguracionArca, {.name = QStringLiteral("arcaConfiguracionProvider")}};
+    leerConfiguracionArca, {.name = QStringLiteral("arcaConfiguracionProvider"), .sessionScoped = true}};
 
 } // namespace arca_providers

@@ -16,7 +16,7 @@ namespace sesion_actual {
 
 struct Clave {
     QString userId;  // empty: nobody signed in
-    QString comercio;
+    QString negocio; // the business's stable identity (database_location::claveDeNegocio)
     bool operator==(const Clave &) const = default;
     bool vacia() const { return userId.isEmpty(); }
 };

@@ -43,13 +43,14 @@ inline const state::Provider<std::shared_ptr<ConnectivityService>> connectivityS
     detail::makeConnectivityService, {.name = QStringLiteral("connectivityServiceProvider")}};
 
 // The number of queued operations still "pendiente", live: every insert, delete or change of
-// state shows at once. Kept for the whole run.
+// state shows at once. Kept for the session.
 inline const state::StreamProvider<qint64> operacionesPendientesCountProvider{
-    detail::operacionesPendientesCount, {.name = QStringLiteral("operacionesPendientesCountProvider")}};
+    detail::operacionesPendientesCount,
+    {.name = QStringLiteral("operacionesPendientesCountProvider"), .sessionScoped = true}};
 
 // The queued operations the service refused ("fallida"), in queue order, live. They stay in the
-// queue for good; the indicator counts and lists them. Kept for the whole run.
+// queue for good; the indicator counts and lists them. Kept for the session.
 inline const state::StreamProvider<std::vector<OperacionRechazada>> operacionesRechazadasProvider{
-    detail::operacionesRechazadas, {.name = QStringLiteral("operacionesRechazadasProvider")}};
+    detail::operacionesRechazadas, {.name = QStringLiteral("operacionesRechazadasProvider"), .sessionScoped = true}};
 
 } // namespace sync_providers

@@ -14,14 +14,16 @@ namespace cc = caja_controller;
 
 namespace sign_in_session_test {
 
+OJson usuarioDe(const char *userId, OJson tenant) {
+    return {{"id", userId},
+            {"name", "Usuario"},
+            {"email", "u@gym.com"},
+            {"roles", {{{"slug", "admin_comercio"}, {"name", "Administrador"}}}},
+            {"tenant", std::move(tenant)}};
+}
+
 OJson sesionDe(const char *token, const char *userId, const char *comercio) {
-    return {{"token", token},
-            {"user",
-             {{"id", userId},
-              {"name", "Usuario"},
-              {"email", "u@gym.com"},
-              {"roles", {{{"slug", "admin_comercio"}, {"name", "Administrador"}}}},
-              {"tenant", {{"nombre_comercio", comercio}}}}}};
+    return {{"token", token}, {"user", usuarioDe(userId, {{"nombre_comercio", comercio}})}};
 }
 
 OJson periodo(const std::string &id, const std::string &estado = "abierta") {
@@ -99,6 +101,21 @@ TEST_F(SignInSession, TheCartTheRegisterAndItsHistoryOfOneUserAreGoneForTheNext)
     }
     ASSERT_FALSE(service.requests("GET", "/caja/actual").empty());
     EXPECT_EQ(service.requests("GET", "/caja/actual").front().header("authorization"), "Bearer tok-b");
+}
+
+TEST_F(SignInSession, TheSameBusinessUnderANewNameKeepsTheSession) {
+    ASSERT_TRUE(test::waitUntil([&] { return !container().read(auth_controller::authControllerProvider).isLoading(); }));
+    service.on("POST", "/login",
+               Answer::json({{"token", "tok-a"}, {"user", usuarioDe("ua", {{"id", 7}, {"nombre_comercio", "Gym Centro"}})}}));
+    test::runSync(auth()->login("u@gym.com", "secreta"));
+    ArticuloModel agua;
+    agua.id = QStringLiteral("art-1");
+    container().read(cart_controller::cartProvider.notifier())->agregar(agua);
+
+    service.on("GET", "/me", Answer::json(usuarioDe("ua", {{"id", 7}, {"nombre_comercio", "Gym Centro Norte"}})));
+    test::runSync(auth()->refrescarUsuario());
+    ASSERT_EQ(container().read(auth_controller::authControllerProvider).value()->nombreComercio, "Gym Centro Norte");
+    EXPECT_EQ(container().read(cart_controller::cartProvider).size(), 1u);
 }
 
 } // namespace sign_in_session_test

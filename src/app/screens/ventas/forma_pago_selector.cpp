@@ -1,4 +1,4 @@
-#include "screens/pos/forma_pago_selector.h"
+#include "screens/ventas/forma_pago_selector.h"
 
 #include "core/widgets/flow_layout.h"
 

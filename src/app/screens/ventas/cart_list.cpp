@@ -1,4 +1,4 @@
-#include "screens/pos/cart_list.h"
+#include "screens/ventas/cart_list.h"
 
 #include "core/formato/dinero.h"
 #include "core/theme/palette.h"

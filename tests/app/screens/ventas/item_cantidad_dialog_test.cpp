@@ -1,4 +1,4 @@
-#include "screens/pos/item_cantidad_dialog.h"
+#include "screens/ventas/item_cantidad_dialog.h"
 
 #include "app_fixture.h"
 #include "core/theme/app_theme.h"

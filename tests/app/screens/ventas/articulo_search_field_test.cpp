@@ -1,4 +1,4 @@
-#include "screens/pos/articulo_search_field.h"
+#include "screens/ventas/articulo_search_field.h"
 
 #include "app_fixture.h"
 #include "core/theme/app_theme.h"

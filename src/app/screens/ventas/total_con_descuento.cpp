@@ -1,4 +1,4 @@
-#include "screens/pos/total_con_descuento.h"
+#include "screens/ventas/total_con_descuento.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "screens/pos/articulo_search_field.h"
+#include "screens/ventas/articulo_search_field.h"
 
 #include "core/async/tasks.h"
 #include "core/formato/dinero.h"

@@ -1,4 +1,4 @@
-#include "screens/pos/cart_list.h"
+#include "screens/ventas/cart_list.h"
 
 #include "app_fixture.h"
 #include "core/theme/app_theme.h"

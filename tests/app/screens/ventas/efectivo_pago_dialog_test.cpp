@@ -1,4 +1,4 @@
-#include "screens/pos/efectivo_pago_dialog.h"
+#include "screens/ventas/efectivo_pago_dialog.h"
 
 #include "app_fixture.h"
 #include "core/theme/app_theme.h"

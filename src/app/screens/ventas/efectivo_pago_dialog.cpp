@@ -1,4 +1,4 @@
-#include "screens/pos/efectivo_pago_dialog.h"
+#include "screens/ventas/efectivo_pago_dialog.h"
 
 #include "core/formato/dinero.h"
 #include "core/widgets/campo_monto.h"

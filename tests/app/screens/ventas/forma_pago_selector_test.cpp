@@ -1,4 +1,4 @@
-#include "screens/pos/forma_pago_selector.h"
+#include "screens/ventas/forma_pago_selector.h"
 
 #include "app_fixture.h"
 #include "core/theme/app_theme.h"

@@ -1,4 +1,4 @@
-#include "screens/pos/item_cantidad_dialog.h"
+#include "screens/ventas/item_cantidad_dialog.h"
 
 #include "core/formato/dinero.h"
 #include "core/widgets/app_text_field.h"
