@@ -124,6 +124,7 @@ TEST_F(StandinService, RefusalsCarryTheStatusAndFieldsTheApplicationReads) {
         {"cashier repricing", standin->call("POST", "/articulos/actualizar-precios-masivo",
                                             {{"campo", "precio_venta"}, {"tipo", "porcentaje"}, {"valor", 10}}, cajero),
          403, {}},
+        {"cashier voiding a sale", standin->call("POST", "/ventas/cualquiera/anular", {{"motivo", "x"}}, cajero), 403, {}},
         {"unknown barcode", call("GET", "/articulos/buscar-codigo/0000000000000"), 404, {}},
     };
     for (const Caso &c : casos) {

@@ -81,7 +81,9 @@ TEST(Host, TheWindowOpensInsideTheScreensAvailableAreaCentredAndNoSmallerThanIts
         const host::WindowGeometry g = host::initialWindowGeometry(s.available);
         EXPECT_EQ(g.content, s.content);
         EXPECT_EQ(g.minimum, s.minimum);
-        if (!s.available.isEmpty()) EXPECT_TRUE(s.available.contains(g.content.marginsAdded(host::kDecorationAllowance)));
+        if (!s.available.isEmpty()) {
+            EXPECT_TRUE(s.available.contains(g.content.marginsAdded(host::kDecorationAllowance)));
+        }
 
         // The window keeps that frame when the root view goes in.
         host::MainWindow window(g.content);

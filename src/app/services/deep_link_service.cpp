@@ -16,16 +16,21 @@ DeepLinkService::TokenSlot DeepLinkService::onToken;
 DeepLinkService::TenantSelectionSlot DeepLinkService::onTenantSelection;
 DeepLinkService::ErrorSlot DeepLinkService::onError;
 
-namespace {
-
-constexpr qsizetype kMaxRequestHead = 16 * 1024;
-constexpr auto kPendingWindow = std::chrono::minutes(10);
-constexpr auto kClientTimeout = std::chrono::seconds(10);
-
+// The listener of the run. (Named: coroutine frames hold it.)
+namespace deep_link_detail {
 struct Listener {
     std::unique_ptr<QTcpServer> server;
     std::optional<QDateTime> pendingUntil;
 };
+} // namespace deep_link_detail
+
+namespace {
+
+using deep_link_detail::Listener;
+
+constexpr qsizetype kMaxRequestHead = 16 * 1024;
+constexpr auto kPendingWindow = std::chrono::minutes(10);
+constexpr auto kClientTimeout = std::chrono::seconds(10);
 
 Listener &listener() {
     static Listener l;

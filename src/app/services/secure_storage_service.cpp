@@ -4,7 +4,19 @@
 
 #include <QUuid>
 
+// The device-id creation running now, shared by every caller that arrives meanwhile. (Named:
+// coroutine frames hold it.)
+namespace secure_storage_detail {
+struct DeviceIdCreation {
+    async::Waiters done;
+    std::optional<QString> id;
+    std::exception_ptr error;
+};
+} // namespace secure_storage_detail
+
 namespace {
+
+using secure_storage_detail::DeviceIdCreation;
 
 const QString kToken = QStringLiteral("auth_token");
 const QString kTabletToken = QStringLiteral("tablet_token");
@@ -15,12 +27,6 @@ const QString kPairingToken = QStringLiteral("sesion_pos_pairing_token");
 
 platform::SecureStore &store() { return platform::require(platform::services().secureStore, "almacén seguro"); }
 
-// The device-id creation running now, shared by every caller that arrives meanwhile.
-struct DeviceIdCreation {
-    async::Waiters done;
-    std::optional<QString> id;
-    std::exception_ptr error;
-};
 std::shared_ptr<DeviceIdCreation> &creationInFlight() {
     static std::shared_ptr<DeviceIdCreation> current;
     return current;

@@ -6,7 +6,8 @@
 #include <qt6keychain/keychain.h>
 
 namespace host::plugins {
-namespace {
+// Named: the store's coroutine frames hold these.
+namespace keychain_jobs {
 
 struct JobOutcome {
     QKeychain::Error error = QKeychain::NoError;
@@ -32,7 +33,10 @@ platform::Task<JobOutcome> runJob(QKeychain::Job *job, std::chrono::milliseconds
     co_return outcome;
 }
 
-} // namespace
+} // namespace keychain_jobs
+
+using keychain_jobs::JobOutcome;
+using keychain_jobs::runJob;
 
 platform::Task<std::optional<QString>> KeychainStore::read(const QString &key) {
     auto *job = new QKeychain::ReadPasswordJob(service_);

@@ -62,7 +62,9 @@ TEST(ArcaConfiguracionJson, DefaultsAndTypes) {
     const auto vence = [](std::optional<QDateTime> expected) {
         return [expected](const ArcaConfiguracionModel &m) {
             EXPECT_EQ(m.certificadoVence, expected);
-            if (m.certificadoVence) EXPECT_EQ(m.certificadoVence->timeSpec(), Qt::LocalTime);
+            if (m.certificadoVence) {
+                EXPECT_EQ(m.certificadoVence->timeSpec(), Qt::LocalTime);
+            }
         };
     };
     test::expectJsonCases<ArcaConfiguracionModel>(

@@ -13,9 +13,9 @@
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/select_business_screen.h"
-#include "screens/pos/articulo_search_field.h"
-#include "screens/pos/cart_list.h"
-#include "screens/pos/item_cantidad_dialog.h"
+#include "screens/ventas/articulo_search_field.h"
+#include "screens/ventas/cart_list.h"
+#include "screens/ventas/item_cantidad_dialog.h"
 #include "screens/reportes/reportes_screen.h"
 
 #include <QLineEdit>

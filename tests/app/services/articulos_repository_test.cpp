@@ -249,7 +249,7 @@ TEST_F(ArticulosRepositoryTest, LocalPromotionIsInForceBetweenItsBoundsInclusive
 TEST_F(ArticulosRepositoryTest, DotSegmentCodesAreRefusedBeforeAnyRequest) {
     service.on("GET", "/articulos", Answer::json(articulosPage(nlohmann::ordered_json::array())));
     service.on("GET", "^/articulos/.*", Answer::json({{"origen", "comercio"}, {"articulo", articuloBody("a1", "Agua")}}));
-    for (const QString code : {QStringLiteral(".."), QStringLiteral(".")}) {
+    for (const QString &code : {QStringLiteral(".."), QStringLiteral(".")}) {
         SCOPED_TRACE(code.toStdString());
         EXPECT_THROW(test::runSync(repo()->buscarPorCodigo(code)), ApiEndpoints::InvalidIdError);
         EXPECT_THROW(test::runSync(repo()->ver(code)), ApiEndpoints::InvalidIdError);

@@ -87,9 +87,9 @@ Respuesta historial(const Peticion &p, Almacen &almacen) {
 
 STANDIN_RUTAS(caja) {
     rutas.get("/caja/actual", actual);
-    rutas.post("/caja/abrir", abrir);
-    rutas.post("/caja/movimiento", movimiento);
-    rutas.post("/caja/cerrar", cerrar);
+    rutas.post("/caja/abrir", usuarios::conPermiso("abrir_caja", abrir));
+    rutas.post("/caja/movimiento", usuarios::conPermiso("actualizar_caja", movimiento));
+    rutas.post("/caja/cerrar", usuarios::conPermiso("actualizar_caja", cerrar));
     rutas.get("/caja/historial", historial);
 }
 

@@ -2,6 +2,7 @@
 // credit notes of a sale.
 #include "core/almacen.h"
 #include "core/validacion.h"
+#include "negocio/usuarios.h"
 #include "negocio/arca.h"
 #include "negocio/listas.h"
 #include "negocio/ventas.h"
@@ -49,10 +50,10 @@ Respuesta notasCredito(const Peticion &p, Almacen &almacen) {
 }
 
 STANDIN_RUTAS(ventas) {
-    rutas.post("/ventas", crear);
+    rutas.post("/ventas", usuarios::conPermiso("ingresar_ventas", crear));
     rutas.get("/ventas", listar);
     rutas.get("/ventas/:id", ver);
-    rutas.post("/ventas/:id/anular", anular);
+    rutas.post("/ventas/:id/anular", usuarios::conPermiso("ingresar_devoluciones", anular));
     rutas.get("/ventas/:id/notas-credito", notasCredito);
 }
 

@@ -8,6 +8,18 @@
 #include <QNetworkReply>
 
 namespace image_fetcher {
+
+// A manager of its own for each picture: nothing (connections, credentials) carries over,
+// and it goes once the picture is in. Released later: the caller resumes inside its signal.
+// (Outside the anonymous namespace: the fetch's coroutine frame holds it.)
+struct OwnManager {
+    QNetworkAccessManager *nam = new QNetworkAccessManager;
+    OwnManager() { nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy); }
+    ~OwnManager() { nam->deleteLater(); }
+    OwnManager(const OwnManager &) = delete;
+    OwnManager &operator=(const OwnManager &) = delete;
+};
+
 namespace {
 
 constexpr int kReceiveTimeoutMs = 15000;
@@ -18,16 +30,6 @@ QCache<QString, QImage> &cache() {
     static QCache<QString, QImage> images(32 * 1024);
     return images;
 }
-
-// A manager of its own for each picture: nothing (connections, credentials) carries over,
-// and it goes once the picture is in. Released later: the caller resumes inside its signal.
-struct OwnManager {
-    QNetworkAccessManager *nam = new QNetworkAccessManager;
-    OwnManager() { nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy); }
-    ~OwnManager() { nam->deleteLater(); }
-    OwnManager(const OwnManager &) = delete;
-    OwnManager &operator=(const OwnManager &) = delete;
-};
 
 bool isWebAddress(const QUrl &url) {
     const QString scheme = url.scheme().toLower();

@@ -181,8 +181,12 @@ TEST_P(SelectBusinessNames, EveryCardIsOnScreenAndAClickWhereItShowsSendsTheChoi
         const QFontMetrics fm(label->font());
         for (const QString &line : lines) EXPECT_LE(fm.horizontalAdvance(line), label->width()) << line.toStdString();
         const bool cut = lines.last().endsWith(u'…');
-        if (!cut) EXPECT_EQ(lines.join(QString()).remove(u' '), QString(card->text()).remove(u' '));
-        if (card->text().size() == 200) EXPECT_TRUE(cut) << lines.join('|').toStdString();
+        if (!cut) {
+            EXPECT_EQ(lines.join(QString()).remove(u' '), QString(card->text()).remove(u' '));
+        }
+        if (card->text().size() == 200) {
+            EXPECT_TRUE(cut) << lines.join('|').toStdString();
+        }
     }
 
     // A click where the long name's card shows reaches that card.
