@@ -14,6 +14,8 @@
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/login/login_screen.h"
 
+#include <gmock/gmock.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -183,7 +185,8 @@ TEST_F(ArticulosList, EveryKeystrokeSearchesAndTheLatestAnswerWins) {
     ASSERT_TRUE(service.waitForRequests(4));
     std::vector<std::string> queries;
     for (const auto &r : service.requests("GET", "/articulos")) queries.push_back(r.query);
-    EXPECT_EQ(queries, (std::vector<std::string>{"", "search=a", "search=ab", "search=abc"}));
+    // One search per keystroke; parallel connections may reach the service in any order.
+    EXPECT_THAT(queries, testing::UnorderedElementsAre("", "search=a", "search=ab", "search=abc"));
     EXPECT_TRUE(test::waitUntil([&] { return filasDe(page).value(0).startsWith("Respuesta de search=abc"); }));
     // The late answer to "a" arrives and changes nothing.
     test::waitUntil([] { return false; }, 600ms);
