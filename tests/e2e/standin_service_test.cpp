@@ -13,6 +13,7 @@
 #include "models/empleado_model.h"
 #include "models/info_version.h"
 #include "models/movimiento_stock_model.h"
+#include "models/nota_credito_model.h"
 #include "models/point_cobro_model.h"
 #include "models/producto_lookup_result.h"
 #include "models/reporte_fila_model.h"
@@ -190,6 +191,11 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
         {"/empleados", [&](const Json &j) { lista(j, EmpleadoModel::fromJson); }},
         {"/empleados/comisiones?desde=2020-01-01&hasta=2040-12-31", [](const Json &j) { ComisionesReporteModel::fromJson(j); }},
         {"/reportes/ventas-por-zona?desde=2020-01-01&hasta=2040-12-31", [&](const Json &j) { lista(j, ReporteFilaModel::fromJson); }},
+        {"/ventas/" + ventaId + "/notas-credito", [&](const Json &j) { lista(j, NotaCreditoModel::fromJson); }},
+        {"/notas-credito?page=1", [](const Json &j) {
+             const auto notas = PaginatedResponse<NotaCreditoModel>::fromJson(j, NotaCreditoModel::fromJson);
+             EXPECT_FALSE(notas.data.empty()) << "the demo business has a credit note";
+         }},
         {"/tenant/mercadopago/cobros?page=1", [](const Json &j) { PaginatedResponse<PointCobroModel>::fromJson(j, PointCobroModel::fromJson); }},
         {"/arca/estado", [](const Json &j) { EXPECT_TRUE(ArcaEstado::fromJson(j).activo); }},
         {"/arca/configuracion", [](const Json &j) { ArcaConfiguracionModel::fromJson(j); }},
@@ -235,6 +241,34 @@ TEST_F(StandinService, AnInvoiceIsAuthorisedForASaleAndTravelsWithIt) {
     const auto segunda = call("POST", "/ventas/" + id + "/facturar");
     ASSERT_EQ(primera.status, 200);
     EXPECT_EQ(ComprobanteArcaModel::fromJson(primera.body).id, ComprobanteArcaModel::fromJson(segunda.body).id);
+}
+
+// A credit note returns units the sale still has to give back: the stock comes back, the units
+// left shrink, and the note shows in the sale's notes and in the list.
+TEST_F(StandinService, ACreditNoteReturnsOnlyWhatIsLeftOfTheSale) {
+    const Json articulo = articuloSinPromocion();
+    const std::string articuloId = articulo.at("id");
+    const auto venta = call("POST", "/ventas", {{"tipo_comprobante", "X"}, {"forma_pago", "efectivo"}, {"device_id", "d-nc"},
+                                                {"items", Json::array({{{"articulo_id", articuloId}, {"cantidad", 3}}})}});
+    ASSERT_EQ(venta.status, 201) << venta.body.dump();
+    const std::string id = venta.body.at("id");
+    const std::string lineaId = venta.body.at("items").at(0).at("id");
+    const int64_t stock = stockDe(articuloId);
+
+    const auto nota = call("POST", "/ventas/" + id + "/notas-credito",
+                           {{"motivo", "Vencido"}, {"items", Json::array({{{"venta_item_id", lineaId}, {"cantidad", 2}}})}});
+    ASSERT_EQ(nota.status, 201) << nota.body.dump();
+    const NotaCreditoModel leida = NotaCreditoModel::fromJson(nota.body);
+    EXPECT_EQ(leida.ventaNumero, venta.body.at("numero").get<int64_t>());
+    EXPECT_EQ(leida.total, 2 * venta.body.at("items").at(0).at("precio_unitario").get<int64_t>());
+    EXPECT_EQ(stockDe(articuloId), stock + 2);
+
+    const auto demasiado = call("POST", "/ventas/" + id + "/notas-credito",
+                                {{"motivo", "Otra"}, {"items", Json::array({{{"venta_item_id", lineaId}, {"cantidad", 2}}})}});
+    EXPECT_EQ(demasiado.status, 422);
+    EXPECT_TRUE(demasiado.body.at("errors").contains("items.0.cantidad")) << demasiado.body.dump();
+    EXPECT_EQ(standin->get("/ventas/" + id + "/notas-credito").size(), 1u);
+    EXPECT_EQ(standin->get("/notas-credito").at("data").at(0).at("id"), nota.body.at("id"));
 }
 
 } // namespace standin_test

@@ -59,6 +59,19 @@ std::vector<QSizeF> pdfPageSizes(const QByteArray &pdf) {
     return sizes;
 }
 
+QStringList pdfEmbeddedFonts(const QByteArray &pdf) {
+    QTemporaryDir dir;
+    const QString path = writeTemp(dir, pdf);
+    QStringList fonts;
+    // name type encoding emb sub uni object ID, after two heading lines
+    const QStringList lines = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {path})).split(u'\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList cols = lines[i].simplified().split(u' ');
+        if (cols.size() >= 5 && cols[cols.size() - 5] == QLatin1String("yes")) fonts << cols.front();
+    }
+    return fonts;
+}
+
 void expectA4(const QSizeF &s) {
     EXPECT_NEAR(s.width(), 595.28, 0.5);
     EXPECT_NEAR(s.height(), 841.89, 0.5);

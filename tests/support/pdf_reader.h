@@ -19,6 +19,9 @@ QStringList pdfText(const QByteArray &pdf);
 // The size of every page, in points (pdfinfo).
 std::vector<QSizeF> pdfPageSizes(const QByteArray &pdf);
 
+// The names of the fonts embedded in the document (pdffonts), e.g. "PTSans-Bold".
+QStringList pdfEmbeddedFonts(const QByteArray &pdf);
+
 // A4 portrait, 595.28 by 841.89 points (PDF page sizes are whole points: 595 by 842).
 void expectA4(const QSizeF &pageSize);
 

@@ -3,16 +3,6 @@
 #include "core/json/json_dates.h"
 #include "core/json/json_read.h"
 
-namespace {
-
-// The text member `key` of the object member `outer`; none when either is missing or null.
-std::optional<QString> nestedText(const Json &json, const char *outer, const char *key) {
-    const Json *o = json_read::optMember(json, outer);
-    return o ? json_read::optText(*o, key) : std::nullopt;
-}
-
-} // namespace
-
 VentaModel VentaModel::fromJson(const Json &json) {
     using namespace json_read;
     object(json);
@@ -27,8 +17,8 @@ VentaModel VentaModel::fromJson(const Json &json) {
     json_dates::optDateTime(json, "anulada_at");
     v.subtotal = optInteger(json, "subtotal");
     v.descuento = optInteger(json, "descuento");
-    v.vendedorNombre = nestedText(json, "vendedor", "name");
-    v.clienteNombre = nestedText(json, "cliente", "nombre");
+    v.vendedorNombre = optTextIn(json, "vendedor", "name");
+    v.clienteNombre = optTextIn(json, "cliente", "nombre");
     v.motivoAnulacion = optText(json, "motivo_anulacion");
     if (const Json *items = optArray(json, "items")) v.items = objects(*items, VentaItemModel::fromJson);
     if (const Json *cobro = optMember(json, "point_cobro")) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Electronic invoicing: the repository, the business's status and its configuration. Both
-// records are read once per session and kept until the set-up screen invalidates them.
+// records are read once per session (they are reset on sign-in, sign-out and a change of
+// business) and kept until the set-up screen invalidates them.
 
 #include "core/state/state.h"
 #include "services/arca_repository.h"

@@ -6,6 +6,8 @@
 #include "app_fixture.h"
 #include "signed_in.h"
 
+#include "controllers/auth_controller.h"
+
 using test::Answer;
 
 class ArcaProvidersTest : public test::AppFixture {
@@ -66,4 +68,45 @@ TEST_F(ArcaProvidersTest, ConfigurationNullIsNotSetUpAndAFailureIsAnError) {
     service.on("GET", "/arca/configuracion", Answer::json(500, {{"message", "caído"}}));
     container().invalidate(arca_providers::arcaConfiguracionProvider);
     EXPECT_THROW(test::runSync(container().read(arca_providers::arcaConfiguracionProvider.future())), ApiError);
+}
+
+namespace arca_providers_test {
+
+nlohmann::ordered_json sesionDe(const char *token, const char *userId, const char *comercio) {
+    return {{"token", token},
+            {"user",
+             {{"id", userId},
+              {"name", "Usuario"},
+              {"email", "u@gym.com"},
+              {"roles", {{{"slug", "admin_comercio"}, {"name", "Administrador"}}}},
+              {"tenant", {{"nombre_comercio", comercio}}}}}};
+}
+
+} // namespace arca_providers_test
+
+// The real sign-in state: another business must not see the status of the one before.
+class ArcaSesionTest : public test::AppFixture {};
+
+TEST_F(ArcaSesionTest, StatusIsReadAgainForEverySession) {
+    auto auth = container().read(auth_controller::authControllerProvider.notifier());
+    ASSERT_TRUE(test::waitUntil([&] { return !container().read(auth_controller::authControllerProvider).isLoading(); }));
+    service.on("GET", "/arca/estado", [](const test::RecordedRequest &r) {
+        const bool centro = r.header("authorization") == "Bearer tok-a";
+        return Answer::json({{"activo", centro}, {"razon_social", centro ? "Gym Centro SRL" : "Gym Norte SA"}});
+    });
+    const auto estado = [&] { return test::runSync(container().read(arca_providers::arcaEstadoProvider.future())); };
+
+    EXPECT_EQ(estado(), ArcaEstado::inactivo()) << "nobody signed in: nothing asked";
+    EXPECT_TRUE(service.requests("GET", "/arca/estado").empty());
+
+    service.on("POST", "/login", Answer::json(arca_providers_test::sesionDe("tok-a", "ua", "Gym Centro")));
+    test::runSync(auth->login("u@gym.com", "secreta"));
+    EXPECT_TRUE(test::waitUntil([&] { return estado().razonSocial == "Gym Centro SRL"; }));
+    EXPECT_TRUE(estado().activo);
+
+    test::runSync(auth->logout());
+    service.on("POST", "/login", Answer::json(arca_providers_test::sesionDe("tok-b", "ub", "Gym Norte")));
+    test::runSync(auth->login("u@gym.com", "secreta"));
+    EXPECT_TRUE(test::waitUntil([&] { return estado().razonSocial == "Gym Norte SA"; }));
+    EXPECT_FALSE(estado().activo);
 }

@@ -6,6 +6,7 @@
 #include "negocio/articulos.h"
 #include "negocio/caja.h"
 #include "negocio/clientes.h"
+#include "negocio/notas_credito.h"
 #include "negocio/usuarios.h"
 #include "negocio/ventas.h"
 #include "semilla/azar.h"
@@ -22,13 +23,15 @@ const std::string &formaDePago(Azar &azar) {
     return azar.uno(formas);
 }
 
-// An approved Point charge for a card sale (or, without a sale, money no sale records).
-std::string cobroPoint(Almacen &almacen, int64_t monto, tiempo::Instante cuando, const Json &usuario) {
+// An approved Point charge for a card sale (or, without a sale, money no sale records); a
+// rejected or cancelled one when `estado` says so.
+std::string cobroPoint(Almacen &almacen, int64_t monto, tiempo::Instante cuando, const Json &usuario,
+                       const std::string &estado = "aprobado") {
     const std::string id = "ord_" + secretos::token().substr(0, 24);
     almacen.guardar("point_cobro", Json{{"id", id},
                                         {"monto", monto},
-                                        {"estado", "aprobado"},
-                                        {"status", "FINISHED"},
+                                        {"estado", estado},
+                                        {"status", estado == "aprobado" ? "FINISHED" : "CANCELED"},
                                         {"lecturas", 3},
                                         {"terminal_id", "PAX_A910__SMARTPOS1495357742"},
                                         {"mp_order_id", id},
@@ -82,6 +85,11 @@ void unDia(Almacen &almacen, Azar &azar, int dia, const std::vector<Json> &vende
             v.formaPago = "efectivo";
             venta = ventas::asentar(almacen, std::move(v), vendedor);
         }
+        if (dia == 5 && n == 0 && texto(venta, "estado") != "anulada") { // one line brought back
+            const Json &linea = venta.at("items").at(0);
+            notas_credito::emitir(almacen, venta, {{texto(linea, "id"), 1}}, "Producto vencido", cajero,
+                                  cuando + std::chrono::hours(2));
+        }
         if (azar.siEnCada(30)) {
             Json anulada = ventas::anular(almacen, venta, "Error al cargar la venta", vendedores.front());
             anulada["anulada_at"] = tiempo::iso(cuando + std::chrono::minutes(5));
@@ -89,6 +97,8 @@ void unDia(Almacen &almacen, Azar &azar, int dia, const std::vector<Json> &vende
         }
     }
     if (dia == 2) cobroPoint(almacen, 1450000, haceDias(dia, 19, 40), cajero); // charged, never made a sale
+    if (dia == 3) cobroPoint(almacen, 820000, haceDias(dia, 11, 15), cajero, "rechazado");
+    if (dia == 4) cobroPoint(almacen, 365000, haceDias(dia, 17, 5), cajero, "cancelado");
     if (azar.siEnCada(3))
         caja::registrarMovimiento(almacen, caja, secretos::uuid(), "retiro", azar.entre(5, 30) * 100000, std::nullopt,
                                   "Pago a proveedor de bidones", cajero, haceDias(dia, 13, 30));

@@ -49,16 +49,12 @@ QString fechaLarga(const QDate &date) {
            QStringLiteral(" de ") + QString::fromUtf8(meses[date.month() - 1]);
 }
 
-QString fechaCorta(const QDate &date) {
-    if (!date.isValid()) return QString();
-    return QStringLiteral("%1/%2/%3").arg(date.day(), 2, 10, QLatin1Char('0')).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.year());
+QString fechaCorta(const std::optional<QDate> &date) {
+    return date && date->isValid() ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString fechaHoraCorta(const QDateTime &moment) {
-    if (!moment.isValid()) return QString();
-    const QTime t = moment.time();
-    return fechaCorta(moment.date()) +
-           QStringLiteral(" %1:%2").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
+QString fechaHoraCorta(const std::optional<QDateTime> &dateTime) {
+    return dateTime && dateTime->isValid() ? dateTime->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
 }
 
 QString saludo(const QTime &time) {

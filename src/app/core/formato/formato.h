@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 namespace formato {
 
 // Money text of an amount in pesos (callers holding cents pass cents / 100.0):
@@ -17,10 +19,11 @@ QString pesos(double amount);
 // taken as given (pass the local date). Empty for an invalid date.
 QString fechaLarga(const QDate &date);
 
-// "05/03/2025": day and month with two digits, the year as is. Empty for an invalid date.
-QString fechaCorta(const QDate &date);
-// "05/03/2025 09:07": fechaCorta, a blank, hour (0 to 23) and minute with two digits.
-QString fechaHoraCorta(const QDateTime &moment);
+// Two-digit day and month, the full year: "05/03/2025". Empty for none or an invalid date.
+QString fechaCorta(const std::optional<QDate> &date);
+// The same with two-digit hour (0 to 23) and minute: "05/03/2025 09:07". The date-time is
+// shown as it is held (pass local time). Empty for none or an invalid one.
+QString fechaHoraCorta(const std::optional<QDateTime> &dateTime);
 
 // "Buen día" before 13 h, "Buenas tardes" from 13 to 19 h, "Buenas noches" from 20 h on.
 QString saludo(const QTime &time);

@@ -97,4 +97,9 @@ const Json *optMember(const Json &o, const char *key) {
     return &member(o, key);
 }
 
+std::optional<QString> optTextIn(const Json &o, const char *outer, const char *key) {
+    const Json *inner = optMember(o, outer);
+    return inner ? optText(*inner, key) : std::nullopt;
+}
+
 } // namespace json_read

@@ -43,6 +43,8 @@ std::optional<double> optNumber(const Json &object, const char *key);
 std::optional<bool> optBoolean(const Json &object, const char *key);
 const Json *optArray(const Json &object, const char *key);
 const Json *optMember(const Json &object, const char *key);
+// The text `key` of the optional object member `outer`: none when either is missing or null.
+std::optional<QString> optTextIn(const Json &object, const char *outer, const char *key);
 
 // Reads every element of an array, each of which must be an object, in order.
 template <typename F> auto objects(const Json &array, F read) {

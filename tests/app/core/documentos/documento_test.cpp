@@ -115,6 +115,33 @@ TEST_F(DocumentoTest, QrCodeDecodesToItsContentAndTextsKeepTheirAccents) {
     EXPECT_EQ(test::qrCodesIn(pngs[0]), QStringList{url});
 }
 
+TEST_F(DocumentoTest, PicturesAreScaledIntoTheirBoxAndFontsEmbedded) {
+    QImage foto(3000, 1500, QImage::Format_RGB32);
+    foto.fill(QColor(0xE0, 0x50, 0x5F));
+    Documento d;
+    d.pagina = Pagina::a4(32);
+    d.cuerpo = {fila({{Ancho::fijo(96), imagen(foto, QSizeF(88, 44))},
+                      {Ancho::flexible(), texto("Sentadilla", {11, true})}},
+                     AlinearV::centro),
+                imagen(foto, QSizeF(88, 44))};
+    const QByteArray pdf = documento::pdf(d, "fotos");
+    const auto rojo = [](const QColor &c) {
+        return std::abs(c.red() - 0xE0) < 4 && std::abs(c.green() - 0x50) < 4 && std::abs(c.blue() - 0x5F) < 4;
+    };
+    EXPECT_LT(pdf.size(), 200 * 1024) << "a large picture is stored at the size it is printed";
+    const QStringList fuentes = test::pdfEmbeddedFonts(pdf);
+    EXPECT_TRUE(fuentes.contains("PTSans-Bold")) << fuentes.join(", ").toStdString();
+
+    // At 72 dpi one pixel is one point: the picture fills 88 x 44 at the top left of the body.
+    const QImage pagina(test::pdfToPng(pdf, QStringLiteral("documento-fotos"), 72).value(0));
+    ASSERT_FALSE(pagina.isNull());
+    EXPECT_TRUE(rojo(pagina.pixelColor(32 + 44, 32 + 22)));
+    EXPECT_FALSE(rojo(pagina.pixelColor(32 + 92, 32 + 22))) << "no wider than its box";
+    // The second picture, alone in the body, follows right under the first: 44 high each.
+    EXPECT_TRUE(rojo(pagina.pixelColor(32 + 44, 32 + 66)));
+    EXPECT_FALSE(rojo(pagina.pixelColor(32 + 44, 32 + 92))) << "no taller than its box";
+}
+
 TEST(NombreDeArchivo, KeepsOnlyASafeBaseName) {
     const std::pair<const char *, const char *> casos[] = {
         {"Factura B 0003-00000015.pdf", "Factura B 0003-00000015.pdf"},

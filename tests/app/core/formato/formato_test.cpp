@@ -70,6 +70,15 @@ TEST(FormatoFechaLarga, SpanishWeekdayDayAndMonth) {
     EXPECT_EQ(formato::fechaLarga(QDate()), QString());
 }
 
+TEST(FormatoFechaCorta, TwoDigitPartsAndEmptyForNone) {
+    EXPECT_EQ(formato::fechaCorta(QDate(2025, 3, 5)), "05/03/2025");
+    EXPECT_EQ(formato::fechaCorta(std::nullopt), "");
+    EXPECT_EQ(formato::fechaCorta(QDate()), "");
+    EXPECT_EQ(formato::fechaHoraCorta(QDateTime(QDate(2025, 2, 3), QTime(9, 5))), "03/02/2025 09:05");
+    EXPECT_EQ(formato::fechaHoraCorta(QDateTime(QDate(2025, 12, 31), QTime(23, 59))), "31/12/2025 23:59");
+    EXPECT_EQ(formato::fechaHoraCorta(std::nullopt), "");
+}
+
 TEST(FormatoSaludo, GreetingChangesAtOneAndEightPm) {
     const struct {
         QTime time;

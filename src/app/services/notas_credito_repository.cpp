@@ -1,0 +1,38 @@
+#include "services/notas_credito_repository.h"
+
+#include "core/json/json_read.h"
+
+namespace {
+
+OrderedJson cuerpoDeNotaCredito(const std::vector<NotaCreditoItemDraft> &items, const QString &motivo) {
+    OrderedJson body;
+    body["motivo"] = motivo;
+    OrderedJson lineas = OrderedJson::array();
+    for (const NotaCreditoItemDraft &item : items) {
+        OrderedJson linea;
+        linea["venta_item_id"] = item.ventaItemId;
+        linea["cantidad"] = item.cantidad;
+        lineas.push_back(std::move(linea));
+    }
+    body["items"] = std::move(lineas);
+    return body;
+}
+
+} // namespace
+
+async::Task<NotaCreditoModel> NotasCreditoRepository::crear(QString ventaId, std::vector<NotaCreditoItemDraft> items,
+                                                            QString motivo) {
+    const Json answer = co_await api_->crear(ventaId, cuerpoDeNotaCredito(items, motivo));
+    co_return NotaCreditoModel::fromJson(answer);
+}
+
+async::Task<std::vector<NotaCreditoModel>> NotasCreditoRepository::porVenta(QString ventaId) {
+    const Json answer = co_await api_->porVenta(ventaId);
+    if (!answer.is_array()) throw json_read::TypeError("Respuesta inválida: se esperaba una lista de notas de crédito");
+    co_return json_read::objects(answer, NotaCreditoModel::fromJson);
+}
+
+async::Task<PaginatedResponse<NotaCreditoModel>> NotasCreditoRepository::listar() {
+    const Json answer = co_await api_->listar();
+    co_return PaginatedResponse<NotaCreditoModel>::fromJson(answer, NotaCreditoModel::fromJson);
+}
