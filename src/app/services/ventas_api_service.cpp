@@ -19,6 +19,11 @@ QueryParams ventasPeriodoQuery(const QString &periodo) {
 
 } // namespace
 
+async::Task<Json> VentasApiService::crear(OrderedJson pedido) {
+    const ApiResponse r = co_await client_->post(QStringLiteral("/ventas"), std::move(pedido));
+    co_return r.body;
+}
+
 async::Task<Json> VentasApiService::listar(std::optional<QString> estado) {
     const ApiResponse r = co_await client_->get(QStringLiteral("/ventas"), ventasListQuery(estado));
     co_return r.body;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The requests of the sales resource "/ventas" that read sales and void one. Answers are
-// handed back unread.
+// The requests of the sales resource "/ventas": create, read and void. Answers are handed back
+// unread.
 
 #include "core/network/api_client.h"
 
@@ -12,6 +12,8 @@ class VentasApiService {
 public:
     explicit VentasApiService(std::shared_ptr<ApiClient> client) : client_(std::move(client)) {}
 
+    // POST "/ventas" with the sale request as it is.
+    async::Task<Json> crear(OrderedJson pedido);
     // Always the first page; "estado" only when a filter is set.
     async::Task<Json> listar(std::optional<QString> estado);
     async::Task<Json> ver(QString id);

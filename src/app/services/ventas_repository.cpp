@@ -1,7 +1,34 @@
 #include "services/ventas_repository.h"
 
+#include "core/async/timers.h"
 #include "core/json/json_read.h"
+#include "core/network/api_error.h"
+#include "core/offline/escritura_offline.h"
 #include "core/offline/local_mirror.h"
+#include "services/venta_offline.h"
+
+async::Task<VentaModel> VentasRepository::crear(NuevaVenta venta) {
+    if (!venta.id) venta.id = escritura_offline::nuevoId();
+    const QString deviceId = co_await storage_->getOrCreateDeviceId();
+    const OrderedJson pedido = venta_offline::pedido(venta, deviceId);
+    try {
+        const Json body = co_await api_->crear(pedido);
+        VentaModel registrada = VentaModel::fromJson(body);
+        local_mirror::guardarVentas(*database_, body);
+        co_return registrada;
+    } catch (const ApiError &e) {
+        if (!escritura_offline::sinRespuesta(e)) throw;
+    }
+    auto local = co_await crearOffline(std::move(venta), deviceId, pedido);
+    co_return local;
+}
+
+async::Task<VentaModel> VentasRepository::crearOffline(NuevaVenta venta, QString deviceId, OrderedJson pedido) {
+    const QDateTime momento = async::now();
+    auto guardada = co_await database_->transaction(
+        venta_offline::registrar(std::move(venta), std::move(deviceId), std::move(pedido), momento));
+    co_return guardada;
+}
 
 async::Task<PaginatedResponse<VentaModel>> VentasRepository::listar(std::optional<QString> estado) {
     const Json body = co_await api_->listar(estado);

@@ -1,11 +1,15 @@
 #pragma once
 
-// The sales on the service: the first page of the list, one sale, the void and the statistics.
-// Every read goes to the service; none falls back to the local tables. The sales of the
-// answers are written through to local_ventas and local_venta_items (local_mirror).
+// The sales on the service: creating one, the first page of the list, one sale, the void and
+// the statistics. Only creating has an offline path: when the service gives no answer at all,
+// the sale is stored in local_ventas and local_venta_items, pending, and a "crear_venta"
+// operation is queued, all in one transaction; any other failure reaches the caller and
+// nothing is stored. Reads never fall back to the local tables. The sales of the answers are
+// written through to the local tables (local_mirror).
 
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"
+#include "models/nueva_venta.h"
 #include "models/venta_model.h"
 #include "models/ventas_estadisticas_model.h"
 #include "services/secure_storage_service.h"
@@ -21,6 +25,11 @@ public:
                      std::shared_ptr<AppDatabase> database)
         : api_(std::move(api)), storage_(std::move(storage)), database_(std::move(database)) {}
 
+    // Records the sale with POST "/ventas": the articles and quantities only, the service
+    // prices it. Its id is made before the first attempt when none is given and sent online
+    // too, so a lost answer and the later replay record one sale. Without an answer: the
+    // pending local sale, priced from the cart with the local customer's discount.
+    async::Task<VentaModel> crear(NuevaVenta venta);
     // The first page, filtered by state ("completada", "anulada") when one is given.
     async::Task<PaginatedResponse<VentaModel>> listar(std::optional<QString> estado);
     async::Task<VentaModel> ver(QString id);
@@ -33,6 +42,8 @@ public:
     async::Task<std::vector<ProductoMasVendidoModel>> productosMasVendidos(QString periodo);
 
 private:
+    async::Task<VentaModel> crearOffline(NuevaVenta venta, QString deviceId, OrderedJson pedido);
+
     std::shared_ptr<VentasApiService> api_;
     std::shared_ptr<SecureStorageService> storage_;
     std::shared_ptr<AppDatabase> database_;

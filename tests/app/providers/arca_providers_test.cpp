@@ -4,6 +4,7 @@
 #include "core/network/api_error.h"
 
 #include "app_fixture.h"
+#include "core/network/api_error.h"
 #include "signed_in.h"
 
 #include "controllers/auth_controller.h"

@@ -37,12 +37,10 @@ public:
     // Stores `next` with the past folded in; wakes those waiting for a settled state.
     void setAsyncState(AsyncValue<T> next) {
         const auto *previous = this->peek();
-        AsyncValue<T> stored = previous ? next.withPrevious(*previous) : std::move(next);
-        const bool settled = !stored.isLoading();
-        willStore(previous, stored);
-        this->setState(std::move(stored));
-        if (settled) settled_.notifyAll();
+        store(previous ? next.withPrevious(*previous) : std::move(next));
     }
+    // Stores `next` as it is, without the past of the state before.
+    void replaceAsyncState(AsyncValue<T> next) { store(std::move(next)); }
     async::Waiters &settled() { return settled_; }
 
 protected:
@@ -63,6 +61,13 @@ protected:
     void onDisposed() override { settled_.notifyAll(); }
 
 private:
+    void store(AsyncValue<T> stored) {
+        const bool settled = !stored.isLoading();
+        willStore(this->peek(), stored);
+        this->setState(std::move(stored));
+        if (settled) settled_.notifyAll();
+    }
+
     static async::Task<void> run(std::weak_ptr<AsyncStateElement<T>> weak, quint64 call, async::Task<T> task,
                                  std::shared_ptr<void> keepAlive) {
         std::optional<T> value;
@@ -258,6 +263,13 @@ template <typename T> bool AsyncNotifier<T>::setState(const Call &call, AsyncVal
     auto e = element_.lock();
     if (!e || !call.current()) return false;
     e->setAsyncState(std::move(next));
+    return true;
+}
+
+template <typename T> bool AsyncNotifier<T>::replaceState(const Call &call, AsyncValue<T> next) {
+    auto e = element_.lock();
+    if (!e || !call.current()) return false;
+    e->replaceAsyncState(std::move(next));
     return true;
 }
 

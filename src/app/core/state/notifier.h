@@ -125,6 +125,9 @@ public:
     void setState(AsyncValue<T> next);
     // Replaces the state only while `call` is current; answers whether it did.
     bool setState(const Call &call, AsyncValue<T> next);
+    // The same, without the past: a loading or failed state that does not keep the value (and
+    // the error) before it, for a state whose old value must not show through.
+    bool replaceState(const Call &call, AsyncValue<T> next);
 
 protected:
     // Runs before each new state is stored (from the build, a call or setState), before the

@@ -13,27 +13,11 @@
 #include "core/widgets/plain_label.h"
 #include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
-#include "providers/auth_providers.h"
+#include "providers/notificaciones_providers.h"
 #include "screens/articulos/articulo_detail_screen.h"
 #include "screens/notificaciones/stock_faltante_fila.h"
-#include "services/notificaciones_repository.h"
 
 #include <QVBoxLayout>
-
-namespace notificaciones_providers {
-
-namespace {
-async::Task<FaltantesModel> leerFaltantes(state::Ref ref) {
-    NotificacionesRepository repository(ref.watch(auth_providers::apiClientProvider));
-    auto informe = co_await repository.faltantes();
-    co_return informe;
-}
-} // namespace
-
-const state::FutureProvider<FaltantesModel> faltantesProvider{
-    leerFaltantes, {.autoDispose = true, .name = QStringLiteral("faltantesProvider"), .sessionScoped = true}};
-
-} // namespace notificaciones_providers
 
 namespace {
 

@@ -9,7 +9,6 @@
 // "enElMinimo", "filas", "vacio".
 
 #include "core/async/tasks.h"
-#include "core/state/state.h"
 #include "models/faltantes_model.h"
 
 #include <QWidget>
@@ -21,14 +20,6 @@ class PaginaConEstados;
 namespace state {
 class Consumer;
 }
-
-namespace notificaciones_providers {
-
-// The report of GET "/articulos/stock-bajo"; released when nothing watches it, so each opening
-// of the screen asks for it anew. A failed request or a malformed answer leaves it in error.
-extern const state::FutureProvider<FaltantesModel> faltantesProvider;
-
-} // namespace notificaciones_providers
 
 class StockFaltanteScreen : public QWidget {
 public:

@@ -5,6 +5,7 @@
 #include "core/platform/platform.h"
 #include "core/widgets/chip_de_color.h"
 #include "core/theme/palette.h"
+#include "providers/notificaciones_providers.h"
 #include "screens/articulos/articulo_detail_screen.h"
 #include "screens/notificaciones/stock_faltante_fila.h"
 #include "screens/notificaciones/stock_faltante_screen.h"

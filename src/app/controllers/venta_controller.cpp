@@ -1,0 +1,51 @@
+#include "controllers/venta_controller.h"
+
+#include "controllers/caja_controller.h"
+#include "controllers/cart_controller.h"
+#include "controllers/venta_en_curso.h"
+#include "providers/notificaciones_providers.h"
+#include "providers/ventas_providers.h"
+
+namespace {
+
+using VentaState = state::AsyncValue<std::optional<VentaModel>>;
+
+} // namespace
+
+namespace venta_controller {
+
+const state::AsyncNotifierProvider<VentaController> ventaControllerProvider{
+    {.name = QStringLiteral("ventaControllerProvider"), .sessionScoped = true}};
+
+} // namespace venta_controller
+
+async::Task<std::optional<VentaModel>> VentaController::build() { co_return std::nullopt; }
+
+async::Task<void> VentaController::confirmar(NuevaVenta venta) {
+    auto keep = keepAlive();
+    const state::Call call = beginCall();
+    replaceState(call, VentaState::loading());
+    std::optional<VentaModel> registrada;
+    std::exception_ptr failure;
+    try {
+        auto repository = ref().read(ventas_providers::ventasRepositoryProvider);
+        registrada = co_await repository->crear(std::move(venta));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!mounted()) co_return;
+    if (failure) {
+        setState(call, VentaState::error(failure));
+        co_return;
+    }
+    // The sale exists now: its cart and its charge can never be sold again, even when nobody
+    // watches this state any more.
+    ref().read(cart_controller::cartProvider.notifier())->vaciar();
+    ref().read(venta_en_curso::ventaEnCursoProvider.notifier())->limpiar();
+    if (!setState(call, VentaState::data(std::move(registrada)))) co_return;
+    co_await ref().read(caja_controller::cajaControllerProvider.notifier())->refresh();
+    if (!mounted()) co_return;
+    ref().invalidate(notificaciones_providers::notificacionesProvider);
+}
+
+void VentaController::limpiar() { setState(VentaState::data(std::nullopt)); }
