@@ -13,10 +13,9 @@
 
 SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *parent) : QWidget(parent) {
     auto *bar = new QFrame;
-    bar_ = bar;
     bar->setProperty("role", QStringLiteral("appBar"));
     bar->setFixedHeight(56);
-    auto *row = new QHBoxLayout(bar);
+    auto *row = bar_ = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 16, 0);
     row->setSpacing(4);
     back_ = new IconButton(QStringLiteral("arrow_back"), palette::ink, QStringLiteral("Volver"));
@@ -48,7 +47,7 @@ SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *
 
 QString SimplePage::title() const { return title_->text(); }
 
-void SimplePage::addAction(QWidget *action) { static_cast<QHBoxLayout *>(bar_->layout())->addWidget(action); }
+void SimplePage::addAction(QWidget *action) { bar_->addWidget(action); }
 
 void SimplePage::setFloatingActionButton(QWidget *button) {
     if (floating_) floating_->deleteLater();

@@ -5,6 +5,7 @@
 
 class IconButton;
 class Navigator;
+class QHBoxLayout;
 class QLabel;
 
 // A page with a title bar of its own (not the section frame): a light bar with a back arrow
@@ -37,8 +38,8 @@ private:
     void placeFloatingButton();
 
     QLabel *title_;
-    QWidget *bar_;
     QWidget *floating_ = nullptr;
     IconButton *back_;
+    QHBoxLayout *bar_;
     QPointer<Navigator> navigator_;
 };

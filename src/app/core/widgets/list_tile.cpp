@@ -15,7 +15,7 @@ ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtit
     row->setSpacing(16);
     if (leading) row->addWidget(leading, 0, Qt::AlignVCenter);
 
-    auto *texts = new QVBoxLayout;
+    auto *texts = texts_ = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     title_ = new PlainLabel(title);
@@ -47,4 +47,9 @@ void ListTile::setOnTap(std::function<void()> onTap) {
 void ListTile::mouseReleaseEvent(QMouseEvent *event) {
     QWidget::mouseReleaseEvent(event);
     if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap_();
+}
+
+void ListTile::addLine(QWidget *line) {
+    texts_->addWidget(line);
+    setMinimumHeight(minimumHeight() + 20);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLabel;
+class QVBoxLayout;
 
 // One row of a list: an optional leading control, the title (16) over an optional muted
 // subtitle (14), and an optional trailing control; 16 of side padding. Texts are plain text.
@@ -21,6 +22,8 @@ public:
     QString title() const;
     QString subtitle() const;
     void setOnTap(std::function<void()> onTap);
+    // Adds a line (a label, say) under the subtitle; the row takes it.
+    void addLine(QWidget *line);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -29,4 +32,5 @@ private:
     std::function<void()> onTap_;
     QLabel *title_;
     QLabel *subtitle_;
+    QVBoxLayout *texts_;
 };

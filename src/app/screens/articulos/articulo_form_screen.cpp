@@ -19,6 +19,7 @@
 #include "providers/arca_providers.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/articulo_form_cuerpo.h"
+#include "screens/articulos/remote_scan_dialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -101,6 +102,9 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
     codigoBarras_ = campoDeTextoArticulo(QStringLiteral("Código de barras"), QStringLiteral("codigoBarras"),
                                  textoOpcionalArticulo(base.codigoBarras));
     connect(codigoBarras_, &AppTextField::submitted, this, [this](const QString &texto) { buscarPorCodigo(texto); });
+    celular_ = new IconButton(QStringLiteral("smartphone"), palette::primary, QStringLiteral("Escanear con el celular"));
+    celular_->setObjectName(QStringLiteral("escanearConCelular"));
+    connect(celular_, &QAbstractButton::clicked, this, [this] { escanearConCelular(); });
     lupa_ = new IconButton(QStringLiteral("search"), palette::primary, QStringLiteral("Buscar datos por código"));
     lupa_->setObjectName(QStringLiteral("buscarCodigo"));
     connect(lupa_, &QAbstractButton::clicked, this, [this] { buscarPorCodigo(codigoBarras_->text()); });
@@ -115,6 +119,7 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
     auto *filaCodigo = new QHBoxLayout;
     filaCodigo->setSpacing(8);
     filaCodigo->addWidget(codigoBarras_, 1);
+    filaCodigo->addWidget(celular_, 0, Qt::AlignVCenter);
     filaCodigo->addWidget(buscarCodigo_, 0, Qt::AlignVCenter);
     columna->addLayout(filaCodigo);
 
@@ -350,9 +355,24 @@ void ArticuloFormScreen::completarConSugerencia(const ProductoLookupResult &suge
     snack_bar::show(this, QStringLiteral("Datos completados automáticamente."));
 }
 
+void ArticuloFormScreen::escanearConCelular() {
+    if (guardando_) return;
+    auto alive = async::guard(this);
+    RemoteScanDialog::abrir(this, [alive](std::optional<QString> codigo) {
+        if (alive) alive->usarCodigoEscaneado(codigo);
+    });
+}
+
+void ArticuloFormScreen::usarCodigoEscaneado(const std::optional<QString> &codigo) {
+    if (!codigo) return;
+    codigoBarras_->setText(*codigo);
+    buscarPorCodigo(*codigo);
+}
+
 void ArticuloFormScreen::setGuardando(bool guardando) {
     guardando_ = guardando;
     guardar_->setBusy(guardando);
+    celular_->setEnabled(!guardando);
 }
 
 void ArticuloFormScreen::setBuscando(bool buscando) {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QApplication>
 
 using test::Answer;
 using test::OJson;
@@ -327,4 +328,28 @@ TEST_F(ArticuloForm, TheBarcodeLookupsThreeOutcomes) {
     EXPECT_EQ(pages()->depth(), depth);
     EXPECT_EQ(texto(QStringLiteral("descripcion")), "Proteína whey");
     EXPECT_EQ(top<ArticuloFormScreen>()->titulo(), "Editar artículo");
+}
+
+TEST_F(ArticuloForm, APhoneScanLooksUpTheCodeItBringsAndACancelledOneChangesNothing) {
+    service.on("GET", "^/articulos/buscar-codigo/.*", Answer::json(404, {{"message", "No se encontró"}}));
+    open(new QWidget);
+    abrirForm();
+    typeShown(QStringLiteral("codigoBarras"), QStringLiteral("111"));
+
+    clickShown(QStringLiteral("escanearConCelular"));
+    QWidget *dialogo = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("remoteScanDialog") && w->isVisible()) dialogo = w;
+        return dialogo != nullptr;
+    }));
+    dialogo->findChild<QPushButton *>(QStringLiteral("cancelar"))->click();
+    test::processEvents();
+    EXPECT_EQ(texto(QStringLiteral("codigoBarras")), "111");
+    EXPECT_TRUE(service.requests("GET", "^/articulos/buscar-codigo/.*").empty());
+
+    top<ArticuloFormScreen>()->usarCodigoEscaneado(QStringLiteral(" 7790001 "));
+    ASSERT_TRUE(waitForMessage(QStringLiteral("No se encontró información para este código.")));
+    EXPECT_EQ(texto(QStringLiteral("codigoBarras")), " 7790001 ");
+    EXPECT_EQ(service.requests("GET", "^/articulos/buscar-codigo/.*").back().target, "/articulos/buscar-codigo/7790001");
 }
