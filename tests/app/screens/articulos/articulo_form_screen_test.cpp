@@ -152,7 +152,8 @@ TEST_F(ArticuloForm, CreatesAnArticleAndClosesWithTheListReloaded) {
     auto *page = abrirForm();
     EXPECT_EQ(page->titulo(), "Nuevo artículo");
     EXPECT_NE(shown(QStringLiteral("stockInicial")), nullptr);
-    EXPECT_EQ(shown(QStringLiteral("escanearConCelular")), nullptr);
+    ASSERT_NE(shown(QStringLiteral("escanearConCelular")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("escanearConCelular"))->toolTip(), "Escanear con el celular");
     EXPECT_NE(shown(QStringLiteral("iva")), nullptr);
     test::grabToPng(page, "articulo_form_nuevo");
     test::grabToPng(page->findChild<QScrollArea *>()->widget(), "articulo_form_nuevo_completo");
