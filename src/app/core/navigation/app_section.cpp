@@ -5,6 +5,7 @@
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/ventas/pos_screen.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ const std::vector<Definition> &definitions() {
     using namespace permission_keys;
     static const std::vector<Definition> table{
         {AppSection::nuevaVenta, "Nueva Venta", QColor(0x3D4FA8), "point_of_sale", {Rule::permission, ingresarVentas},
-         pendiente(AppSection::nuevaVenta)},
+         [] { return new PosScreen; }},
         {AppSection::articulos, "Artículos", QColor(0xE0913D), "inventory_2", {Rule::always, {}},
          pendiente(AppSection::articulos)},
         {AppSection::clientes, "Socios", QColor(0x8B5FE0), "people", {Rule::always, {}},
