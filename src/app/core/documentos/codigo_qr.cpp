@@ -25,8 +25,8 @@ Matriz codificar(const QString &texto, Correccion correccion) {
     return m;
 }
 
-void pintar(QPainter &painter, const QRectF &area, const Matriz &m) {
-    painter.fillRect(area, Qt::white);
+void pintar(QPainter &painter, const QRectF &area, const Matriz &m, const QColor &fondo) {
+    if (fondo.alpha() > 0) painter.fillRect(area, fondo);
     if (m.lado == 0) return;
     const double modulo = area.width() / m.lado;
     QPainterPath path;

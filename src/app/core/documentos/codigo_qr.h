@@ -2,6 +2,7 @@
 
 // QR codes: the modules of a text (libqrencode, 8-bit mode) and their painting.
 
+#include <QColor>
 #include <QRectF>
 #include <QString>
 
@@ -22,7 +23,8 @@ struct Matriz {
 // Fails with std::runtime_error when the text cannot be encoded (too long for a QR code).
 Matriz codificar(const QString &texto, Correccion correccion = Correccion::baja);
 
-// White square over `area`, dark modules in black, as one shape (no seams between modules).
-void pintar(QPainter &painter, const QRectF &area, const Matriz &matriz);
+// `fondo` over the square `area` (nothing for a transparent one), dark modules in black, as one
+// shape (no seams between modules).
+void pintar(QPainter &painter, const QRectF &area, const Matriz &matriz, const QColor &fondo = Qt::white);
 
 } // namespace codigo_qr

@@ -1,6 +1,7 @@
 #include "core/widgets/form_dialog.h"
 
 #include "core/async/tasks.h"
+#include "core/widgets/barrera_de_dialogo.h"
 #include "core/widgets/plain_label.h"
 
 #include <QDebug>
@@ -18,7 +19,8 @@ QPushButton *FormDialog::boton(const QString &texto, const QString &nombre, bool
     return boton;
 }
 
-FormDialog::FormDialog(Opciones opciones, QWidget *parent) : QDialog(parent) {
+FormDialog::FormDialog(Opciones opciones, QWidget *parent)
+    : QDialog(parent), cerrarAlTocarFuera_(opciones.cerrarAlTocarFuera) {
     setWindowTitle(opciones.titulo);
     setModal(true);
     if (opciones.anchoMinimo > 0) setMinimumWidth(opciones.anchoMinimo);
@@ -67,7 +69,11 @@ void FormDialog::abrir(FormDialog *dialog, std::function<void(bool aceptado)> al
             qWarning().noquote() << contexto + QStringLiteral(":") << async::describe(std::current_exception());
         }
     });
-    dialog->open();
+    if (dialog->cerrarAlTocarFuera_) {
+        barrera_de_dialogo::abrir(dialog);
+    } else {
+        dialog->open();
+    }
 }
 
 void FormDialog::agregar(QWidget *widget) { campos_->addWidget(widget); }

@@ -45,13 +45,15 @@ public:
         bool confirmarRelleno = false;                          // the confirming button filled, not text
         int anchoMinimo = 380;
         int espaciado = 16; // between the fields
+        bool cerrarAlTocarFuera = false; // a click outside it closes it (no longer modal then)
     };
 
     explicit FormDialog(Opciones opciones, QWidget *parent = nullptr);
 
     // Opens `dialog` over the window of its parent (it closes with it) and deletes it once it
-    // is closed. `alTerminar` runs once when it closes, with whether it was accepted; a failure
-    // of it goes to the developer output.
+    // is closed; with cerrarAlTocarFuera, a click on that window closes it. `alTerminar` runs
+    // once when it closes, with whether it was accepted; a failure of it goes to the developer
+    // output.
     static void abrir(FormDialog *dialog, std::function<void(bool aceptado)> alTerminar);
 
     // Adds a widget or a row under what is there.
@@ -81,4 +83,5 @@ private:
     QPushButton *confirmar_ = nullptr;
     QPushButton *cancelar_ = nullptr;
     QWidget *foco_ = nullptr;
+    bool cerrarAlTocarFuera_;
 };

@@ -46,7 +46,9 @@ private:
 } // namespace
 
 ClienteBuscadorDialog::ClienteBuscadorDialog(OnElegido onElegido, QWidget *parent)
-    : FormDialog({.titulo = QStringLiteral("Elegir cliente"), .confirmar = QString(), .anchoMinimo = 0}, parent),
+    : FormDialog({.titulo = QStringLiteral("Elegir cliente"), .confirmar = QString(), .anchoMinimo = 0,
+                  .cerrarAlTocarFuera = true},
+                 parent),
       onElegido_(std::move(onElegido)) {
     setFixedWidth(400 + 48);
 

@@ -14,7 +14,8 @@
 NuevoClienteDialog::NuevoClienteDialog(QWidget *parent)
     : FormDialog({.titulo = QStringLiteral("Nuevo cliente"),
                   .confirmar = QStringLiteral("Guardar"),
-                  .nombreConfirmar = QStringLiteral("guardar")},
+                  .nombreConfirmar = QStringLiteral("guardar"),
+                  .cerrarAlTocarFuera = true},
                  parent) {
     nombre_ = new AppTextField({.label = QStringLiteral("Nombre")});
     nombre_->setObjectName(QStringLiteral("nombre"));

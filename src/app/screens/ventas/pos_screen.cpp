@@ -9,6 +9,8 @@
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
 #include "core/widgets/form_dialog.h"
+#include "core/widgets/icon_button.h"
+#include "models/permission_keys.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
@@ -22,6 +24,7 @@
 #include "screens/ventas/efectivo_pago_dialog.h"
 #include "screens/ventas/factura_arca.h"
 #include "screens/ventas/forma_pago_selector.h"
+#include "screens/ventas/pairing_dialog.h"
 #include "screens/ventas/point_charge_dialog.h"
 #include "screens/ventas/pos_cuerpo.h"
 #include "screens/ventas/total_con_descuento.h"
@@ -67,8 +70,15 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent), formaPago_(forma_pago_s
     marco_ = new QWidget;
     auto *marcoLayout = new QVBoxLayout(marco_);
     marcoLayout->setContentsMargins(0, 0, 0, 0);
+    auto *emparejar = new IconButton(QStringLiteral("smartphone"), Qt::white, QStringLiteral("Emparejar celular"));
+    emparejar->setObjectName(QStringLiteral("emparejarCelular"));
+    emparejar->hide();
+    emparejar_ = emparejar;
+    connect(emparejar, &QAbstractButton::clicked, this, [this] { PairingDialog::abrir(this); });
     scaffold_ = new AppScaffold(QStringLiteral("Nueva Venta"), marco_,
-                                {.section = AppSection::nuevaVenta, .hideTopBarWithKeyboard = true});
+                                {.section = AppSection::nuevaVenta,
+                                 .actions = {emparejar_},
+                                 .hideTopBarWithKeyboard = true});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold_);
@@ -171,6 +181,12 @@ void PosScreen::render() {
     const VentaState venta = consumer_->watch(venta_controller::ventaControllerProvider);
     const auto arca = consumer_->watch(arca_providers::arcaEstadoProvider);
     const VentaEnCurso enCurso = consumer_->watch(venta_en_curso::ventaEnCursoProvider);
+
+    // Pairing a phone as a scanner: for who may sell and edit articles.
+    const auto auth = consumer_->watch(auth_controller::authControllerProvider);
+    const std::optional<UserModel> *usuario = auth.valueOrNull();
+    emparejar_->setVisible(usuario && *usuario && (*usuario)->hasPermission(permission_keys::ingresarVentas) &&
+                           (*usuario)->hasPermission(permission_keys::modificarArticulos));
 
     const pos_cuerpo::Cuerpo &c = *cuerpo_;
     c.carrito->setItems(items);

@@ -63,6 +63,7 @@ private:
 
     state::Consumer *consumer_;
     AppScaffold *scaffold_;
+    QWidget *emparejar_;
     QWidget *marco_;
     std::unique_ptr<pos_cuerpo::Cuerpo> cuerpo_;
     bool celular_ = false;

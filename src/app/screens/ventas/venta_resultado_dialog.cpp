@@ -37,7 +37,8 @@ VentaResultadoDialog::VentaResultadoDialog(VentaModel venta, Opciones opciones, 
                   .confirmar = QStringLiteral("Nueva venta"),
                   .nombreConfirmar = QStringLiteral("nuevaVenta"),
                   .cancelar = QString(),
-                  .confirmarRelleno = true},
+                  .confirmarRelleno = true,
+                  .cerrarAlTocarFuera = true},
                  parent),
       venta_(std::move(venta)), nuevaVenta_(std::move(opciones.nuevaVenta)) {
     auto *resumenLabel = new PlainLabel(resumen(venta_));

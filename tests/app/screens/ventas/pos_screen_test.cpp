@@ -534,3 +534,31 @@ TEST_F(PosScreenTest, ScreenshotsOfTheDesktopAndPhoneBodiesAndTheDialogs) {
 }
 
 } // namespace pos_test
+
+namespace pos_test {
+
+TEST_F(PosScreenTest, ThePairingButtonIsForWhoMaySellAndEditArticles) {
+    using namespace permission_keys;
+    struct Case {
+        const char *name;
+        UserModel user;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"sells only", test::user(QStringLiteral("Bea"), {QStringLiteral("cajero")}, {}, {ingresarVentas}), false},
+        {"sells and edits articles",
+         test::user(QStringLiteral("Bea"), {QStringLiteral("cajero")}, {}, {ingresarVentas, modificarArticulos}), true},
+        {"the business's administrator", test::administradorDeCaja(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        usuario = c.user;
+        empezarDeNuevo();
+        pages()->replaceAll(new PosScreen);
+        pages()->window()->show();
+        test::processEvents(5);
+        EXPECT_EQ(shown(QStringLiteral("emparejarCelular")) != nullptr, c.shown);
+    }
+}
+
+} // namespace pos_test
