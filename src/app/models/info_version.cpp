@@ -1,14 +1,9 @@
 #include "models/info_version.h"
 
 #include "core/json/json_read.h"
+#include "core/platform/enlace_externo.h"
 
-#include <QUrl>
-
-bool InfoVersion::esDireccionSegura(const QString &address) {
-    const QUrl url(address, QUrl::StrictMode);
-    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-           !url.host().isEmpty();
-}
+bool InfoVersion::esDireccionSegura(const QString &address) { return enlace_externo::esSeguro(address); }
 
 std::optional<InfoVersion> InfoVersion::desdeJson(const Json &body) {
     try {

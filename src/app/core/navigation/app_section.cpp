@@ -5,7 +5,9 @@
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/ventas/pos_screen.h"
+#include "screens/ventas/ventas_list_screen.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::registro, "Registro de cambios", QColor(0x6C7A94), "history", {Rule::adminRole, {}},
          pendiente(AppSection::registro)},
         {AppSection::ventas, "Ventas", QColor(0x1FA6A6), "receipt_long", {Rule::permission, consultarVentas},
-         pendiente(AppSection::ventas)},
+         [] { return new VentasListScreen; }},
         {AppSection::caja, "Caja", QColor(0xE0637A), "point_of_sale_outlined", {Rule::always, {}},
          [] { return new CajaScreen; }},
         {AppSection::perfil, "Perfil", QColor(0x6C7A94), "person", {Rule::adminRole, {}},
@@ -74,7 +76,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::remitos, "Remitos", QColor(0x3D9E7A), "local_shipping_outlined",
          {Rule::permission, consultarVentas}, pendiente(AppSection::remitos)},
         {AppSection::notasCredito, "Notas de crédito", QColor(0xCC5B5B), "assignment_return",
-         {Rule::permission, consultarVentas}, pendiente(AppSection::notasCredito)},
+         {Rule::permission, consultarVentas}, [] { return new NotasCreditoListScreen; }},
     };
     return table;
 }

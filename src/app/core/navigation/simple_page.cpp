@@ -15,7 +15,7 @@ SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *
     auto *bar = new QFrame;
     bar->setProperty("role", QStringLiteral("appBar"));
     bar->setFixedHeight(56);
-    auto *row = new QHBoxLayout(bar);
+    auto *row = bar_ = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 16, 0);
     row->setSpacing(4);
     back_ = new IconButton(QStringLiteral("arrow_back"), palette::ink, QStringLiteral("Volver"));
@@ -46,6 +46,8 @@ SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *
 }
 
 QString SimplePage::title() const { return title_->text(); }
+
+void SimplePage::addAction(QWidget *action) { bar_->addWidget(action); }
 
 void SimplePage::showEvent(QShowEvent *event) {
     updateBackButton();

@@ -1,5 +1,7 @@
 #include "core/network/validation_errors.h"
 
+#include "core/async/tasks.h"
+
 namespace {
 
 const QString kGeneric = QStringLiteral("Ocurrió un error. Intentá de nuevo.");
@@ -41,6 +43,16 @@ ValidationErrors ValidationErrors::fromRequestError(std::exception_ptr error) {
     } catch (...) {
     }
     return ValidationErrors(kGeneric);
+}
+
+QString ValidationErrors::messageOf(std::exception_ptr error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return fromRequestError(e).message();
+    } catch (...) {
+    }
+    return async::describe(error);
 }
 
 std::optional<QString> ValidationErrors::forField(const QString &key) const {

@@ -23,6 +23,9 @@ public:
     static ValidationErrors fromRequestError(const ApiError &error);
     // The same for any failure: one that is not an ApiError counts as a request without answer.
     static ValidationErrors fromRequestError(std::exception_ptr error);
+    // What to show after a failed action: the overall message of a failed request, the text of
+    // any other failure.
+    static QString messageOf(std::exception_ptr error);
 
     std::optional<QString> forField(const QString &key) const;
     const std::map<QString, QString> &errors() const { return errors_; }

@@ -8,11 +8,15 @@
 
 namespace fila_de_monto {
 
-ListTile *crear(const QString &titulo, const QString &subtitulo, qint64 centavos) {
-    auto *monto = new PlainLabel(dinero::texto(centavos));
-    monto->setObjectName(QStringLiteral("monto"));
-    monto->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1B1C22;"));
-    return new ListTile(nullptr, titulo, subtitulo, monto);
+ListTile *crear(const QString &titulo, const QString &subtitulo, qint64 centavos, QWidget *leading) {
+    return new ListTile(leading, titulo, subtitulo, monto(dinero::texto(centavos)));
+}
+
+QWidget *monto(const QString &texto) {
+    auto *label = new PlainLabel(texto);
+    label->setObjectName(QStringLiteral("monto"));
+    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1B1C22;"));
+    return label;
 }
 
 QString ventas(qint64 cantidad) {

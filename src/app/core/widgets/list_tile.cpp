@@ -2,6 +2,7 @@
 #include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -14,7 +15,7 @@ ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtit
     row->setSpacing(16);
     if (leading) row->addWidget(leading, 0, Qt::AlignVCenter);
 
-    auto *texts = new QVBoxLayout;
+    auto *texts = texts_ = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     title_ = new PlainLabel(title);
@@ -37,3 +38,18 @@ ListTile::ListTile(QWidget *leading, const QString &title, const QString &subtit
 
 QString ListTile::title() const { return title_->text(); }
 QString ListTile::subtitle() const { return subtitle_->text(); }
+
+void ListTile::setOnTap(std::function<void()> onTap) {
+    onTap_ = std::move(onTap);
+    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ListTile::mouseReleaseEvent(QMouseEvent *event) {
+    QWidget::mouseReleaseEvent(event);
+    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap_();
+}
+
+void ListTile::addLine(QWidget *line) {
+    texts_->addWidget(line);
+    setMinimumHeight(minimumHeight() + 20);
+}

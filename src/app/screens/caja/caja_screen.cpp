@@ -162,15 +162,7 @@ async::Task<void> CajaScreen::refrescar() {
 }
 
 void CajaScreen::mostrarError(std::exception_ptr error) {
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        text = ValidationErrors::fromRequestError(e).message();
-    } catch (...) {
-        text = async::describe(error);
-    }
-    snack_bar::show(this, text);
+    snack_bar::show(this, ValidationErrors::messageOf(error));
 }
 
 void CajaScreen::setBusy(bool busy) {

@@ -17,21 +17,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-// "No se pudo guardar: " and the validation message of a request error, else the error's text.
-QString mensajeDeFalla(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return ValidationErrors::fromRequestError(e).message();
-    } catch (...) {
-        return async::describe(std::current_exception());
-    }
-}
-
-} // namespace
-
 EmpleadoFormScreen::EmpleadoFormScreen(QWidget *parent) : QWidget(parent) {
     auto *contenido = new QWidget;
     auto *column = new QVBoxLayout(contenido);
@@ -127,7 +112,7 @@ void EmpleadoFormScreen::terminar(std::exception_ptr error) {
     guardando_ = false;
     guardar_->setBusy(false);
     if (error) {
-        snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + mensajeDeFalla(error));
+        snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error));
         return;
     }
     if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
