@@ -12,11 +12,15 @@
 #include "models/comision_empleado_model.h"
 #include "models/empleado_model.h"
 #include "models/info_version.h"
+#include "models/membresia_model.h"
 #include "models/movimiento_stock_model.h"
 #include "models/nota_credito_model.h"
 #include "models/point_cobro_model.h"
 #include "models/producto_lookup_result.h"
 #include "models/reporte_fila_model.h"
+#include "models/servicio_model.h"
+#include "models/socio_cambio_model.h"
+#include "models/socio_model.h"
 #include "models/user_model.h"
 #include "models/venta_model.h"
 #include "models/ventas_estadisticas_model.h"
@@ -167,7 +171,15 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
         if (!j.is_array()) throw std::runtime_error("se esperaba una lista");
         for (const Json &e : j) leer(e);
     };
+    const Json socios = standin->get("/gimnasio/socios?page=1");
+    const std::string socioId = socios.at("data").at(0).at("id");
     const std::vector<std::pair<std::string, std::function<void(const Json &)>>> casos{
+        {"/gimnasio/socios?page=1", [](const Json &j) { PaginatedResponse<SocioModel>::fromJson(j, SocioModel::fromJson); }},
+        {"/gimnasio/socios/" + socioId, [](const Json &j) { SocioModel::fromJson(j); }},
+        {"/gimnasio/socios/" + socioId + "/membresias", [&](const Json &j) { lista(j, MembresiaModel::fromJson); }},
+        {"/gimnasio/socios/" + socioId + "/historial?page=1",
+         [&](const Json &j) { lista(j.at("data"), [](const Json &e) { SocioCambioModel::fromJson(OrderedJson(e)); }); }},
+        {"/gimnasio/servicios?todos=1", [&](const Json &j) { lista(j, ServicioModel::fromJson); }},
         {"/me", [](const Json &j) { EXPECT_TRUE(UserModel::fromJson(j).tenantId.has_value()); }},
         {"/app-version?producto=gimnasio&plataforma=mac", [](const Json &j) { EXPECT_TRUE(InfoVersion::desdeJson(j).has_value()); }},
         {"/articulos/" + articulo.id.toStdString(), [](const Json &j) { ArticuloModel::fromJson(j); }},

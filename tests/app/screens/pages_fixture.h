@@ -12,6 +12,7 @@
 #include "providers/auth_providers.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -109,6 +110,29 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, f->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
             }
         }
+    }
+    // The shown widget of that name on the top page (dialogs included), or null.
+    template <typename W = QWidget> W *shown(const QString &name) const {
+        if (!pages()->top()) return nullptr;
+        for (W *w : pages()->top()->findChildren<W *>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    bool waitShown(const QString &name) {
+        return waitUntil([&] { return shown(name) != nullptr; });
+    }
+    // The dialog now open over the page, or null.
+    template <typename D = QDialog> D *dialog() const {
+        if (!pages()->top()) return nullptr;
+        for (QDialog *d : pages()->top()->findChildren<QDialog *>())
+            if (auto *typed = dynamic_cast<D *>(d); typed && d->isVisible()) return typed;
+        return nullptr;
+    }
+    template <typename D> bool waitDialog() {
+        return waitUntil([&] { return dialog<D>() != nullptr; });
+    }
+    bool waitNoDialog() {
+        return waitUntil([&] { return dialog() == nullptr; });
     }
     // The shown button of that name on the top page, or null.
     QAbstractButton *button(const QString &name) const {

@@ -99,17 +99,24 @@ Json leerFormulario(const Peticion &p, const Almacen &almacen, Json &socio) {
     socio["dni_cuit"] = dni;
     if (!socio.contains("condicion_iva")) socio["condicion_iva"] = "consumidor_final";
     socio["version"] = socio.value("version", int64_t(0)) + 1;
+    // The history shows each change as before and after; medical values are never shown.
     Json cambios = Json::object();
     for (const auto &[clave, valor] : socio.items())
-        if (clave != "version" && clave != "medicos" && antes.value(clave, Json()) != valor) cambios[clave] = valor;
+        if (clave != "version" && clave != "medicos" && clave != "dni_cuit" && clave != "condicion_iva" &&
+            antes.value(clave, Json()) != valor)
+            cambios[clave] = Json{{"antes", antes.value(clave, Json())}, {"despues", valor}};
+    const Json medicosAntes = antes.value("medicos", Json::object());
+    for (const char *clave : kMedicos)
+        if (socio.contains("medicos") && medicosAntes.value(clave, Json()) != socio["medicos"].value(clave, Json()))
+            cambios[clave] = Json{{"sensible", true}};
     return cambios;
 }
 
 Respuesta crear(const Peticion &p, Almacen &almacen) {
     Json socio{{"id", secretos::uuid()}, {"es_socio", true}, {"created_at", tiempo::iso(tiempo::ahora())}};
-    const Json cambios = leerFormulario(p, almacen, socio);
+    leerFormulario(p, almacen, socio);
     almacen.guardar(kTipo, socio);
-    membresias::anotarCambio(almacen, socio.at("id"), "crear", "socio", cambios, p.usuario, socio.at("nombre"));
+    membresias::anotarCambio(almacen, socio.at("id"), "creado", "ficha", Json::object(), p.usuario, socio.at("nombre"));
     return Respuesta::json(publico(almacen, socio, p.usuario), 201);
 }
 
@@ -187,7 +194,7 @@ Respuesta asignar(const Peticion &p, Almacen &almacen) {
                          {"venta_id", registrada.at("id")},
                          {"created_at", tiempo::iso(tiempo::ahora())}};
     almacen.guardar(membresias::kTipo, membresia);
-    membresias::anotarCambio(almacen, socio.at("id"), "asignar", "membresia",
+    membresias::anotarCambio(almacen, socio.at("id"), "creado", "membresia",
                              Json{{"servicio", servicio->at("nombre")}, {"vence", membresia.at("vence")}}, p.usuario,
                              socio.at("nombre"));
     return Respuesta::json(membresias::publica(membresia), 201);

@@ -6,6 +6,8 @@
 #include "screens/reportes/reportes_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
+#include "screens/servicios/servicios_list_screen.h"
+#include "screens/socios/socios_list_screen.h"
 #include "screens/ventas/pos_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
 
@@ -48,9 +50,9 @@ const std::vector<Definition> &definitions() {
         {AppSection::articulos, "Artículos", QColor(0xE0913D), "inventory_2", {Rule::always, {}},
          pendiente(AppSection::articulos)},
         {AppSection::clientes, "Socios", QColor(0x8B5FE0), "people", {Rule::always, {}},
-         pendiente(AppSection::clientes)},
+         [] { return new SociosListScreen; }},
         {AppSection::servicios, "Servicios", QColor(0x1FA6A6), "fitness_center", {Rule::always, {}},
-         pendiente(AppSection::servicios)},
+         [] { return new ServiciosListScreen; }},
         {AppSection::ingresos, "Ingresos", QColor(0x23AFCB), "how_to_reg", {Rule::always, {}},
          pendiente(AppSection::ingresos)},
         {AppSection::vencimientos, "Vencimientos", QColor(0xE8A23C), "event_busy", {Rule::always, {}},

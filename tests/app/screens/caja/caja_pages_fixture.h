@@ -78,33 +78,10 @@ protected:
         timersScope.reset();
     }
 
-    // The shown widget of that name on the top page (dialogs included), or null.
-    template <typename W = QWidget> W *shown(const QString &name) const {
-        if (!pages()->top()) return nullptr;
-        for (W *w : pages()->top()->findChildren<W *>(name))
-            if (w->isVisible()) return w;
-        return nullptr;
-    }
-    bool waitShown(const QString &name) {
-        return waitUntil([&] { return shown(name) != nullptr; });
-    }
     QString textOf(const QString &name) const {
         if (auto *elided = shown<ElidedLabel>(name)) return elided->text();
         auto *label = shown<QLabel>(name);
         return label ? label->text() : QString();
-    }
-    // The dialog now open over the page, or null.
-    template <typename D = QDialog> D *dialog() const {
-        if (!pages()->top()) return nullptr;
-        for (QDialog *d : pages()->top()->findChildren<QDialog *>())
-            if (auto *typed = dynamic_cast<D *>(d); typed && d->isVisible()) return typed;
-        return nullptr;
-    }
-    template <typename D> bool waitDialog() {
-        return waitUntil([&] { return dialog<D>() != nullptr; });
-    }
-    bool waitNoDialog() {
-        return waitUntil([&] { return dialog() == nullptr; });
     }
     // Clicks the visible button of that name (a closed dialog may linger a turn) once it is
     // enabled.

@@ -1,0 +1,278 @@
+#include "screens/servicios/asignar_servicio_screen.h"
+
+#include "controllers/caja_controller.h"
+#include "core/async/tasks.h"
+#include "core/formato/dinero.h"
+#include "core/navigation/app_scaffold.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_error.h"
+#include "core/state/state.h"
+#include "core/widgets/form_dialog.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/plain_label.h"
+#include "core/widgets/primary_button.h"
+#include "core/widgets/snack_bar.h"
+#include "providers/mercado_pago_providers.h"
+#include "providers/servicios_providers.h"
+#include "providers/ventas_providers.h"
+#include "screens/login/session_guard.h"
+#include "screens/servicios/cobro_con_point.h"
+#include "screens/ventas/efectivo_pago_dialog.h"
+#include "screens/ventas/forma_pago_selector.h"
+#include "screens/ventas/total_con_descuento.h"
+#include "services/mercado_pago_repository.h"
+#include "services/secure_storage_service.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace asignar_servicio_screen {
+
+QString mensajeDe(std::exception_ptr error, bool ordenRetenida) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        if (!e.hasResponse())
+            return ordenRetenida ? QStringLiteral("Ya se cobró, pero no se pudo guardar. Revisá la conexión y tocá de "
+                                                  "nuevo: no se vuelve a cobrar.")
+                                 : QStringLiteral("Asignar un servicio necesita conexión. Revisá tu internet y probá de "
+                                                  "nuevo.");
+        const Json &body = e.response()->body;
+        if (body.is_object()) {
+            const auto message = body.find("message");
+            if (message != body.end() && message->is_string()) return QString::fromStdString(message->get<std::string>());
+        }
+    } catch (...) {
+    }
+    return QStringLiteral("No pudimos asignar el servicio. Probá de nuevo.");
+}
+
+} // namespace asignar_servicio_screen
+
+namespace {
+
+async::Task<void> preguntarConexion(QPointer<AsignarServicioScreen> pantalla, std::function<void(bool)> fin) {
+    bool conectado = false;
+    try {
+        auto repository = state::container().read(mercado_pago_providers::mercadoPagoRepositoryProvider);
+        conectado = co_await repository->estaConectado();
+    } catch (...) {
+        // Not known: charged as a card without a terminal account.
+    }
+    if (pantalla) fin(conectado);
+}
+
+struct PedidoDeAsignacion {
+    QString formaPago;
+    QString asignacionId;
+    std::optional<QString> ordenId;
+    QString servicioId;
+    QString socioId;
+};
+
+async::Task<void> asignarYCobrar(QPointer<AsignarServicioScreen> pantalla, PedidoDeAsignacion pedido,
+                                 std::function<void(std::exception_ptr, bool)> fin) {
+    std::exception_ptr falla;
+    bool sinRespuesta = false;
+    try {
+        const QString deviceId = co_await SecureStorageService().getOrCreateDeviceId();
+        auto repository = state::container().read(servicios_providers::serviciosRepositoryProvider);
+        co_await repository->asignar(deviceId, pedido.formaPago, pedido.asignacionId, pedido.ordenId, pedido.servicioId,
+                                     pedido.socioId);
+    } catch (const ApiError &e) {
+        sinRespuesta = !e.hasResponse();
+        falla = std::current_exception();
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!falla && state::hasContainer()) {
+        state::container().invalidate(servicios_providers::membresiasDeSocioProvider(pedido.socioId));
+        state::container().invalidate(ventas_providers::ventasEstadisticasProvider);
+        state::container().invalidate(ventas_providers::ventasListProvider);
+        try {
+            auto caja = state::container().read(caja_controller::cajaControllerProvider.notifier());
+            co_await caja->refresh();
+        } catch (...) {
+            // The register shows its own state; the membership is recorded.
+        }
+    }
+    if (pantalla) fin(falla, sinRespuesta);
+}
+
+const QStringList &formasDePago() {
+    using namespace forma_pago_selector;
+    static const QStringList todas{efectivo, tarjeta, transferencia, mercadoPago, cuentaCorriente};
+    return todas;
+}
+
+} // namespace
+
+AsignarServicioScreen::AsignarServicioScreen(SocioModel socio, QWidget *parent)
+    : QWidget(parent), socio_(std::move(socio)), formaPago_(forma_pago_selector::efectivo) {
+    consumer_ = new state::Consumer(this, [this] { render(); });
+    pagina_ = new PaginaConEstados(
+        {.vacio = QStringLiteral("Todavía no hay servicios. El administrador los carga en la sección Servicios."),
+         .error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar los servicios."); },
+         .anchoMaximo = 560,
+         .margenes = QMargins(16, 16, 16, 16)});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(QStringLiteral("Asignar servicio a ") + socio_.nombre, pagina_));
+
+    const QPointer<AsignarServicioScreen> self(this);
+    async::detach(preguntarConexion(self, [self](bool conectado) {
+        if (self) self->conectado_ = conectado;
+    }));
+    consumer_->renderNow();
+    session_guard::returnToLoginOnSignOut(this, consumer_);
+}
+
+qint64 AsignarServicioScreen::total() const {
+    if (!elegido_) return 0;
+    return pos_screen::totalConDescuento(elegido_->precio, static_cast<int>(socio_.porcentajeDescuento));
+}
+
+bool AsignarServicioScreen::bloqueado() const { return ordenId_.has_value() || sinRespuesta_; }
+
+void AsignarServicioScreen::render() {
+    const auto estado = consumer_->watch(servicios_providers::serviciosActivosProvider);
+    const std::vector<ServicioModel> *servicios = pagina_->mostrar(estado);
+    if (!servicios) return;
+    if (servicios->empty()) {
+        pagina_->mostrarMensaje(QStringLiteral("Todavía no hay servicios. El administrador los carga en la sección Servicios."));
+        return;
+    }
+    servicios_ = *servicios;
+    if (!formulario_) construirFormulario();
+    pagina_->mostrarContenido(formulario_);
+    refrescarFormulario();
+}
+
+void AsignarServicioScreen::construirFormulario() {
+    formulario_ = new QWidget;
+    auto *v = new QVBoxLayout(formulario_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    auto *etiqueta = new PlainLabel(QStringLiteral("Servicio"));
+    etiqueta->setProperty("role", QStringLiteral("muted"));
+    etiqueta->setStyleSheet(QStringLiteral("font-size: 12px; padding-left: 12px;"));
+    v->addWidget(etiqueta);
+    servicio_ = new QComboBox;
+    servicio_->setObjectName(QStringLiteral("servicio"));
+    servicio_->setAccessibleName(QStringLiteral("Servicio"));
+    servicio_->setMinimumHeight(44);
+    etiqueta->setBuddy(servicio_);
+    connect(servicio_, &QComboBox::activated, this, [this](int indice) { elegirServicio(indice); });
+    v->addWidget(servicio_);
+    terminos_ = new PlainLabel;
+    terminos_->setObjectName(QStringLiteral("terminos"));
+    terminos_->setProperty("role", QStringLiteral("muted"));
+    v->addWidget(terminos_);
+    selector_ = new FormaPagoSelector(
+        formaPago_,
+        [this](const QString &codigo) {
+            if (bloqueado()) return;
+            formaPago_ = codigo;
+            refrescarFormulario();
+        },
+        formasDePago(), true);
+    selector_->setObjectName(QStringLiteral("formaPago"));
+    v->addWidget(selector_);
+    v->addSpacing(8);
+    auto *totalTitulo = new PlainLabel(QStringLiteral("Total"));
+    totalTitulo->setProperty("role", QStringLiteral("muted"));
+    v->addWidget(totalTitulo);
+    total_ = new PlainLabel;
+    total_->setObjectName(QStringLiteral("total"));
+    total_->setStyleSheet(QStringLiteral("font-size: 32px; font-weight: bold;"));
+    v->addWidget(total_);
+    v->addSpacing(8);
+    cobrar_ = new PrimaryButton(QStringLiteral("Cobrar y asignar"), [this] { cobrar(); });
+    cobrar_->setObjectName(QStringLiteral("cobrar"));
+    v->addWidget(cobrar_);
+    v->addStretch(1);
+}
+
+void AsignarServicioScreen::refrescarFormulario() {
+    if (!formulario_) return;
+    // The entries follow the list; the chosen plan stays chosen by id.
+    QStringList ids;
+    for (const ServicioModel &s : servicios_) ids << s.id;
+    QStringList mostrados;
+    for (int i = 0; i < servicio_->count(); ++i) mostrados << servicio_->itemData(i).toString();
+    if (ids != mostrados) {
+        servicio_->clear();
+        for (const ServicioModel &s : servicios_)
+            servicio_->addItem(s.nombre + QStringLiteral(" · ") + dinero::texto(s.precio), s.id);
+    }
+    servicio_->setCurrentIndex(elegido_ ? servicio_->findData(elegido_->id) : -1);
+    terminos_->setText(elegido_ ? elegido_->duracionTexto() + QStringLiteral(" · ") + elegido_->limiteTexto() : QString());
+    terminos_->setVisible(elegido_.has_value());
+    selector_->setSeleccionado(formaPago_);
+    servicio_->setEnabled(!bloqueado());
+    selector_->setEnabled(!bloqueado());
+    total_->setText(dinero::texto(total()));
+    cobrar_->setLabel(ocupado_ ? QStringLiteral("Guardando...") : QStringLiteral("Cobrar y asignar"));
+    cobrar_->setEnabled(elegido_.has_value() && !ocupado_);
+}
+
+void AsignarServicioScreen::elegirServicio(int indice) {
+    if (bloqueado() || indice < 0 || indice >= static_cast<int>(servicios_.size())) {
+        refrescarFormulario();
+        return;
+    }
+    elegido_ = servicios_[static_cast<size_t>(indice)];
+    refrescarFormulario();
+}
+
+void AsignarServicioScreen::cobrar() {
+    if (!elegido_ || ocupado_) return;
+    const QPointer<AsignarServicioScreen> self(this);
+    if (formaPago_ == forma_pago_selector::efectivo) {
+        FormDialog::abrir(new EfectivoPagoDialog(total(), this), [self](bool pagado) {
+            if (self && pagado) self->enviar();
+        });
+        return;
+    }
+    if (formaPago_ == forma_pago_selector::tarjeta && conectado_ && cobro_con_point::disponible() && !ordenId_) {
+        cobro_con_point::abrir(this, total(), [self](std::optional<QString> orden) {
+            if (!self || !orden) return;
+            self->ordenId_ = *orden;
+            self->refrescarFormulario();
+            self->enviar();
+        });
+        return;
+    }
+    enviar();
+}
+
+void AsignarServicioScreen::enviar() {
+    if (!elegido_ || ocupado_) return;
+    ocupado_ = true;
+    if (!asignacionId_) asignacionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    refrescarFormulario();
+    PedidoDeAsignacion pedido{formaPago_, *asignacionId_,
+                              ordenId_ && *ordenId_ != QLatin1String("manual") ? ordenId_ : std::nullopt, elegido_->id,
+                              socio_.id};
+    const QPointer<AsignarServicioScreen> self(this);
+    async::detach(asignarYCobrar(self, std::move(pedido), [self](std::exception_ptr falla, bool sinRespuesta) {
+        if (self) self->terminar(falla, sinRespuesta);
+    }));
+}
+
+void AsignarServicioScreen::terminar(std::exception_ptr error, bool sinRespuesta) {
+    ocupado_ = false;
+    if (!error) {
+        snack_bar::show(this, elegido_->nombre + QStringLiteral(" asignado a ") + socio_.nombre + QStringLiteral("."));
+        if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) {
+            n->pop();
+            return;
+        }
+    } else {
+        if (sinRespuesta) sinRespuesta_ = true;
+        snack_bar::show(this, asignar_servicio_screen::mensajeDe(error, ordenId_.has_value()));
+    }
+    refrescarFormulario();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/servicio_model.h"
+#include "models/socio_model.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+class FormaPagoSelector;
+class PaginaConEstados;
+class PrimaryButton;
+class QComboBox;
+class QLabel;
+namespace state {
+class Consumer;
+}
+
+// "Asignar servicio a ...": the desk picks an active plan and a payment method and charges
+// the member; the service records the membership, the sale and the cash movement. The
+// assignment id is made once on this page and resent by every retry; once a terminal charge
+// was approved (or an attempt got no answer) the plan and the method stay as they are, so a
+// retry cannot charge anything else. Children by object name: "servicio", "terminos",
+// "formaPago", "total", "cobrar".
+class AsignarServicioScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AsignarServicioScreen(SocioModel socio, QWidget *parent = nullptr);
+
+    // The total in cents: 0 without a plan, else the plan's price less the member's discount.
+    qint64 total() const;
+    bool ocupado() const { return ocupado_; }
+    bool conectado() const { return conectado_; }
+    const std::optional<QString> &asignacionId() const { return asignacionId_; }
+    const std::optional<QString> &ordenId() const { return ordenId_; }
+    PaginaConEstados *pagina() const { return pagina_; }
+
+private:
+    void render();
+    void construirFormulario();
+    void refrescarFormulario();
+    void elegirServicio(int indice);
+    void cobrar();
+    void enviar();
+    void terminar(std::exception_ptr error, bool sinRespuesta);
+    bool bloqueado() const;
+
+    SocioModel socio_;
+    state::Consumer *consumer_;
+    PaginaConEstados *pagina_;
+    std::vector<ServicioModel> servicios_;
+    std::optional<ServicioModel> elegido_;
+    QString formaPago_;
+    bool conectado_ = false;
+    bool ocupado_ = false;
+    bool sinRespuesta_ = false; // an attempt got no answer: the service may hold it
+    std::optional<QString> asignacionId_;
+    std::optional<QString> ordenId_;
+
+    QWidget *formulario_ = nullptr;
+    QComboBox *servicio_ = nullptr;
+    QLabel *terminos_ = nullptr;
+    FormaPagoSelector *selector_ = nullptr;
+    QLabel *total_ = nullptr;
+    PrimaryButton *cobrar_ = nullptr;
+};
+
+namespace asignar_servicio_screen {
+
+// The floating text of a failed assignment.
+QString mensajeDe(std::exception_ptr error, bool ordenRetenida);
+
+} // namespace asignar_servicio_screen

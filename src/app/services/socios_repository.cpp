@@ -1,0 +1,71 @@
+#include "services/socios_repository.h"
+
+#include "core/network/api_client.h"
+#include "core/network/api_endpoints.h"
+
+namespace {
+
+// A page of change entries read from the answer's bytes, so that each entry's "cambios" keeps
+// the order the service wrote.
+PaginatedResponse<SocioCambioModel> paginaDeCambios(const QByteArray &bytes) {
+    OrderedJson ordenado;
+    try {
+        ordenado = OrderedJson::parse(bytes.cbegin(), bytes.cend());
+    } catch (const OrderedJson::parse_error &) {
+        throw json_read::TypeError("Respuesta inválida: el historial no es JSON");
+    }
+    const Json plano(ordenado);
+    const OrderedJson *entradas = ordenado.is_object() && ordenado.contains("data") ? &ordenado["data"] : nullptr;
+    size_t siguiente = 0;
+    return PaginatedResponse<SocioCambioModel>::fromJson(plano, [&](const Json &) {
+        return SocioCambioModel::fromJson(entradas->at(siguiente++));
+    });
+}
+
+// The first page, and the search text when there is one.
+QueryParams consultaDeSocios(const QString &busqueda) {
+    QueryParams query;
+    query.emplace_back(QStringLiteral("page"), 1);
+    const QString texto = busqueda.trimmed();
+    if (!texto.isEmpty()) query.emplace_back(QStringLiteral("search"), texto);
+    return query;
+}
+
+QueryParams primeraPaginaDeHistorial() {
+    QueryParams query;
+    query.emplace_back(QStringLiteral("page"), 1);
+    return query;
+}
+
+RequestOptions historialComoBytes() {
+    RequestOptions options;
+    options.bytes = true;
+    return options;
+}
+
+} // namespace
+
+async::Task<PaginatedResponse<SocioModel>> SociosRepository::listar(QString busqueda) {
+    const ApiResponse r = co_await client_->get(QStringLiteral("/gimnasio/socios"), consultaDeSocios(busqueda));
+    co_return PaginatedResponse<SocioModel>::fromJson(r.body, SocioModel::fromJson);
+}
+
+async::Task<SocioModel> SociosRepository::ver(QString id) {
+    const ApiResponse r = co_await client_->get(ApiEndpoints::socio(id));
+    co_return SocioModel::fromJson(r.body);
+}
+
+async::Task<SocioModel> SociosRepository::crear(OrderedJson cuerpo) {
+    const ApiResponse r = co_await client_->post(QStringLiteral("/gimnasio/socios"), std::move(cuerpo));
+    co_return SocioModel::fromJson(r.body);
+}
+
+async::Task<SocioModel> SociosRepository::actualizar(QString id, OrderedJson cuerpo) {
+    const ApiResponse r = co_await client_->put(ApiEndpoints::socio(id), std::move(cuerpo));
+    co_return SocioModel::fromJson(r.body);
+}
+
+async::Task<PaginatedResponse<SocioCambioModel>> SociosRepository::historial(QString id) {
+    const ApiResponse r = co_await client_->get(ApiEndpoints::socioHistorial(id), primeraPaginaDeHistorial(), historialComoBytes());
+    co_return paginaDeCambios(r.bytes);
+}

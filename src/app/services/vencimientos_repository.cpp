@@ -1,0 +1,33 @@
+#include "services/vencimientos_repository.h"
+
+#include "core/network/api_client.h"
+
+namespace {
+
+MultipartForm formularioDeImportacion(const QByteArray &bytes, const QString &nombreArchivo, bool simular) {
+    MultipartForm form;
+    form.addFile(QStringLiteral("archivo"), nombreArchivo, bytes);
+    form.addText(QStringLiteral("simular"), simular ? QStringLiteral("1") : QStringLiteral("0"));
+    return form;
+}
+
+RequestOptions exportacionComoBytes() {
+    RequestOptions options;
+    options.bytes = true;
+    return options;
+}
+
+} // namespace
+
+async::Task<ImportacionSociosModel> VencimientosRepository::importarSocios(QByteArray bytes, QString nombreArchivo,
+                                                                           bool simular) {
+    const ApiResponse r = co_await client_->postMultipart(QStringLiteral("/gimnasio/socios/importar"),
+                                                           formularioDeImportacion(bytes, nombreArchivo, simular));
+    co_return ImportacionSociosModel::fromJson(r.body);
+}
+
+async::Task<QByteArray> VencimientosRepository::exportarSocios() {
+    const ApiResponse r =
+        co_await client_->get(QStringLiteral("/gimnasio/socios/exportar"), QueryParams(), exportacionComoBytes());
+    co_return r.bytes;
+}

@@ -1,0 +1,168 @@
+// Assigning and charging a plan: the total, the charge by cash and by card terminal, and what
+// a retry sends after a failure.
+#include "screens/servicios/asignar_servicio_screen.h"
+#include "screens/servicios/cobro_con_point.h"
+#include "screens/ventas/efectivo_pago_dialog.h"
+
+#include "app/screens/socios/socios_pages_fixture.h"
+#include "core/network/api_error.h"
+#include "core/widgets/campo_monto.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+using test::Answer;
+using test::OJson;
+
+class AsignarServicioScreenTest : public test::SociosPagesFixture {
+protected:
+    void SetUp() override {
+        test::SociosPagesFixture::SetUp();
+        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+        service.on("GET", "/tenant/mercadopago/status", Answer::json({{"connected", true}}));
+        service.on("GET", "/gimnasio/servicios",
+                   Answer::json(OJson::array({test::servicioJson("p1", "Pase libre", 1999),
+                                              test::servicioJson("p2", "Pilates", 5000)})));
+        service.on("GET", "/caja/actual", Answer::json(404, {{"message", "Sin caja"}}));
+        service.on("GET", "/gimnasio/socios/s1/membresias", Answer::json(OJson::array()));
+        cobro_con_point::registrar([this](QWidget *, qint64 total, cobro_con_point::AlTerminar fin) {
+            totalesCobrados.push_back(total);
+            fin(respuestaPoint);
+        });
+    }
+    void TearDown() override {
+        cobro_con_point::registrar({});
+        test::SociosPagesFixture::TearDown();
+    }
+    AsignarServicioScreen *abrir() {
+        OJson socio = test::socioJson("s1", "Ana Pérez");
+        socio["porcentaje_descuento"] = 10;
+        pages()->push(new QWidget);
+        auto *s = open(new AsignarServicioScreen(SocioModel::fromJson(socio)));
+        EXPECT_TRUE(test::waitUntil([&] { return shown<QComboBox>("servicio") != nullptr && s->conectado(); }));
+        return s;
+    }
+    void elegir(int indice) {
+        auto *combo = shown<QComboBox>("servicio");
+        combo->setCurrentIndex(indice);
+        emit combo->activated(indice);
+    }
+    // Picks the payment method by its label.
+    void formaDePago(const QString &etiqueta) {
+        for (auto *b : shown<QWidget>("formaPago")->findChildren<QPushButton *>())
+            if (b->text() == etiqueta && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
+        test::processEvents();
+    }
+    std::vector<test::RecordedRequest> asignaciones() { return service.requests("POST", "/gimnasio/socios/s1/membresias"); }
+
+    std::optional<QString> respuestaPoint = QStringLiteral("ord-77");
+    std::vector<qint64> totalesCobrados;
+};
+
+TEST_F(AsignarServicioScreenTest, TheTotalTakesTheMembersDiscountHalfAwayFromZero) {
+    auto *s = abrir();
+    EXPECT_EQ(shown<QLabel>("total")->text(), "$0.00");
+    EXPECT_FALSE(button("cobrar")->isEnabled());
+    QStringList entradas;
+    for (int i = 0; i < shown<QComboBox>("servicio")->count(); ++i) entradas << shown<QComboBox>("servicio")->itemText(i);
+    EXPECT_EQ(entradas, (QStringList{"Pase libre · $19.99", "Pilates · $50.00"}));
+    elegir(0);
+    EXPECT_EQ(s->total(), 1799);
+    EXPECT_EQ(shown<QLabel>("total")->text(), "$17.99");
+    EXPECT_EQ(shown<QLabel>("terminos")->text(), "1 mes · Ingresos ilimitados");
+    EXPECT_EQ(service.requests("GET", "/gimnasio/servicios")[0].query, "");
+    test::grabToPng(nav.get(), "asignar_servicio");
+}
+
+TEST_F(AsignarServicioScreenTest, CancellingTheCashDialogSendsNothingAndMakesNoId) {
+    auto *s = abrir();
+    elegir(0);
+    click("cobrar");
+    ASSERT_TRUE(waitDialog<EfectivoPagoDialog>());
+    click("cancelar");
+    ASSERT_TRUE(waitNoDialog());
+    test::processEvents();
+    EXPECT_TRUE(asignaciones().empty());
+    EXPECT_FALSE(s->asignacionId().has_value());
+    click("cobrar");
+    EXPECT_TRUE(waitDialog<EfectivoPagoDialog>()) << "a second press asks for the cash again";
+}
+
+TEST_F(AsignarServicioScreenTest, CashPaidAssignsRefreshesAndCloses) {
+    service.on("POST", "/gimnasio/socios/s1/membresias",
+               Answer::json(201, test::membresiaJson("m1", "Pase libre", {{"vigente", true}})));
+    abrir();
+    elegir(0);
+    click("cobrar");
+    ASSERT_TRUE(waitDialog<EfectivoPagoDialog>());
+    dialog<EfectivoPagoDialog>()->campoMonto()->setText(QStringLiteral("20"));
+    click("confirmar");
+    ASSERT_TRUE(waitForMessage("Pase libre asignado a Ana Pérez."));
+    ASSERT_EQ(asignaciones().size(), 1u);
+    const OJson body = asignaciones()[0].json();
+    EXPECT_EQ(body.size(), 4u);
+    EXPECT_EQ(body["servicio_id"], "p1");
+    EXPECT_EQ(body["forma_pago"], "efectivo");
+    EXPECT_EQ(body["device_id"], "dev-1");
+    EXPECT_EQ(std::string(body.begin().key()), "id");
+    EXPECT_TRUE(test::waitUntil([&] { return top<AsignarServicioScreen>() == nullptr; }));
+    EXPECT_FALSE(service.requests("GET", "/caja/actual").empty()) << "this device's register is read again";
+}
+
+TEST_F(AsignarServicioScreenTest, AfterAnApprovedCardAndNoAnswerTheRetrySkipsTheTerminalAndResendsTheSameIds) {
+    service.on("POST", "/gimnasio/socios/s1/membresias",
+               std::vector<Answer>{Answer::dropped(), Answer::json(201, test::membresiaJson("m1", "Pilates"))});
+    auto *s = abrir();
+    elegir(1);
+    formaDePago("Tarjeta");
+    click("cobrar");
+    ASSERT_TRUE(waitForMessage(
+        "Ya se cobró, pero no se pudo guardar. Revisá la conexión y tocá de nuevo: no se vuelve a cobrar."));
+    EXPECT_EQ(totalesCobrados, (std::vector<qint64>{4500}));
+    EXPECT_FALSE(shown<QComboBox>("servicio")->isEnabled());
+    EXPECT_FALSE(shown<QWidget>("formaPago")->isEnabled());
+    click("cobrar");
+    ASSERT_TRUE(test::waitUntil([&] { return asignaciones().size() == 2; }));
+    EXPECT_EQ(totalesCobrados.size(), 1u) << "the terminal is not asked again";
+    const OJson primera = asignaciones()[0].json(), segunda = asignaciones()[1].json();
+    EXPECT_EQ(primera["mp_order_id"], "ord-77");
+    EXPECT_EQ(segunda, primera);
+    EXPECT_EQ(QString::fromStdString(primera["id"].get<std::string>()), *s->asignacionId());
+}
+
+TEST_F(AsignarServicioScreenTest, ACardRecordedWithoutTheTerminalSendsNoOrderId) {
+    respuestaPoint = QStringLiteral("manual");
+    service.on("POST", "/gimnasio/socios/s1/membresias", Answer::json(422, {{"message", "El servicio no está activo."}}));
+    abrir();
+    elegir(0);
+    formaDePago("Tarjeta");
+    click("cobrar");
+    ASSERT_TRUE(waitForMessage("El servicio no está activo."));
+    EXPECT_FALSE(asignaciones()[0].json().contains("mp_order_id"));
+}
+
+TEST_F(AsignarServicioScreenTest, ACashAttemptWithoutAnswerLocksThePlanForTheRetry) {
+    service.on("POST", "/gimnasio/socios/s1/membresias", Answer::dropped());
+    abrir();
+    elegir(0);
+    formaDePago("Transferencia");
+    click("cobrar");
+    ASSERT_TRUE(waitForMessage("Asignar un servicio necesita conexión. Revisá tu internet y probá de nuevo."));
+    EXPECT_FALSE(shown<QComboBox>("servicio")->isEnabled());
+    EXPECT_TRUE(totalesCobrados.empty());
+}
+
+TEST(AsignarServicioMensajes, Table) {
+    const auto respuesta = [](OJson body) { return std::make_exception_ptr(ApiError(ApiResponse{422, Json(body), {}})); };
+    const auto sinRespuesta = std::make_exception_ptr(ApiError(QStringLiteral("refused")));
+    using asignar_servicio_screen::mensajeDe;
+    EXPECT_EQ(mensajeDe(sinRespuesta, false), "Asignar un servicio necesita conexión. Revisá tu internet y probá de nuevo.");
+    EXPECT_EQ(mensajeDe(sinRespuesta, true),
+              "Ya se cobró, pero no se pudo guardar. Revisá la conexión y tocá de nuevo: no se vuelve a cobrar.");
+    EXPECT_EQ(mensajeDe(respuesta({{"message", "Sin caja abierta."}}), false), "Sin caja abierta.");
+    EXPECT_EQ(mensajeDe(respuesta({{"message", 3}}), false), "No pudimos asignar el servicio. Probá de nuevo.");
+    EXPECT_EQ(mensajeDe(respuesta(OJson::array()), true), "No pudimos asignar el servicio. Probá de nuevo.");
+    EXPECT_EQ(mensajeDe(std::make_exception_ptr(std::runtime_error("x")), false),
+              "No pudimos asignar el servicio. Probá de nuevo.");
+}
