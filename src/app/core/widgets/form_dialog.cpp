@@ -44,11 +44,11 @@ FormDialog::FormDialog(Opciones opciones, QWidget *parent)
         connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
         botones->addWidget(cancelar_);
     }
-    if (!opciones.confirmar.isEmpty()) {
-        confirmar_ = boton(opciones.confirmar, opciones.nombreConfirmar, opciones.confirmarRelleno);
-        connect(confirmar_, &QPushButton::clicked, this, [this] { confirmar(); });
-        botones->addWidget(confirmar_);
-    }
+    confirmar_ = boton(opciones.confirmar, opciones.nombreConfirmar, opciones.confirmarRelleno);
+    connect(confirmar_, &QPushButton::clicked, this, [this] { confirmar(); });
+    botones->addWidget(confirmar_);
+    // Without a text it stays hidden until the subclass names it.
+    if (opciones.confirmar.isEmpty()) confirmar_->hide();
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(24, 24, 24, 16);

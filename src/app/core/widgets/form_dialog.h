@@ -20,7 +20,7 @@
 //   FormDialog::abrir(new ComisionDialog(page), [](bool aceptado) { ... });
 //
 // A dialog with other buttons adds them with agregarBoton; they stand left of "Cancelar" and
-// the confirming button, in the order added (either may be left out: an empty text).
+// the confirming button, in the order added (an empty text leaves either out).
 //
 // Children by object name: "tituloDialogo", "cancelar", and the confirming button's name.
 
@@ -39,7 +39,7 @@ class FormDialog : public QDialog {
 public:
     struct Opciones {
         QString titulo;                                         // also the window's title
-        QString confirmar;                                      // the confirming button's text; empty: none
+        QString confirmar;                                      // the confirming button's text; empty: hidden
         QString nombreConfirmar = QStringLiteral("confirmar");  // its object name
         QString cancelar = QStringLiteral("Cancelar");          // empty: no such button (a notice)
         bool confirmarRelleno = false;                          // the confirming button filled, not text
@@ -68,7 +68,7 @@ public:
     void enfocarAlAbrir(QWidget *widget) { foco_ = widget; }
 
     QLabel *titulo() const { return titulo_; }
-    QPushButton *botonConfirmar() const { return confirmar_; } // null without one
+    QPushButton *botonConfirmar() const { return confirmar_; }
     QPushButton *botonCancelar() const { return cancelar_; }
 
 protected:
