@@ -17,6 +17,12 @@
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/home/sync_status_indicator.h"
 #include "screens/reportes/reportes_screen.h"
+#include "controllers/venta_controller.h"
+#include "screens/ventas/efectivo_pago_dialog.h"
+#include "screens/ventas/pos_screen.h"
+#include "screens/ventas/venta_resultado_dialog.h"
+
+#include <QLineEdit>
 
 using namespace std::chrono_literals;
 
@@ -169,6 +175,67 @@ TEST_F(CajaEndToEnd, AMovementAnsweredAfterTheReceiveTimeOutIsRecordedOnce) {
     sincronizar();
     EXPECT_EQ(movimientosPorNota(), (std::map<std::string, int>{{"Respuesta tardía", 1}}));
     EXPECT_EQ(cajaEnElServicio().at("resumen").at("ingresos"), 30000);
+    EXPECT_TRUE(colaLocal().empty());
+}
+
+// A cash sale at the point of sale, online and then without the service: each reaches the
+// service exactly once.
+class VentaEndToEnd : public CajaEndToEnd {
+protected:
+    // Adds the article by its description and Enter, charges it in cash and answers the
+    // recorded sale's id and the result dialog's title.
+    std::pair<std::string, QString> venderEnEfectivo(const QString &descripcion) {
+        auto *campo = shown<AppTextField>(QStringLiteral("buscarArticulo"));
+        EXPECT_NE(campo, nullptr);
+        if (!campo) return {};
+        campo->lineEdit()->setText(descripcion);
+        QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(test::waitUntil([&] { return shown<QAbstractButton>(QStringLiteral("cobrar")) &&
+                                                 shown<QAbstractButton>(QStringLiteral("cobrar"))->isEnabled(); },
+                                    kEspera + 10s));
+        click(QStringLiteral("cobrar"));
+        EXPECT_TRUE(waitDialog<EfectivoPagoDialog>());
+        type(QStringLiteral("monto"), QStringLiteral("9999999"));
+        click(QStringLiteral("confirmar"));
+        EXPECT_TRUE(test::waitUntil([&] { return dialog<VentaResultadoDialog>() != nullptr; }, kEspera + 10s));
+        const auto venta = container().read(venta_controller::ventaControllerProvider);
+        std::string id = venta.hasValue() && *venta.valueOrNull() ? (*venta.valueOrNull())->id.toStdString() : "";
+        const QString titulo = textOf(QStringLiteral("tituloDialogo"));
+        click(QStringLiteral("nuevaVenta"));
+        EXPECT_TRUE(waitNoDialog());
+        return {id, titulo};
+    }
+    bool existe(const std::string &id) { return standin.call("GET", "/ventas/" + id).status == 200; }
+    // What this device's open register counts of its sales.
+    qint64 ventasDeLaCaja() { return cajaEnElServicio().at("resumen").at("ventas").get<qint64>(); }
+};
+
+TEST_F(VentaEndToEnd, ACashSaleOnlineAndOneWithoutTheServiceReachItOnceEach) {
+    iniciarSesion();
+    abrirLaCaja();
+    const nlohmann::json articulo = standin.get("/articulos").at("data").at(0);
+    const std::string descripcion = articulo.at("descripcion").get<std::string>();
+    const qint64 precio = articulo.at("precio_vigente").get<qint64>();
+    abrirSeccion(QStringLiteral("Nueva Venta"));
+    ASSERT_TRUE(waitForTop<PosScreen>());
+    const auto [enLinea, tituloEnLinea] = venderEnEfectivo(QString::fromStdString(descripcion));
+    EXPECT_EQ(tituloEnLinea, "¡Venta registrada!");
+    ASSERT_FALSE(enLinea.empty());
+    EXPECT_TRUE(existe(enLinea));
+    EXPECT_EQ(ventasDeLaCaja(), precio);
+
+    const int puerto = standin.port();
+    standin.stop();
+    const auto [sinServicio, tituloSinServicio] = venderEnEfectivo(QString::fromStdString(descripcion));
+    EXPECT_EQ(tituloSinServicio, "Venta guardada sin conexión");
+    ASSERT_TRUE(esperarIndicador(QStringLiteral("1 operación sin sincronizar"))) << indicador().toStdString();
+    test::grabToPng(app.get(), "e2e_venta_sin_conexion");
+
+    standin.start(puerto);
+    sincronizar();
+    EXPECT_TRUE(existe(sinServicio));
+    EXPECT_NE(sinServicio, enLinea);
+    EXPECT_EQ(ventasDeLaCaja(), 2 * precio) << "each sale counted once";
     EXPECT_TRUE(colaLocal().empty());
 }
 

@@ -9,6 +9,7 @@
 #include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
+#include "screens/ventas/pos_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
 
 namespace {
@@ -46,7 +47,7 @@ const std::vector<Definition> &definitions() {
     using namespace permission_keys;
     static const std::vector<Definition> table{
         {AppSection::nuevaVenta, "Nueva Venta", QColor(0x3D4FA8), "point_of_sale", {Rule::permission, ingresarVentas},
-         pendiente(AppSection::nuevaVenta)},
+         [] { return new PosScreen; }},
         {AppSection::articulos, "Artículos", QColor(0xE0913D), "inventory_2", {Rule::always, {}},
          [] { return new ArticulosListScreen; }},
         {AppSection::clientes, "Socios", QColor(0x8B5FE0), "people", {Rule::always, {}},
