@@ -3,15 +3,11 @@
 // outage and through an answer that comes after the receive time-out; the synchronisation then
 // leaves each movement on the service exactly once, and replaying the same operations again
 // adds nothing.
-#include "standin_process.h"
+#include "app_en_standin.h"
 
 #include "app/screens/caja/caja_pages_fixture.h"
 
-#include "core/config/settings.h"
-#include "core/navigation/app_sidebar.h"
-#include "core/network/api_client.h"
 #include "core/offline/offline_queue.h"
-#include "main/main_app.h"
 #include "providers/sync_providers.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "screens/caja/abrir_caja_dialog.h"
@@ -19,58 +15,21 @@
 #include "screens/caja/caja_screen.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/empleados/empleados_list_screen.h"
-#include "screens/home/home_screen.h"
 #include "screens/home/sync_status_indicator.h"
-#include "screens/login/login_screen.h"
 #include "screens/reportes/reportes_screen.h"
+#include "controllers/venta_controller.h"
+#include "screens/ventas/efectivo_pago_dialog.h"
+#include "screens/ventas/pos_screen.h"
+#include "screens/ventas/venta_resultado_dialog.h"
+
+#include <QLineEdit>
 
 using namespace std::chrono_literals;
 
 namespace e2e {
 
-// The receive time-out of the application's client in these runs; the late answer comes after it.
-constexpr auto kEspera = 3000ms;
-
-class CajaEndToEnd : public test::CajaPagesFixture {
+class CajaEndToEnd : public AppEnStandin<test::CajaPagesFixture> {
 protected:
-    test::StandinProcess standin;
-    std::unique_ptr<MainApp> app;
-
-    std::vector<state::Override> overrides() override {
-        return {auth_providers::apiClientProvider.overrideWith([](state::Ref) {
-            return std::make_shared<ApiClient>(ApiClient::Timeouts{.connect = 5000ms, .receive = kEspera});
-        })};
-    }
-    void SetUp() override {
-        CajaPagesFixture::SetUp();
-        standin.start();
-        settings::setApiBaseUrl(QUrl(standin.baseUrl()));
-        resetContainer();
-    }
-    void TearDown() override {
-        app.reset();
-        CajaPagesFixture::TearDown();
-        standin.stop();
-    }
-    Navigator *pages() const override { return app->navigator(); }
-
-    void iniciarSesion() {
-        app = std::make_unique<MainApp>();
-        app->resize(1280, 800);
-        app->show();
-        ASSERT_TRUE(waitForTop<LoginScreen>());
-        type(QStringLiteral("email"), standin.adminEmail());
-        type(QStringLiteral("password"), standin.adminPassword());
-        click(QStringLiteral("ingresar"));
-        ASSERT_TRUE(test::waitUntil([&] { return top<HomeScreen>() != nullptr; }, 15s));
-    }
-    void abrirSeccion(const QString &etiqueta) {
-        auto *sidebar = pages()->top()->findChild<AppSidebar *>();
-        ASSERT_NE(sidebar, nullptr);
-        for (auto *b : sidebar->findChildren<QAbstractButton *>())
-            if (b->accessibleName() == etiqueta) return QTest::mouseClick(b, Qt::LeftButton);
-        FAIL() << "sin la sección " << etiqueta.toStdString();
-    }
     void registrarMovimiento(const QString &monto, const QString &motivo) {
         click(QStringLiteral("registrarMovimiento"));
         ASSERT_TRUE(waitDialog<MovimientoDialog>());
@@ -216,6 +175,67 @@ TEST_F(CajaEndToEnd, AMovementAnsweredAfterTheReceiveTimeOutIsRecordedOnce) {
     sincronizar();
     EXPECT_EQ(movimientosPorNota(), (std::map<std::string, int>{{"Respuesta tardía", 1}}));
     EXPECT_EQ(cajaEnElServicio().at("resumen").at("ingresos"), 30000);
+    EXPECT_TRUE(colaLocal().empty());
+}
+
+// A cash sale at the point of sale, online and then without the service: each reaches the
+// service exactly once.
+class VentaEndToEnd : public CajaEndToEnd {
+protected:
+    // Adds the article by its description and Enter, charges it in cash and answers the
+    // recorded sale's id and the result dialog's title.
+    std::pair<std::string, QString> venderEnEfectivo(const QString &descripcion) {
+        auto *campo = shown<AppTextField>(QStringLiteral("buscarArticulo"));
+        EXPECT_NE(campo, nullptr);
+        if (!campo) return {};
+        campo->lineEdit()->setText(descripcion);
+        QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(test::waitUntil([&] { return shown<QAbstractButton>(QStringLiteral("cobrar")) &&
+                                                 shown<QAbstractButton>(QStringLiteral("cobrar"))->isEnabled(); },
+                                    kEspera + 10s));
+        click(QStringLiteral("cobrar"));
+        EXPECT_TRUE(waitDialog<EfectivoPagoDialog>());
+        type(QStringLiteral("monto"), QStringLiteral("9999999"));
+        click(QStringLiteral("confirmar"));
+        EXPECT_TRUE(test::waitUntil([&] { return dialog<VentaResultadoDialog>() != nullptr; }, kEspera + 10s));
+        const auto venta = container().read(venta_controller::ventaControllerProvider);
+        std::string id = venta.hasValue() && *venta.valueOrNull() ? (*venta.valueOrNull())->id.toStdString() : "";
+        const QString titulo = textOf(QStringLiteral("tituloDialogo"));
+        click(QStringLiteral("nuevaVenta"));
+        EXPECT_TRUE(waitNoDialog());
+        return {id, titulo};
+    }
+    bool existe(const std::string &id) { return standin.call("GET", "/ventas/" + id).status == 200; }
+    // What this device's open register counts of its sales.
+    qint64 ventasDeLaCaja() { return cajaEnElServicio().at("resumen").at("ventas").get<qint64>(); }
+};
+
+TEST_F(VentaEndToEnd, ACashSaleOnlineAndOneWithoutTheServiceReachItOnceEach) {
+    iniciarSesion();
+    abrirLaCaja();
+    const nlohmann::json articulo = standin.get("/articulos").at("data").at(0);
+    const std::string descripcion = articulo.at("descripcion").get<std::string>();
+    const qint64 precio = articulo.at("precio_vigente").get<qint64>();
+    abrirSeccion(QStringLiteral("Nueva Venta"));
+    ASSERT_TRUE(waitForTop<PosScreen>());
+    const auto [enLinea, tituloEnLinea] = venderEnEfectivo(QString::fromStdString(descripcion));
+    EXPECT_EQ(tituloEnLinea, "¡Venta registrada!");
+    ASSERT_FALSE(enLinea.empty());
+    EXPECT_TRUE(existe(enLinea));
+    EXPECT_EQ(ventasDeLaCaja(), precio);
+
+    const int puerto = standin.port();
+    standin.stop();
+    const auto [sinServicio, tituloSinServicio] = venderEnEfectivo(QString::fromStdString(descripcion));
+    EXPECT_EQ(tituloSinServicio, "Venta guardada sin conexión");
+    ASSERT_TRUE(esperarIndicador(QStringLiteral("1 operación sin sincronizar"))) << indicador().toStdString();
+    test::grabToPng(app.get(), "e2e_venta_sin_conexion");
+
+    standin.start(puerto);
+    sincronizar();
+    EXPECT_TRUE(existe(sinServicio));
+    EXPECT_NE(sinServicio, enLinea);
+    EXPECT_EQ(ventasDeLaCaja(), 2 * precio) << "each sale counted once";
     EXPECT_TRUE(colaLocal().empty());
 }
 

@@ -125,6 +125,13 @@ TEST_F(StandinService, RefusalsCarryTheStatusAndFieldsTheApplicationReads) {
         {"wrong password", standin->call("POST", "/login", {{"email", standin->adminEmail().toStdString()}, {"password", "mala"}}, ""), 422, {"email"}},
         {"no token", standin->call("GET", "/me", nullptr, ""), 401, {}},
         {"cashier on employees", standin->call("GET", "/empleados", nullptr, cajero), 403, {}},
+        {"cashier adjusting stock",
+         standin->call("POST", "/articulos/" + articuloSinPromocion().at("id").get<std::string>() + "/ajustar-stock",
+                       {{"cantidad", 1}, {"nota", "x"}}, cajero),
+         403, {}},
+        {"cashier repricing", standin->call("POST", "/articulos/actualizar-precios-masivo",
+                                            {{"campo", "precio_venta"}, {"tipo", "porcentaje"}, {"valor", 10}}, cajero),
+         403, {}},
         {"cashier voiding a sale", standin->call("POST", "/ventas/cualquiera/anular", {{"motivo", "x"}}, cajero), 403, {}},
         {"unknown barcode", call("GET", "/articulos/buscar-codigo/0000000000000"), 404, {}},
     };

@@ -18,6 +18,12 @@ async::Task<NotificacionesModel> leerNotificaciones(state::Ref ref) {
     co_return NotificacionesModel{};
 }
 
+async::Task<FaltantesModel> leerFaltantes(state::Ref ref) {
+    auto repository = ref.watch(notificacionesRepositoryProvider);
+    auto informe = co_await repository->faltantes();
+    co_return informe;
+}
+
 } // namespace
 
 const state::Provider<std::shared_ptr<NotificacionesRepository>> notificacionesRepositoryProvider{
@@ -28,5 +34,8 @@ const state::Provider<std::shared_ptr<NotificacionesRepository>> notificacionesR
 
 const state::FutureProvider<NotificacionesModel> notificacionesProvider{
     leerNotificaciones, {.name = QStringLiteral("notificacionesProvider"), .sessionScoped = true}};
+
+const state::FutureProvider<FaltantesModel> faltantesProvider{
+    leerFaltantes, {.autoDispose = true, .name = QStringLiteral("faltantesProvider"), .sessionScoped = true}};
 
 } // namespace notificaciones_providers

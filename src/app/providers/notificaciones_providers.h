@@ -2,7 +2,7 @@
 
 // The notices of the signed-in business: read when first watched, again when the user or the
 // business changes and whenever someone invalidates them (a recorded sale, a refresh, the
-// bell's polling).
+// bell's polling). The missing-stock report.
 
 #include "core/state/state.h"
 #include "services/notificaciones_repository.h"
@@ -17,5 +17,10 @@ extern const state::Provider<std::shared_ptr<NotificacionesRepository>> notifica
 // Never an error: any failure (no answer, an error answer, a body that does not read) gives
 // the empty model (total 0, no notices). Nobody signed in: the empty model without a request.
 extern const state::FutureProvider<NotificacionesModel> notificacionesProvider;
+
+// The report of GET "/articulos/stock-bajo"; released when nothing watches it, so each opening
+// of the missing-stock screen asks for it anew. A failed request or a malformed answer leaves
+// it in error.
+extern const state::FutureProvider<FaltantesModel> faltantesProvider;
 
 } // namespace notificaciones_providers

@@ -1,6 +1,8 @@
 // The invoicing status never fails; the configuration tells "never set up" from a failure.
 #include "providers/arca_providers.h"
 
+#include "core/network/api_error.h"
+
 #include "app_fixture.h"
 #include "core/network/api_error.h"
 #include "signed_in.h"

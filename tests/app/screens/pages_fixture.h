@@ -8,12 +8,15 @@
 #include "controllers/auth_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/icon_button.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -163,6 +166,42 @@ protected:
             return b && b->isEnabled();
         })) << name.toStdString();
         if (b) QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // Clicks the visible button of that name (a closed dialog may linger a turn) once it is
+    // enabled.
+    void clickShown(const QString &name) {
+        QPointer<QAbstractButton> b;
+        EXPECT_TRUE(waitUntil([&] {
+            b = shown<QAbstractButton>(name);
+            return b && b->isEnabled();
+        })) << name.toStdString();
+        if (b) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Types into the visible field of that name (dialogs included), replacing its text.
+    void typeShown(const QString &field, const QString &text) {
+        auto *f = shown<AppTextField>(field);
+        ASSERT_NE(f, nullptr) << field.toStdString();
+        f->lineEdit()->clear();
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128)
+                QTest::keyClick(f->lineEdit(), ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, f->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    // F5 with the keyboard focus inside the top page.
+    void pressF5() {
+        QWidget *page = pages()->top();
+        QApplication::setActiveWindow(page->window());
+        if (!page->isAncestorOf(QApplication::focusWidget())) page->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page, Qt::Key_F5);
+    }
+    // Presses the refresh action of the title bar.
+    void pressRefresh() {
+        auto *action = shown<RefreshAction>(QStringLiteral("actualizar"));
+        ASSERT_NE(action, nullptr);
+        QTest::mouseClick(action->button(), Qt::LeftButton);
     }
 
     std::unique_ptr<Navigator> nav;

@@ -15,7 +15,9 @@
 #include "screens/login/select_business_screen.h"
 #include "screens/ventas/articulo_search_field.h"
 #include "screens/ventas/cart_list.h"
+#include "screens/ventas/cliente_selector_field.h"
 #include "screens/ventas/item_cantidad_dialog.h"
+#include "screens/ventas/venta_resultado_dialog.h"
 #include "screens/reportes/reportes_screen.h"
 
 #include <QLineEdit>
@@ -62,6 +64,29 @@ QWidget *puntoDeVenta(test::FakeTimers &timers) {
             timers.advance(350ms);
         },
         Qt::QueuedConnection);
+    return page;
+}
+
+// The charge's pieces: the chosen customer and the result of a sale whose invoice ARCA
+// refused with its own words.
+QWidget *cobro() {
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    ClienteModel cliente;
+    cliente.id = QStringLiteral("c1");
+    cliente.nombre = QStringLiteral("Ana ") + test::markup;
+    column->addWidget(new ClienteSelectorField(cliente, {}));
+    column->addStretch(1);
+    VentaModel venta;
+    venta.numero = 7;
+    venta.total = 10000;
+    ComprobanteArcaModel rechazado;
+    rechazado.estado = QStringLiteral("rechazado");
+    rechazado.error = QStringLiteral("CUIT ") + test::markup;
+    venta.comprobanteArca = rechazado;
+    auto *dialog = new VentaResultadoDialog(venta, {}, page);
+    dialog->setModal(false);
+    QMetaObject::invokeMethod(dialog, &QDialog::show, Qt::QueuedConnection);
     return page;
 }
 
@@ -131,6 +156,8 @@ TEST_F(PlainTextScreensTest, EveryScreenShowsOutsideTextAsTyped) {
              auto *busqueda = page->findChild<ArticuloSearchField *>();
              return busqueda && busqueda->resultados().size() == 1 && page->findChild<QDialog *>()->isVisible();
          }},
+        {"cobro", admin, [] { return plain_text_screens::cobro(); },
+         [](QWidget *page) { return page->findChild<QDialog *>()->isVisible(); }},
         {"caja", admin, [] { return new CajaScreen; }, shownNamed("resumenCard", 1)},
         {"caja_historial", admin, [] { return new CajaHistorialScreen; }, shownNamed("cajaHistorialItem", 2)},
         {"empleados", admin, [] { return new EmpleadosListScreen; }, rows(1)},

@@ -3,9 +3,9 @@
 #include "core/almacen.h"
 #include "core/secretos.h"
 #include "core/validacion.h"
-#include "negocio/usuarios.h"
 #include "negocio/articulos.h"
 #include "negocio/listas.h"
+#include "negocio/usuarios.h"
 #include "negocio/ventas.h"
 
 #include <algorithm>
@@ -285,16 +285,17 @@ Respuesta importar(const Peticion &p, Almacen &almacen) {
 }
 
 STANDIN_RUTAS(articulos) {
+    const std::string modificar = "modificar_articulos";
     rutas.get("/articulos", listar);
-    rutas.post("/articulos", usuarios::conPermiso("modificar_articulos", crear));
+    rutas.post("/articulos", usuarios::conPermiso(modificar, crear));
     rutas.get("/articulos/stock-bajo", stockBajo);
-    rutas.get("/articulos/exportar", exportar);
-    rutas.post("/articulos/importar", usuarios::conPermiso("modificar_articulos", importar));
-    rutas.post("/articulos/actualizar-precios-masivo", usuarios::conPermiso("modificar_articulos", preciosMasivo));
+    rutas.get("/articulos/exportar", usuarios::conPermiso(modificar, exportar));
+    rutas.post("/articulos/importar", usuarios::conPermiso(modificar, importar));
+    rutas.post("/articulos/actualizar-precios-masivo", usuarios::conPermiso(modificar, preciosMasivo));
     rutas.get("/articulos/buscar-codigo/:codigo", buscarCodigo);
     rutas.get("/articulos/:id", ver);
-    rutas.put("/articulos/:id", usuarios::conPermiso("modificar_articulos", actualizar));
-    rutas.post("/articulos/:id/ajustar-stock", usuarios::conPermiso("modificar_articulos", ajustarStock));
+    rutas.put("/articulos/:id", usuarios::conPermiso(modificar, actualizar));
+    rutas.post("/articulos/:id/ajustar-stock", usuarios::conPermiso(modificar, ajustarStock));
     rutas.get("/articulos/:id/movimientos", movimientos);
 }
 

@@ -4,10 +4,12 @@
 #include "models/permission_keys.h"
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
+#include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
+#include "screens/ventas/pos_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
 
 namespace {
@@ -45,9 +47,9 @@ const std::vector<Definition> &definitions() {
     using namespace permission_keys;
     static const std::vector<Definition> table{
         {AppSection::nuevaVenta, "Nueva Venta", QColor(0x3D4FA8), "point_of_sale", {Rule::permission, ingresarVentas},
-         pendiente(AppSection::nuevaVenta)},
+         [] { return new PosScreen; }},
         {AppSection::articulos, "Artículos", QColor(0xE0913D), "inventory_2", {Rule::always, {}},
-         pendiente(AppSection::articulos)},
+         [] { return new ArticulosListScreen; }},
         {AppSection::clientes, "Socios", QColor(0x8B5FE0), "people", {Rule::always, {}},
          [] { return new SociosListScreen; }},
         {AppSection::servicios, "Servicios", QColor(0x1FA6A6), "fitness_center", {Rule::always, {}},

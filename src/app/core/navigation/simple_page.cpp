@@ -49,6 +49,27 @@ QString SimplePage::title() const { return title_->text(); }
 
 void SimplePage::addAction(QWidget *action) { bar_->addWidget(action); }
 
+void SimplePage::setFloatingActionButton(QWidget *button) {
+    if (floating_) floating_->deleteLater();
+    floating_ = button;
+    if (!floating_) return;
+    floating_->setParent(this);
+    floating_->show();
+    placeFloatingButton();
+}
+
+void SimplePage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeFloatingButton();
+}
+
+void SimplePage::placeFloatingButton() {
+    if (!floating_) return;
+    const QSize s = floating_->sizeHint();
+    floating_->setGeometry(width() - 16 - s.width(), height() - 16 - s.height(), s.width(), s.height());
+    floating_->raise();
+}
+
 void SimplePage::showEvent(QShowEvent *event) {
     updateBackButton();
     QWidget::showEvent(event);

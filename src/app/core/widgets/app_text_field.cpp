@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/palette.h"
+#include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 
 #include <QEvent>
@@ -23,6 +24,8 @@ constexpr int kMaxErrorLines = 3;
 constexpr int kInputPixelSize = 16;
 constexpr int kFloatingPixelSize = 12;
 constexpr int kErrorPixelSize = 12;
+constexpr int kLeadingIcon = 22;     // the leading icon's size
+constexpr int kLeadingAdvance = 30;  // how far it moves the text and the resting label
 
 QFont sized(QFont f, int pixelSize, bool bold = false) {
     f.setPixelSize(pixelSize);
@@ -50,6 +53,11 @@ AppTextField::AppTextField(Options options, QWidget *parent)
         prefix_ = new PlainLabel(options.prefix, this);
         prefix_->setFont(edit_->font());
         prefix_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (!options.leadingIcon.isEmpty()) {
+        leading_ = new QLabel(this);
+        leading_->setPixmap(material_icons::icon(options.leadingIcon, palette::muted).pixmap(kLeadingIcon, kLeadingIcon));
+        leading_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (prefix_) layoutChildren();
@@ -174,6 +182,10 @@ void AppTextField::layoutChildren() {
     }
     const int h = edit_->sizeHint().height();
     int left = kPadX;
+    if (leading_) {
+        leading_->setGeometry(left, kBoxTop + (kBoxHeight - kLeadingIcon) / 2, kLeadingIcon, kLeadingIcon);
+        left += kLeadingAdvance;
+    }
     if (prefix_) {
         prefix_->setVisible(labelFloats());
         if (prefix_->isVisibleTo(this)) {
@@ -282,8 +294,9 @@ void AppTextField::paintEvent(QPaintEvent *) {
             p.setFont(restingFont);
             p.setPen(look.label);
             const int right = suffix_ ? suffix_->x() - 4 : width() - kPadX;
-            p.drawText(QRectF(kPadX, kBoxTop, right - kPadX, kBoxHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetrics(restingFont).elidedText(label_, Qt::ElideRight, right - kPadX));
+            const int left = kPadX + (leading_ ? kLeadingAdvance : 0);
+            p.drawText(QRectF(left, kBoxTop, right - left, kBoxHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetrics(restingFont).elidedText(label_, Qt::ElideRight, right - left));
         }
     }
 

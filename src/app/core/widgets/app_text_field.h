@@ -14,6 +14,7 @@ class QLineEdit;
 //                                   .inputAction = AppTextField::InputAction::Next});
 //   auto *clave = new AppTextField({.label = QStringLiteral("Contraseña"), .obscured = true});
 //   auto *nombre = new AppTextField({.label = QStringLiteral("Nombre"), .hint = QStringLiteral("Ej: Mostrador 1")});
+//   auto *buscar = new AppTextField({.label = QStringLiteral("Buscar..."), .leadingIcon = QStringLiteral("search")});
 //   connect(clave, &AppTextField::submitted, this, &LoginScreen::ingresar);
 // lineEdit() is the text controller: read and write the text, watch its changes through it.
 class AppTextField : public QWidget {
@@ -33,6 +34,7 @@ public:
         QString errorText;         // empty: no error
         QString prefix;            // fixed text before the input, shown while the label floats
         QString hint;              // shown inside the empty field while it has the focus
+        QString leadingIcon;       // a Material icon name shown at the field's left end
     };
 
     explicit AppTextField(QWidget *parent = nullptr);
@@ -84,6 +86,7 @@ private:
     QLineEdit *edit_;
     QWidget *suffix_ = nullptr;
     QLabel *prefix_ = nullptr;
+    QLabel *leading_ = nullptr;
     QString label_;
     QString hint_;
     QString errorText_;

@@ -2,14 +2,19 @@
 
 #include <QAbstractButton>
 
-// The round floating action of a page: 56 across, brand indigo, a white Material icon.
-// Hand it to AppScaffold, which places it at the lower right corner.
+// The floating action of a page, brand indigo with a white Material icon: round, 56 across;
+// or extended, a 48 high pill holding the icon and a label.
+//   auto *nuevo = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Nuevo empleado"));
+//   auto *ajustar = FloatingActionButton::extendido(QStringLiteral("tune"), QStringLiteral("Ajustar stock"));
+// Hand it to AppScaffold or SimplePage, which place it at the lower right corner. Disabled, it
+// is drawn faded.
 class FloatingActionButton : public QAbstractButton {
     Q_OBJECT
 public:
     FloatingActionButton(const QString &icon, const QString &accessibleName, QWidget *parent = nullptr);
+    static FloatingActionButton *extendido(const QString &icon, const QString &label, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override { return QSize(56, 56); }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;

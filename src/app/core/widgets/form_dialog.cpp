@@ -10,9 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *botonDeFormulario(const QString &texto, const QString &nombre, bool relleno) {
+QPushButton *FormDialog::boton(const QString &texto, const QString &nombre, bool relleno) {
     auto *boton = new QPushButton(texto);
     boton->setObjectName(nombre);
     boton->setProperty("variant", relleno ? QStringLiteral("filled") : QStringLiteral("text"));
@@ -20,8 +18,6 @@ QPushButton *botonDeFormulario(const QString &texto, const QString &nombre, bool
     boton->setCursor(Qt::PointingHandCursor);
     return boton;
 }
-
-} // namespace
 
 FormDialog::FormDialog(Opciones opciones, QWidget *parent)
     : QDialog(parent), cerrarAlTocarFuera_(opciones.cerrarAlTocarFuera) {
@@ -40,14 +36,19 @@ FormDialog::FormDialog(Opciones opciones, QWidget *parent)
 
     auto *botones = new QHBoxLayout;
     botones->addStretch(1);
+    otrosBotones_ = new QHBoxLayout;
+    otrosBotones_->setContentsMargins(0, 0, 0, 0);
+    botones->addLayout(otrosBotones_);
     if (!opciones.cancelar.isEmpty()) {
-        cancelar_ = botonDeFormulario(opciones.cancelar, QStringLiteral("cancelar"), false);
+        cancelar_ = boton(opciones.cancelar, QStringLiteral("cancelar"), false);
         connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
         botones->addWidget(cancelar_);
     }
-    confirmar_ = botonDeFormulario(opciones.confirmar, opciones.nombreConfirmar, opciones.confirmarRelleno);
+    confirmar_ = boton(opciones.confirmar, opciones.nombreConfirmar, opciones.confirmarRelleno);
     connect(confirmar_, &QPushButton::clicked, this, [this] { confirmar(); });
     botones->addWidget(confirmar_);
+    // Without a text it stays hidden until the subclass names it.
+    if (opciones.confirmar.isEmpty()) confirmar_->hide();
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(24, 24, 24, 16);
@@ -80,6 +81,8 @@ void FormDialog::agregar(QWidget *widget) { campos_->addWidget(widget); }
 void FormDialog::agregar(QLayout *layout) { campos_->addLayout(layout); }
 
 void FormDialog::agregarEspacio(int alto) { campos_->addSpacing(alto); }
+
+void FormDialog::agregarBoton(QPushButton *boton) { otrosBotones_->addWidget(boton); }
 
 void FormDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);

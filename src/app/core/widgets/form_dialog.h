@@ -19,12 +19,16 @@
 //   };
 //   FormDialog::abrir(new ComisionDialog(page), [](bool aceptado) { ... });
 //
+// A dialog with other buttons adds them with agregarBoton; they stand left of "Cancelar" and
+// the confirming button, in the order added (an empty text leaves either out).
+//
 // Children by object name: "tituloDialogo", "cancelar", and the confirming button's name.
 
 #include <QDialog>
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -35,7 +39,7 @@ class FormDialog : public QDialog {
 public:
     struct Opciones {
         QString titulo;                                         // also the window's title
-        QString confirmar;                                      // the confirming button's text
+        QString confirmar;                                      // the confirming button's text; empty: hidden
         QString nombreConfirmar = QStringLiteral("confirmar");  // its object name
         QString cancelar = QStringLiteral("Cancelar");          // empty: no such button (a notice)
         bool confirmarRelleno = false;                          // the confirming button filled, not text
@@ -56,6 +60,10 @@ public:
     void agregar(QWidget *widget);
     void agregar(QLayout *layout);
     void agregarEspacio(int alto);
+    // Adds a button to the row, left of "Cancelar" and the confirming one.
+    void agregarBoton(QPushButton *boton);
+    // A button in the style of the row: text, or filled when `relleno`.
+    static QPushButton *boton(const QString &texto, const QString &nombre, bool relleno = false);
     // The widget that takes the keyboard focus when the dialog shows.
     void enfocarAlAbrir(QWidget *widget) { foco_ = widget; }
 
@@ -71,7 +79,8 @@ protected:
 private:
     QLabel *titulo_;
     QVBoxLayout *campos_;
-    QPushButton *confirmar_;
+    QHBoxLayout *otrosBotones_;
+    QPushButton *confirmar_ = nullptr;
     QPushButton *cancelar_ = nullptr;
     QWidget *foco_ = nullptr;
     bool cerrarAlTocarFuera_;

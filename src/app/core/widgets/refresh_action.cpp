@@ -8,12 +8,12 @@
 #include <QShortcut>
 #include <QStackedLayout>
 
-RefreshAction::RefreshAction(QWidget *page, Refresh refresh, QWidget *parent)
+RefreshAction::RefreshAction(QWidget *page, Refresh refresh, QWidget *parent, const QColor &color)
     : QWidget(parent), refresh_(std::move(refresh)) {
     setObjectName(QStringLiteral("actualizar"));
-    button_ = new IconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualizar"));
+    button_ = new IconButton(QStringLiteral("refresh"), color, QStringLiteral("Actualizar"));
     auto *spinnerBox = new QWidget;
-    spinner_ = new BusySpinner(Qt::white, 20, 2, spinnerBox);
+    spinner_ = new BusySpinner(color, 20, 2, spinnerBox);
     spinnerBox->setFixedSize(button_->sizeHint());
     spinner_->move((spinnerBox->width() - 20) / 2, (spinnerBox->height() - 20) / 2);
     auto *stack = new QStackedLayout(this);

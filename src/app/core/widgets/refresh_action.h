@@ -1,8 +1,8 @@
 #pragma once
 
-// The refresh action of a title row, the desktop's form of pull-to-refresh: a white "refresh"
-// icon button with the tooltip "Actualizar", and F5 on its page while the page is shown.
-// While a refresh runs the icon gives way to a white spinner and further presses are ignored.
+// The refresh action of a title row, the desktop's form of pull-to-refresh: a "refresh" icon
+// button (white by default) with the tooltip "Actualizar", and F5 on its page while the page is shown.
+// While a refresh runs the icon gives way to a spinner and further presses are ignored.
 //
 //   auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
 //   new AppScaffold(title, body, {.actions = {refresh}});
@@ -12,6 +12,7 @@
 
 #include "core/async/tasks.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -24,8 +25,9 @@ public:
     using Refresh = std::function<async::Task<void>()>;
 
     // `page` holds the F5 shortcut; `refresh` should handle its own failures (one that escapes
-    // goes to the developer output).
-    RefreshAction(QWidget *page, Refresh refresh, QWidget *parent = nullptr);
+    // goes to the developer output). `color`: of the icon and the spinner (palette::ink on a
+    // light title bar).
+    RefreshAction(QWidget *page, Refresh refresh, QWidget *parent = nullptr, const QColor &color = Qt::white);
 
     void trigger();
     bool isRunning() const { return running_; }

@@ -161,9 +161,7 @@ async::Task<void> CajaScreen::refrescar() {
     co_await controller->refresh();
 }
 
-void CajaScreen::mostrarError(std::exception_ptr error) {
-    snack_bar::show(this, ValidationErrors::messageOf(error));
-}
+void CajaScreen::mostrarError(std::exception_ptr error) { snack_bar::show(this, ValidationErrors::messageOf(error)); }
 
 void CajaScreen::setBusy(bool busy) {
     if (busy_ == busy) return;

@@ -13,7 +13,7 @@
 
 class AppTextField;
 class CampoMonto;
-class QPushButton;
+class SelectorSegmentado;
 
 struct MovimientoCaja {
     qint64 monto = 0; // cents, above 0
@@ -34,7 +34,7 @@ private:
     explicit MovimientoDialog(QWidget *parent);
     void confirmar() override;
 
-    QPushButton *ingreso_;
+    SelectorSegmentado *tipo_;
     CampoMonto *monto_;
     AppTextField *motivo_;
     std::optional<MovimientoCaja> resultado_;

@@ -12,7 +12,6 @@
 #include "core/widgets/snack_bar.h"
 #include "providers/articulos_providers.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -84,14 +83,12 @@ ArticuloSearchField::ArticuloSearchField(OnSeleccionado onSeleccionado, bool com
     col->setSpacing(6);
 
     spinner_ = new BusySpinner(palette::primary, 18, 2);
-    spinner_->hide();
     campo_ = new AppTextField({.label = QStringLiteral("Buscar artículo por descripción o código..."),
-                               .suffix = spinner_},
+                               .suffix = spinner_,
+                               .leadingIcon = QStringLiteral("search")},
                               this);
     campo_->setObjectName(QStringLiteral("buscarArticulo"));
-    // The search mark in front of the text.
-    auto *lupa = new QAction(material_icons::icon(QStringLiteral("search"), palette::muted), QString(), campo_);
-    campo_->lineEdit()->addAction(lupa, QLineEdit::LeadingPosition);
+    spinner_->hide(); // shown while a search runs
     col->addWidget(campo_);
 
     caja_ = new QFrame(this);

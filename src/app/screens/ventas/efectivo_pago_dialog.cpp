@@ -38,6 +38,7 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 montoCentavos, QWidget *parent)
 
     // Anything but an amount is dropped as it is typed.
     campo_ = new CampoMonto(QStringLiteral("¿Con cuánto paga?"), contenido);
+    campo_->setObjectName(QStringLiteral("monto"));
     campo_->filtrarAlTipear();
     col->addWidget(campo_);
 

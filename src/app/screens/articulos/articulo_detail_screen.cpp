@@ -1,0 +1,128 @@
+#include "screens/articulos/articulo_detail_screen.h"
+
+#include "controllers/articulos_controller.h"
+#include "controllers/auth_controller.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/simple_page.h"
+#include "core/state/state.h"
+#include "core/theme/palette.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/icon_button.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/plain_label.h"
+#include "core/widgets/snack_bar.h"
+#include "providers/articulos_providers.h"
+#include "screens/articulos/ajustar_stock_dialog.h"
+#include "screens/articulos/articulo_ficha.h"
+#include "screens/articulos/articulo_form_screen.h"
+#include "screens/articulos/articulos_permiso.h"
+#include "screens/articulos/movimientos_historial.h"
+#include "screens/login/session_guard.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace ac = articulos_controller;
+
+ArticuloDetailScreen::ArticuloDetailScreen(QString id, QWidget *parent) : QWidget(parent), id_(std::move(id)) {
+    setObjectName(QStringLiteral("articuloDetailScreen"));
+    consumer_ = new state::Consumer(this, [this] { render(); });
+
+    contenido_ = new QWidget;
+    auto *columna = new QVBoxLayout(contenido_);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(12);
+    columnaFicha_ = new QVBoxLayout;
+    columnaFicha_->setContentsMargins(0, 0, 0, 0);
+    columna->addLayout(columnaFicha_);
+    auto *divisor = new QFrame;
+    divisor->setFrameShape(QFrame::HLine);
+    columna->addSpacing(4);
+    columna->addWidget(divisor);
+    auto *encabezado = new PlainLabel(QStringLiteral("Historial de movimientos"));
+    encabezado->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 600; color: %1;").arg(palette::ink.name()));
+    columna->addWidget(encabezado);
+    historial_ = new MovimientosHistorial;
+    historial_->setObjectName(QStringLiteral("historial"));
+    columna->addWidget(historial_);
+    // Room for the floating button over the last movement.
+    columna->addSpacing(72);
+
+    pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(16, 16, 16, 16)});
+    pagina_->setObjectName(QStringLiteral("pagina"));
+
+    auto *page = new SimplePage(QStringLiteral("Detalle del artículo"), pagina_);
+    editar_ = new IconButton(QStringLiteral("edit"), palette::ink, QStringLiteral("Editar"));
+    editar_->setObjectName(QStringLiteral("editar"));
+    connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
+    page->addAction(editar_);
+    ajustar_ = FloatingActionButton::extendido(QStringLiteral("tune"), QStringLiteral("Ajustar stock"));
+    ajustar_->setObjectName(QStringLiteral("ajustarStock"));
+    connect(ajustar_, &QAbstractButton::clicked, this, [this] { ajustarStock(); });
+    page->setFloatingActionButton(ajustar_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    consumer_->renderNow();
+    session_guard::returnToLoginOnSignOut(this, consumer_);
+}
+
+void ArticuloDetailScreen::render() {
+    const bool puede = articulos_permiso::puedeModificar(consumer_->watch(auth_controller::authControllerProvider));
+    editar_->setVisible(puede);
+    ajustar_->setVisible(puede);
+    ajustar_->setEnabled(!ajustando_);
+
+    const auto articulo = consumer_->watch(ac::articuloDetailProvider(id_));
+    historial_->mostrar(consumer_->watch(ac::articuloMovimientosProvider(id_)));
+    const ArticuloModel *a = pagina_->mostrar(articulo);
+    if (!a) return;
+    if (!ficha_ || !(ficha_->articulo() == *a)) {
+        if (ficha_) ficha_->deleteLater();
+        ficha_ = new ArticuloFicha(*a);
+        ficha_->setObjectName(QStringLiteral("ficha"));
+        columnaFicha_->addWidget(ficha_);
+    }
+    pagina_->mostrarContenido(contenido_);
+}
+
+void ArticuloDetailScreen::editar() {
+    const auto articulo = consumer_->read(ac::articuloDetailProvider(id_));
+    const ArticuloModel *a = articulo.valueOrNull();
+    if (!a) return;
+    if (Navigator *n = Navigator::of(this)) n->push(new ArticuloFormScreen(*a));
+}
+
+void ArticuloDetailScreen::ajustarStock() {
+    if (ajustando_) return;
+    auto alive = async::guard(this);
+    AjustarStockDialog::abrir(this, [alive](std::optional<AjusteStock> ajuste) {
+        if (!alive || !ajuste || alive->ajustando_) return;
+        alive->ajustando_ = true;
+        alive->consumer_->scheduleRender();
+        async::whenDone(alive->enviarAjuste(ajuste->cantidad, ajuste->nota), [alive](std::exception_ptr) {
+            if (!alive) return;
+            alive->ajustando_ = false;
+            alive->consumer_->scheduleRender();
+        });
+    });
+}
+
+async::Task<void> ArticuloDetailScreen::enviarAjuste(qint64 cantidad, QString nota) {
+    auto alive = async::guard(this);
+    QString mensaje;
+    try {
+        auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
+        co_await repository->ajustarStock(id_, cantidad, nota);
+        if (!alive) co_return;
+        consumer_->invalidate(ac::articuloDetailProvider(id_));
+        consumer_->invalidate(ac::articuloMovimientosProvider(id_));
+        consumer_->invalidate(ac::articulosListProvider);
+        mensaje = QStringLiteral("Stock ajustado");
+    } catch (...) {
+        mensaje = QStringLiteral("Error al ajustar stock: ") + async::describe(std::current_exception());
+    }
+    if (alive) snack_bar::show(this, mensaje);
+}

@@ -1,0 +1,360 @@
+// The Point charge dialog against the scripted service, with the clock in the test's hands:
+// terminals, the charge, the two-second reads and the cancellation that reads once more.
+#include "app_fixture.h"
+#include "fake_timers.h"
+
+#include "core/theme/app_theme.h"
+#include "providers/mercado_pago_providers.h"
+#include "screens/ventas/point_charge_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <future>
+
+using test::Answer;
+using namespace std::chrono_literals;
+
+namespace point_dialog_test {
+
+using Etapa = PointChargeDialog::Etapa;
+using OJson = nlohmann::ordered_json;
+
+constexpr const char *kIntent = "/tenant/mercadopago/payment-intent/ord-1";
+
+OJson terminal(const char *id) { return {{"id", id}, {"operating_mode", "PDV"}}; }
+
+// An answer held back until the test lets it go (a read still running on the service).
+class Compuerta {
+public:
+    test::FakeService::Handler retener(Answer answer) {
+        return [this, answer](const test::RecordedRequest &) {
+            abierta_.wait_for(10s);
+            return answer;
+        };
+    }
+    void abrir() { promesa_.set_value(); }
+
+private:
+    std::promise<void> promesa_;
+    std::shared_future<void> abierta_ = promesa_.get_future().share();
+};
+
+class PointChargeDialogTest : public test::AppFixture {
+protected:
+    test::FakeTimers timers;
+    std::unique_ptr<test::FakeTimersScope> scope;
+    std::unique_ptr<QWidget> ventana;
+    std::shared_ptr<MercadoPagoRepository> repository;
+    QPointer<PointChargeDialog> dialog;
+    std::optional<std::optional<QString>> resultado; // set once the dialog closed
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        scope = std::make_unique<test::FakeTimersScope>(timers);
+        ventana = std::make_unique<QWidget>();
+        ventana->resize(800, 600);
+        AppTheme::light().apply(ventana.get());
+        ventana->show();
+        repository = container().read(mercado_pago_providers::mercadoPagoRepositoryProvider);
+    }
+    void TearDown() override {
+        ventana.reset();
+        repository.reset();
+        scope.reset();
+        AppFixture::TearDown();
+    }
+
+    void unaTerminal() {
+        service.on("GET", "/tenant/mercadopago/devices",
+                   Answer::json({{"devices", {terminal("T1")}}, {"otros_dispositivos", OJson::array()}}));
+        service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json(201, {{"payment_intent_id", "ord-1"}}));
+    }
+    void estados(std::vector<const char *> status) {
+        std::vector<Answer> answers;
+        for (const char *s : status) answers.push_back(Answer::json({{"id", "ord-1"}, {"status", s}}));
+        service.on("GET", kIntent, answers);
+    }
+    void abrir(qint64 monto = 12345) {
+        delete dialog.data();
+        resultado.reset();
+        dialog = new PointChargeDialog(monto, repository, ventana.get());
+        QObject::connect(dialog, &QDialog::finished, ventana.get(), [this] { resultado = dialog->resultado(); });
+        dialog->open();
+    }
+    bool esperarEtapa(Etapa etapa) {
+        return test::waitUntil([&] { return dialog && dialog->etapa() == etapa; });
+    }
+    // The intent exists and the poll timer runs.
+    bool esperarCobro() {
+        return test::waitUntil([&] { return dialog && boton("cancelar")->isEnabled(); });
+    }
+    QPushButton *boton(const char *nombre) const { return dialog->findChild<QPushButton *>(QString::fromLatin1(nombre)); }
+    QStringList botonesVisibles() const {
+        QStringList nombres;
+        for (auto *b : dialog->findChildren<QPushButton *>())
+            if (b->isVisible() && !b->objectName().isEmpty() && b->objectName() != "terminal") nombres << b->objectName();
+        return nombres;
+    }
+    size_t lecturas() const { return service.requests("GET", kIntent).size(); }
+    // Moves the clock one poll interval and waits until that tick's read, if any, is handled.
+    void tick() {
+        const size_t antes = service.requests().size();
+        timers.advance(2s);
+        test::waitUntil([&] { return !dialog || (!dialog->consultaEnCurso() && service.requests().size() >= antes); });
+    }
+    bool esperarCierre() {
+        return test::waitUntil([&] { return resultado.has_value(); });
+    }
+};
+
+TEST_F(PointChargeDialogTest, OneIntegratedTerminalIsChargedAtOnceForTheFullAmount) {
+    Compuerta creacion;
+    service.on("GET", "/tenant/mercadopago/devices",
+               Answer::json({{"devices", {terminal("T 1/a")}}}));
+    service.on("POST", "/tenant/mercadopago/payment-intent",
+               creacion.retener(Answer::json(201, {{"payment_intent_id", "ord-1"}})));
+    abrir(12345);
+    EXPECT_EQ(dialog->etapa(), Etapa::cargandoDispositivos);
+    EXPECT_EQ(botonesVisibles(), QStringList{"cerrar"});
+    ASSERT_TRUE(esperarEtapa(Etapa::esperandoPago));
+    ASSERT_TRUE(service.waitForRequests(2));
+    // While the intent is being created there is nothing to cancel yet.
+    EXPECT_EQ(botonesVisibles(), QStringList{"cancelar"});
+    EXPECT_FALSE(boton("cancelar")->isEnabled());
+    creacion.abrir();
+    ASSERT_TRUE(esperarCobro());
+    const auto post = service.requests("POST", "/tenant/mercadopago/payment-intent");
+    ASSERT_EQ(post.size(), 1u);
+    EXPECT_EQ(post[0].body, R"({"device_id":"T 1/a","monto":12345})");
+    EXPECT_NE(dialog->findChild<QWidget *>("esperandoPago"), nullptr);
+    test::grabToPng(dialog, QStringLiteral("point_dialog_esperando"));
+}
+
+TEST_F(PointChargeDialogTest, ReadsEveryTwoSecondsUntil88ThenCancelsAndReadsOnceMore) {
+    unaTerminal();
+    estados({"OPEN"});
+    service.on("DELETE", kIntent, Answer::empty());
+    abrir();
+    ASSERT_TRUE(esperarCobro());
+    for (int segundo = 2; segundo <= 88; segundo += 2) {
+        tick();
+        ASSERT_EQ(lecturas(), size_t(segundo / 2)) << "at " << segundo << " s";
+    }
+    EXPECT_TRUE(service.requests("DELETE", kIntent).empty());
+    tick(); // 90 s: no read of its own; the cancellation and one more read
+    ASSERT_TRUE(esperarEtapa(Etapa::error));
+    const auto borrados = service.requests("DELETE", kIntent);
+    ASSERT_EQ(borrados.size(), 1u);
+    EXPECT_EQ(borrados[0].body, R"({"device_id":"T1"})");
+    EXPECT_EQ(lecturas(), 45u);
+    const auto todas = service.requests();
+    EXPECT_EQ(todas[todas.size() - 2].method, "DELETE");
+    EXPECT_EQ(todas.back().method, "GET");
+    EXPECT_EQ(dialog->mensaje(),
+              "El cobro puede seguir abierto: cancelalo en el Point antes de cerrar. Si la tarjeta ya se cobró, no "
+              "vuelvas a cobrar y tocá \"Registrar sin Point\".");
+    EXPECT_EQ(botonesVisibles(), (QStringList{"registrarSinPoint", "cerrar"}));
+    EXPECT_TRUE(timers.pending().empty());
+    timers.advance(10s);
+    EXPECT_EQ(lecturas(), 45u);
+    test::grabToPng(dialog, QStringLiteral("point_dialog_fallido"));
+    QTest::mouseClick(boton("registrarSinPoint"), Qt::LeftButton);
+    ASSERT_TRUE(esperarCierre());
+    EXPECT_EQ(*resultado, QStringLiteral("manual"));
+}
+
+TEST_F(PointChargeDialogTest, AnApprovedReadShowsTheApprovalAndAnswersTheIntent600msLater) {
+    unaTerminal();
+    estados({"OPEN", "ON_TERMINAL", "FINISHED"});
+    abrir();
+    ASSERT_TRUE(esperarCobro());
+    tick();
+    tick();
+    EXPECT_EQ(dialog->etapa(), Etapa::esperandoPago);
+    tick();
+    ASSERT_EQ(dialog->etapa(), Etapa::aprobado);
+    EXPECT_TRUE(botonesVisibles().isEmpty());
+    test::grabToPng(dialog, QStringLiteral("point_dialog_aprobado"));
+    timers.advance(599ms);
+    EXPECT_FALSE(resultado.has_value());
+    timers.advance(1ms);
+    ASSERT_TRUE(esperarCierre());
+    EXPECT_EQ(*resultado, QStringLiteral("ord-1"));
+    EXPECT_EQ(lecturas(), 3u);
+    EXPECT_TRUE(timers.pending().empty());
+}
+
+TEST_F(PointChargeDialogTest, ASlowReadMakesTheNextTickSkipAndStillCounts) {
+    unaTerminal();
+    Compuerta lenta;
+    service.on("GET", kIntent, lenta.retener(Answer::json({{"status", "OPEN"}})));
+    service.on("DELETE", kIntent, Answer::empty());
+    abrir();
+    ASSERT_TRUE(esperarCobro());
+    timers.advance(2s);
+    ASSERT_TRUE(test::waitUntil([&] { return lecturas() == 1; }));
+    timers.advance(2s); // the first read still runs: this tick only counts
+    EXPECT_EQ(lecturas(), 1u);
+    lenta.abrir();
+    ASSERT_TRUE(test::waitUntil([&] { return !dialog->consultaEnCurso(); }));
+    for (int i = 3; i <= 44; ++i) tick();
+    EXPECT_EQ(lecturas(), 43u); // 44 ticks, one skipped
+    tick();                     // the 45th cancels
+    ASSERT_TRUE(test::waitUntil([&] { return lecturas() == 44u && dialog->etapa() == Etapa::error; }));
+    EXPECT_EQ(service.requests("DELETE", kIntent).size(), 1u);
+}
+
+TEST_F(PointChargeDialogTest, CancellingReadsTheStateOnceMoreAndThatStateDecides) {
+    struct Case {
+        const char *name;
+        Answer borrado;
+        Answer lectura;
+        std::optional<Etapa> etapa;          // still open in this stage, or closed
+        std::optional<QString> resultado;    // when closed
+    };
+    const std::vector<Case> cases = {
+        {"approved before the cancellation", Answer::empty(), Answer::json({{"status", "approved"}}), std::nullopt,
+         QStringLiteral("ord-1")},
+        {"cancelled", Answer::empty(), Answer::json({{"status", "CANCELED"}}), std::nullopt, std::nullopt},
+        {"still open", Answer::empty(), Answer::json({{"status", "ON_TERMINAL"}}), Etapa::error, std::nullopt},
+        {"the read fails", Answer::empty(), Answer::json(500, {{"message", "x"}}), Etapa::error, std::nullopt},
+        {"the cancellation fails", Answer::json(409, {{"message", "no"}}), Answer::json({{"status", "REJECTED"}}),
+         std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRoutes();
+        service.clearRequests();
+        unaTerminal();
+        service.on("GET", kIntent, c.lectura);
+        service.on("DELETE", kIntent, c.borrado);
+        abrir();
+        ASSERT_TRUE(esperarCobro());
+        QTest::mouseClick(boton("cancelar"), Qt::LeftButton);
+        EXPECT_EQ(boton("cancelar")->text(), "Cancelando...");
+        EXPECT_FALSE(boton("cancelar")->isEnabled());
+        if (c.etapa) {
+            ASSERT_TRUE(esperarEtapa(*c.etapa));
+            EXPECT_EQ(botonesVisibles(), (QStringList{"registrarSinPoint", "cerrar"}));
+            QTest::mouseClick(boton("cerrar"), Qt::LeftButton);
+            ASSERT_TRUE(esperarCierre());
+            EXPECT_EQ(*resultado, std::nullopt);
+        } else {
+            if (c.resultado) { ASSERT_TRUE(esperarEtapa(Etapa::aprobado)); }
+            timers.advance(600ms);
+            ASSERT_TRUE(esperarCierre());
+            EXPECT_EQ(*resultado, c.resultado);
+        }
+        EXPECT_EQ(service.requests("DELETE", kIntent).size(), 1u);
+        EXPECT_EQ(lecturas(), 1u);
+        EXPECT_TRUE(timers.pending().empty());
+    }
+}
+
+TEST_F(PointChargeDialogTest, AReadAnsweredAfterCancelIsPressedIsIgnored) {
+    unaTerminal();
+    Compuerta poll;
+    std::atomic<int> lectura = 0;
+    service.on("GET", kIntent, [&](const test::RecordedRequest &r) {
+        if (++lectura == 1) return poll.retener(Answer::json({{"status", "FINISHED"}}))(r);
+        return Answer::json({{"status", "CANCELED"}});
+    });
+    service.on("DELETE", kIntent, Answer::empty());
+    abrir();
+    ASSERT_TRUE(esperarCobro());
+    timers.advance(2s);
+    ASSERT_TRUE(test::waitUntil([&] { return lecturas() == 1; }));
+    QTest::mouseClick(boton("cancelar"), Qt::LeftButton);
+    ASSERT_TRUE(service.waitForRequests(4)); // devices, intent, the held read, DELETE
+    poll.abrir();
+    ASSERT_TRUE(esperarCierre());
+    EXPECT_EQ(*resultado, std::nullopt);
+}
+
+TEST_F(PointChargeDialogTest, TerminalsDecideTheFirstStage) {
+    struct Case {
+        const char *name;
+        Answer devices;
+        std::vector<Answer> activaciones;
+        Etapa etapa;
+        QString mensaje;
+    };
+    const OJson otras = {{"devices", OJson::array()},
+                         {"otros_dispositivos", {{{"id", "A/1"}, {"operating_mode", "STANDALONE"}}, {{"id", "B 2"}}}}};
+    const std::vector<Case> cases = {
+        {"none at all", Answer::json({{"devices", OJson::array()}}), {}, Etapa::error,
+         "No encontramos ninguna terminal Point en tu cuenta de Mercado Pago."},
+        {"the list fails", Answer::json(500, {{"message", "x"}}), {}, Etapa::error,
+         "No pudimos consultar tus terminales Point."},
+        {"others switched", Answer::json(otras), {Answer::empty(), Answer::empty()}, Etapa::activandoModo,
+         "Listo. Reiniciá el Point y volvé a tocar Cobrar."},
+        {"a switch fails", Answer::json(otras), {Answer::json(403, {{"message", "no"}})}, Etapa::activandoModo,
+         "No pudimos activar el modo integrado. Lo puede hacer el administrador del negocio."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRoutes();
+        service.clearRequests();
+        service.on("GET", "/tenant/mercadopago/devices", c.devices);
+        if (!c.activaciones.empty()) service.on("POST", "^/tenant/mercadopago/devices/.*", c.activaciones);
+        abrir();
+        ASSERT_TRUE(esperarEtapa(c.etapa));
+        if (c.etapa == Etapa::activandoModo) {
+            EXPECT_EQ(botonesVisibles(), (QStringList{"activar", "cerrar"}));
+            QTest::mouseClick(boton("activar"), Qt::LeftButton);
+            ASSERT_TRUE(esperarEtapa(Etapa::error));
+            const auto posts = service.requests("POST", "^/tenant/mercadopago/devices/.*");
+            ASSERT_EQ(posts.size(), c.activaciones.size());
+            EXPECT_EQ(posts[0].target, "/tenant/mercadopago/devices/A%2F1/modo-integrado");
+            if (posts.size() > 1) { EXPECT_EQ(posts[1].target, "/tenant/mercadopago/devices/B%202/modo-integrado"); }
+        }
+        EXPECT_EQ(dialog->mensaje(), c.mensaje);
+        EXPECT_EQ(botonesVisibles(), (QStringList{"registrarSinPoint", "cerrar"}));
+        EXPECT_TRUE(service.requests("POST", "/tenant/mercadopago/payment-intent").empty());
+        QTest::mouseClick(boton("cerrar"), Qt::LeftButton);
+        ASSERT_TRUE(esperarCierre());
+        EXPECT_EQ(*resultado, std::nullopt);
+    }
+}
+
+TEST_F(PointChargeDialogTest, WithSeveralTerminalsTheChosenOneIsCharged) {
+    service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", {terminal("T1"), terminal("T2")}}}));
+    service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json(500, {{"message", "x"}}));
+    abrir(900);
+    ASSERT_TRUE(esperarEtapa(Etapa::eligiendoDispositivo));
+    const auto filas = dialog->findChildren<QPushButton *>("terminal");
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[1]->text(), "T2");
+    QTest::mouseClick(filas[1], Qt::LeftButton);
+    ASSERT_TRUE(esperarEtapa(Etapa::error));
+    EXPECT_EQ(dialog->mensaje(), "No pudimos iniciar el cobro en el Point.");
+    EXPECT_EQ(service.last().body, R"({"device_id":"T2","monto":900})");
+    EXPECT_TRUE(timers.pending().empty());
+}
+
+TEST_F(PointChargeDialogTest, OnlyItsOwnButtonsCloseItAndClosingLeavesNothingRunning) {
+    unaTerminal();
+    Compuerta lenta;
+    service.on("GET", kIntent, lenta.retener(Answer::json({{"status", "FINISHED"}})));
+    abrir();
+    ASSERT_TRUE(esperarCobro());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(resultado.has_value());
+    timers.advance(2s);
+    ASSERT_TRUE(test::waitUntil([&] { return lecturas() == 1; }));
+    // The page under it goes while a read runs: no timer is left and the late answer changes nothing.
+    delete dialog.data();
+    EXPECT_TRUE(timers.pending().empty());
+    lenta.abrir();
+    // The read's coroutine holds the repository until it has handled the late answer.
+    EXPECT_TRUE(test::waitUntil([&] { return repository.use_count() == 2; }));
+    EXPECT_FALSE(resultado.has_value());
+    EXPECT_TRUE(timers.pending().empty());
+}
+
+} // namespace point_dialog_test

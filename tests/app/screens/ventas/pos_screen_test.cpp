@@ -1,0 +1,564 @@
+// The point of sale against the scripted service: the charge flow of each payment method, the
+// Point charge kept across retries and visits, the two bodies, the invoice switch and the
+// result of a recorded sale.
+#include "app/screens/caja/caja_pages_fixture.h"
+
+#include "controllers/cart_controller.h"
+#include "controllers/venta_controller.h"
+#include "controllers/venta_en_curso.h"
+#include "core/widgets/interruptor.h"
+#include "core/widgets/primary_button.h"
+#include "screens/ventas/cart_list.h"
+#include "screens/ventas/cliente_buscador_dialog.h"
+#include "screens/ventas/cliente_selector_field.h"
+#include "screens/ventas/efectivo_pago_dialog.h"
+#include "screens/ventas/forma_pago_selector.h"
+#include "screens/ventas/point_charge_dialog.h"
+#include "screens/ventas/pos_screen.h"
+#include "screens/ventas/venta_resultado_dialog.h"
+
+#include <QLineEdit>
+
+using test::Answer;
+using test::OJson;
+using namespace std::chrono_literals;
+
+namespace pos_test {
+
+const char *const kIntent = "/tenant/mercadopago/payment-intent/ord-1";
+
+ArticuloModel articulo(const char *id, qint64 precio, const char *descripcion) {
+    ArticuloModel a;
+    a.id = QString::fromLatin1(id);
+    a.descripcion = QString::fromUtf8(descripcion);
+    a.codigoBarras = QStringLiteral("779%1").arg(a.id);
+    a.precioVenta = precio;
+    a.precioVigente = precio;
+    return a;
+}
+
+ClienteModel cliente(const char *id, const char *nombre, qint64 porcentaje = 0) {
+    ClienteModel c;
+    c.id = QString::fromLatin1(id);
+    c.nombre = QString::fromUtf8(nombre);
+    c.condicionIva = QStringLiteral("consumidor_final");
+    c.porcentajeDescuento = porcentaje;
+    return c;
+}
+
+OJson ventaJson(qint64 numero = 41, qint64 total = 10000) {
+    return {{"id", "v-srv"},       {"numero", numero},     {"subtotal", total},      {"descuento", 0},
+            {"total", total},      {"forma_pago", "efectivo"}, {"tipo_comprobante", "X"}, {"estado", "completada"},
+            {"created_at", "2026-03-07T09:00:00Z"}};
+}
+
+class PosScreenTest : public test::CajaPagesFixture {
+protected:
+    void SetUp() override {
+        CajaPagesFixture::SetUp();
+        conectado(false);
+        arca(false);
+        service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
+        service.on("GET", "/notificaciones", Answer::json({{"total", 0}, {"data", OJson::array()}}));
+        service.on("POST", "/ventas", Answer::json(201, ventaJson()));
+    }
+    // A new run: the page of the last one goes before its container.
+    void empezarDeNuevo() {
+        if (pages()->top()) pages()->replaceAll(new QWidget);
+        test::processEvents();
+        resetContainer();
+    }
+    void conectado(bool si) { service.on("GET", "/tenant/mercadopago/status", Answer::json({{"connected", si}})); }
+    void arca(bool activo, const char *ambiente = "produccion") {
+        service.on("GET", "/arca/estado", Answer::json({{"activo", activo}, {"ambiente", ambiente}}));
+    }
+    void unaTerminal() {
+        service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", {{{"id", "T1"}}}}}));
+        service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json(201, {{"payment_intent_id", "ord-1"}}));
+        service.on("GET", kIntent, Answer::json({{"status", "FINISHED"}}));
+    }
+    std::shared_ptr<CartNotifier> cart() { return container().read(cart_controller::cartProvider.notifier()); }
+    void tresLineas() {
+        cart()->agregar(articulo("a1", 150000, "Proteína whey 1 kg"));
+        cart()->agregar(articulo("a2", 35050, "Agua mineral 500 ml"));
+        cart()->agregar(articulo("a2", 35050, "Agua mineral 500 ml"));
+        cart()->agregar(articulo("a3", 990000, "Guantes de entrenamiento"));
+    }
+    PosScreen *abrirPos() {
+        auto *pos = open(new PosScreen);
+        // The Mercado Pago status and the invoicing status have been read.
+        EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/tenant/mercadopago/status").size() >= 1; }));
+        test::processEvents(5);
+        return pos;
+    }
+    PosScreen *pos() const { return top<PosScreen>(); }
+    VentaEnCurso enCurso() { return container().read(venta_en_curso::ventaEnCursoProvider); }
+    std::vector<test::RecordedRequest> ventas() const { return service.requests("POST", "/ventas"); }
+    void metodo(const QString &codigo) {
+        for (auto *b : pos()->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->text() == forma_pago_selector::etiquetaFormaPago(codigo)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                break;
+            }
+        ASSERT_EQ(pos()->formaPago(), codigo);
+    }
+    // Chooses the customer through the field's search dialog.
+    void elegirCliente(const ClienteModel &c) {
+        OJson json = {{"id", c.id.toStdString()},
+                      {"nombre", c.nombre.toStdString()},
+                      {"condicion_iva", "consumidor_final"},
+                      {"porcentaje_descuento", c.porcentajeDescuento}};
+        service.on("GET", "/clientes", Answer::json({{"data", {json}}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+        auto *campo = shown<ClienteSelectorField>(QStringLiteral("clienteSelector"));
+        ASSERT_NE(campo, nullptr);
+        QTest::mouseClick(campo, Qt::LeftButton);
+        ASSERT_TRUE(waitDialog<ClienteBuscadorDialog>());
+        type(QStringLiteral("buscarCliente"), c.nombre);
+        timers.advance(350ms);
+        QWidget *fila = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return (fila = shown(QStringLiteral("cliente"))) != nullptr; }));
+        QTest::mouseClick(fila, Qt::LeftButton);
+        ASSERT_TRUE(waitNoDialog());
+        ASSERT_TRUE(test::waitUntil([&] { return pos()->cliente() && pos()->cliente()->id == c.id; }));
+    }
+    void cobrar() { click(QStringLiteral("cobrar")); }
+    // Confirms the cash tender with `monto`.
+    void pagarEfectivo(const QString &monto) {
+        ASSERT_TRUE(waitDialog<EfectivoPagoDialog>());
+        type(QStringLiteral("monto"), monto);
+        click(QStringLiteral("confirmar"));
+    }
+    bool esperarResultado() { return waitDialog<VentaResultadoDialog>(); }
+    // The Point dialog holds its payment intent and polls: its "Cancelar" is enabled.
+    bool esperarCobroEnCurso() {
+        return test::waitUntil([&] {
+            auto *point = dialog<PointChargeDialog>();
+            auto *cancelar = point ? point->findChild<QPushButton *>(QStringLiteral("cancelar")) : nullptr;
+            return cancelar && cancelar->isEnabled();
+        });
+    }
+    QString totalMostrado() const { return textOf(QStringLiteral("total")); }
+};
+
+TEST_F(PosScreenTest, EveryMethodChargesItsWay) {
+    struct Case {
+        const char *name;
+        QString metodo;
+        std::optional<ClienteModel> cliente;
+        bool efectivo;              // the tender dialog opens and is confirmed
+        bool cancelar = false;      // ... or cancelled
+        QString mensaje;            // shown instead of charging
+        bool enviada = true;
+    };
+    const ClienteModel ana = cliente("c1", "Ana Gómez");
+    const std::vector<Case> cases = {
+        {"cash", QStringLiteral("efectivo"), std::nullopt, true},
+        {"cash cancelled", QStringLiteral("efectivo"), std::nullopt, true, true, {}, false},
+        {"transfer", QStringLiteral("transferencia"), std::nullopt, false},
+        {"card without a connected account", QStringLiteral("tarjeta"), std::nullopt, false},
+        {"current account without a customer", QStringLiteral("cuenta_corriente"), std::nullopt, false, false,
+         QStringLiteral("Elegí un cliente para vender a cuenta corriente"), false},
+        {"current account with a customer", QStringLiteral("cuenta_corriente"), ana, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        empezarDeNuevo();
+        service.clearRequests();
+        tresLineas();
+        pages()->replaceAll(new PosScreen);
+        pages()->window()->show();
+        test::processEvents();
+        metodo(c.metodo);
+        if (c.cliente) elegirCliente(*c.cliente);
+        cobrar();
+        if (c.efectivo) {
+            ASSERT_TRUE(waitDialog<EfectivoPagoDialog>());
+            if (c.cancelar) {
+                click(QStringLiteral("cancelar"));
+                ASSERT_TRUE(waitNoDialog());
+            } else {
+                pagarEfectivo(QStringLiteral("20000"));
+            }
+        } else {
+            EXPECT_EQ(dialog<EfectivoPagoDialog>(), nullptr);
+        }
+        if (!c.mensaje.isEmpty()) { EXPECT_TRUE(waitForMessage(c.mensaje)); }
+        if (!c.enviada) {
+            test::processEvents(5);
+            EXPECT_TRUE(ventas().empty());
+            EXPECT_EQ(enCurso().ventaId, std::nullopt) << "no sale id is made";
+            EXPECT_EQ(cart()->state().size(), 3u);
+            continue;
+        }
+        ASSERT_TRUE(esperarResultado());
+        ASSERT_EQ(ventas().size(), 1u);
+        const OJson body = ventas()[0].json();
+        EXPECT_EQ(body["forma_pago"], c.metodo.toStdString());
+        EXPECT_EQ(body.contains("cliente_id"), c.cliente.has_value());
+        EXPECT_FALSE(body.contains("mp_order_id"));
+        EXPECT_EQ(body["items"].size(), 3u);
+        EXPECT_TRUE(cart()->state().empty());
+        EXPECT_EQ(pos()->cliente(), std::nullopt);
+        EXPECT_EQ(pos()->formaPago(), c.metodo) << "the method stays";
+        EXPECT_EQ(shown<ClienteSelectorField>(QStringLiteral("clienteSelector"))->texto(), "Consumidor final");
+        click(QStringLiteral("nuevaVenta"));
+        ASSERT_TRUE(waitNoDialog());
+        EXPECT_EQ(container().read(venta_controller::ventaControllerProvider).valueOr(std::nullopt), std::nullopt);
+    }
+}
+
+TEST_F(PosScreenTest, AnEmptyCartCannotBeCharged) {
+    abrirPos();
+    EXPECT_FALSE(shown<PrimaryButton>(QStringLiteral("cobrar"))->isEnabled());
+    QTest::keyClick(shown(QStringLiteral("cuerpoEscritorio")), Qt::Key_F12);
+    test::processEvents();
+    EXPECT_EQ(dialog(), nullptr);
+    tresLineas();
+    EXPECT_TRUE(test::waitUntil([&] { return shown<PrimaryButton>(QStringLiteral("cobrar"))->isEnabled(); }));
+    QTest::keyClick(shown(QStringLiteral("cuerpoEscritorio")), Qt::Key_F12);
+    EXPECT_TRUE(waitDialog<EfectivoPagoDialog>());
+}
+
+TEST_F(PosScreenTest, ACardOnAConnectedAccountGoesThroughThePointDialog) {
+    conectado(true);
+    struct Case {
+        const char *name;
+        const char *boton;                 // pressed in the Point dialog, or none: approved
+        std::optional<std::string> orden; // "mp_order_id" sent, or none; no request when "-"
+    };
+    const std::vector<Case> cases = {
+        {"closed without a result", "cerrar", "-"},
+        {"recorded by hand", "registrarSinPoint", std::nullopt},
+        {"approved", nullptr, "ord-1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        empezarDeNuevo();
+        service.clearRequests();
+        if (c.boton) {
+            service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", OJson::array()}}));
+        } else {
+            unaTerminal();
+        }
+        tresLineas();
+        pages()->replaceAll(new PosScreen);
+        pages()->window()->show();
+        ASSERT_TRUE(test::waitUntil([&] { return pos()->mercadoPagoConectado(); }));
+        metodo(QStringLiteral("tarjeta"));
+        cobrar();
+        ASSERT_TRUE(waitDialog<PointChargeDialog>());
+        auto *point = dialog<PointChargeDialog>();
+        if (c.boton) {
+            ASSERT_TRUE(test::waitUntil([&] { return point->etapa() == PointChargeDialog::Etapa::error; }));
+            click(QString::fromLatin1(c.boton));
+        } else {
+            ASSERT_TRUE(esperarCobroEnCurso());
+            timers.advance(2s);
+            ASSERT_TRUE(test::waitUntil([&] { return point->etapa() == PointChargeDialog::Etapa::aprobado; }));
+            timers.advance(600ms);
+        }
+        if (c.orden == std::optional<std::string>("-")) {
+            ASSERT_TRUE(waitNoDialog());
+            test::processEvents(5);
+            EXPECT_TRUE(ventas().empty());
+            EXPECT_EQ(enCurso(), VentaEnCurso{});
+            continue;
+        }
+        ASSERT_TRUE(esperarResultado());
+        ASSERT_EQ(ventas().size(), 1u);
+        const OJson body = ventas()[0].json();
+        EXPECT_EQ(body.contains("mp_order_id"), c.orden.has_value());
+        if (c.orden) { EXPECT_EQ(body["mp_order_id"], *c.orden); }
+        EXPECT_EQ(enCurso(), VentaEnCurso{}) << "a recorded sale forgets its charge";
+    }
+}
+
+// A card charged on the terminal and a sale the service refused: every retry sends the same
+// sale id and the same charge, never a second card charge, also after leaving the page or with
+// another method chosen; the lines and the customer stay as charged meanwhile.
+TEST_F(PosScreenTest, ARetryAfterAnApprovedChargeReusesTheSaleIdAndTheCharge) {
+    conectado(true);
+    unaTerminal();
+    service.on("POST", "/ventas", Answer::json(422, {{"message", "Sin stock"}}));
+    tresLineas();
+    abrirPos();
+    elegirCliente(cliente("c1", "Ana Gómez", 10));
+    metodo(QStringLiteral("tarjeta"));
+    cobrar();
+    ASSERT_TRUE(waitDialog<PointChargeDialog>());
+    ASSERT_TRUE(esperarCobroEnCurso());
+    timers.advance(2s);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog<PointChargeDialog>()->etapa() == PointChargeDialog::Etapa::aprobado; }));
+    timers.advance(600ms);
+    ASSERT_TRUE(waitForMessage(QStringLiteral("No pudimos registrar la venta. Probá de nuevo.")));
+    ASSERT_EQ(ventas().size(), 1u);
+    const OJson primera = ventas()[0].json();
+    EXPECT_EQ(primera["mp_order_id"], "ord-1");
+    EXPECT_EQ(primera["cliente_id"], "c1");
+
+    // Locked as charged, and the page says why.
+    ASSERT_TRUE(waitShown(QStringLiteral("avisoCobroPoint")));
+    EXPECT_FALSE(shown<CartList>(QStringLiteral("cartList"))->isEnabled());
+    EXPECT_FALSE(shown<ClienteSelectorField>(QStringLiteral("clienteSelector"))->isEnabled());
+    test::grabToPng(pos(), QStringLiteral("pos_cobro_point_retenido"));
+
+    struct Intento {
+        const char *name;
+        bool salirYVolver;
+        QString metodo;
+    };
+    for (const Intento &i : {Intento{"again", false, QStringLiteral("tarjeta")},
+                             Intento{"after leaving the page", true, QStringLiteral("tarjeta")},
+                             Intento{"with another method", false, QStringLiteral("transferencia")}}) {
+        SCOPED_TRACE(i.name);
+        if (i.salirYVolver) {
+            pages()->replaceAll(new QWidget);
+            test::processEvents();
+            abrirPos();
+            EXPECT_EQ(pos()->cliente()->id, "c1") << "the charged customer comes back";
+            ASSERT_TRUE(test::waitUntil([&] { return pos()->mercadoPagoConectado(); }));
+            metodo(QStringLiteral("tarjeta"));
+        }
+        metodo(i.metodo);
+        const size_t antes = ventas().size();
+        cobrar();
+        ASSERT_TRUE(test::waitUntil([&] { return ventas().size() == antes + 1; }));
+        EXPECT_EQ(dialog<PointChargeDialog>(), nullptr);
+        const OJson body = ventas().back().json();
+        EXPECT_EQ(body["id"], primera["id"]);
+        EXPECT_EQ(body["mp_order_id"], "ord-1");
+        EXPECT_EQ(body["cliente_id"], "c1");
+        EXPECT_EQ(body["forma_pago"], i.metodo.toStdString());
+        ASSERT_TRUE(waitForMessage(QStringLiteral("No pudimos registrar la venta. Probá de nuevo.")));
+    }
+    EXPECT_EQ(service.requests("POST", "/tenant/mercadopago/payment-intent").size(), 1u);
+
+    service.on("POST", "/ventas", Answer::json(201, ventaJson()));
+    cobrar();
+    ASSERT_TRUE(esperarResultado());
+    EXPECT_EQ(ventas().back().json()["id"], primera["id"]);
+    EXPECT_EQ(enCurso(), VentaEnCurso{});
+    EXPECT_FALSE(shown(QStringLiteral("avisoCobroPoint")));
+}
+
+TEST_F(PosScreenTest, TheCustomersDiscountLowersTheTotalAndTheTender) {
+    cart()->agregar(articulo("a1", 10000, "Clase suelta"));
+    abrirPos();
+    EXPECT_EQ(totalMostrado(), "$ 100");
+    elegirCliente(cliente("c1", "Ana Gómez", 10));
+    EXPECT_TRUE(test::waitUntil([&] { return totalMostrado() == "$ 90"; })) << totalMostrado().toStdString();
+    cobrar();
+    ASSERT_TRUE(waitDialog<EfectivoPagoDialog>());
+    type(QStringLiteral("monto"), QStringLiteral("89,99"));
+    EXPECT_FALSE(dialog<EfectivoPagoDialog>()->puedeConfirmar());
+    type(QStringLiteral("monto"), QStringLiteral("90"));
+    EXPECT_EQ(dialog<EfectivoPagoDialog>()->vueltoCentavos(), 0); // due 9000 cents
+}
+
+TEST_F(PosScreenTest, The900WideWindowUsesThePhoneBodyAnd901TheDesktopOne) {
+    tresLineas();
+    abrirPos();
+    for (const auto &[ancho, celular] : {std::pair{900, true}, std::pair{901, false}, std::pair{1280, false}}) {
+        SCOPED_TRACE(ancho);
+        pages()->window()->resize(ancho, 800);
+        test::processEvents();
+        EXPECT_EQ(pos()->esCelular(), celular);
+        EXPECT_EQ(shown(QStringLiteral("cuerpoCelular")) != nullptr, celular);
+        EXPECT_EQ(shown(QStringLiteral("cuerpoEscritorio")) != nullptr, !celular);
+        EXPECT_EQ(shown<PrimaryButton>(QStringLiteral("cobrar"))->label(), celular ? "Cobrar" : "Cobrar  (F12)");
+        EXPECT_EQ(shown<CartList>(QStringLiteral("cartList"))->compacto(), celular);
+    }
+}
+
+TEST_F(PosScreenTest, TheInvoiceSwitchShowsOnlyWithInvoicingActive) {
+    struct Case {
+        const char *name;
+        bool activo;
+        const char *ambiente;
+        bool encendido;
+        QString subtitulo;
+        const char *tipo;
+    };
+    const std::vector<Case> cases = {
+        {"inactive", false, "produccion", true, {}, "X"},
+        {"test mode", true, "homologacion", true, QStringLiteral("En modo prueba: no tiene validez fiscal"), "F"},
+        {"production", true, "produccion", true, QStringLiteral("Se pide el CAE a ARCA al cobrar"), "F"},
+        {"switched off", true, "produccion", false, QStringLiteral("Se pide el CAE a ARCA al cobrar"), "X"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        arca(c.activo, c.ambiente);
+        empezarDeNuevo();
+        service.clearRequests();
+        cart()->agregar(articulo("a1", 10000, "Clase suelta"));
+        pages()->replaceAll(new PosScreen);
+        pages()->window()->show();
+        ASSERT_TRUE(test::waitUntil([&] { return !service.requests("GET", "/arca/estado").empty(); }));
+        test::processEvents(5);
+        EXPECT_EQ(shown(QStringLiteral("filaFactura")) != nullptr, c.activo);
+        if (c.activo) {
+            EXPECT_EQ(textOf(QStringLiteral("subtituloFactura")), c.subtitulo);
+            if (!c.encendido) QTest::mouseClick(shown<Interruptor>(QStringLiteral("factura")), Qt::LeftButton);
+        }
+        metodo(QStringLiteral("transferencia"));
+        cobrar();
+        ASSERT_TRUE(test::waitUntil([&] { return ventas().size() == 1; }));
+        EXPECT_EQ(ventas()[0].json()["tipo_comprobante"], c.tipo);
+    }
+}
+
+TEST_F(PosScreenTest, TheResultDialogTellsTheSaleAndItsVoucher) {
+    VentaModel online;
+    online.numero = 41;
+    online.total = 1234550;
+    VentaModel offline;
+    offline.pendienteSync = true;
+    offline.total = 9000;
+    const auto conVoucher = [](const char *estado) {
+        VentaModel v;
+        v.numero = 7;
+        v.total = 10000;
+        ComprobanteArcaModel c;
+        c.estado = QString::fromLatin1(estado);
+        c.nombreTipo = QStringLiteral("Factura B");
+        c.numeroCompleto = QStringLiteral("0003-00000015");
+        c.cae = QStringLiteral("74123456789012");
+        c.error = QStringLiteral("CUIT inválido");
+        v.comprobanteArca = c;
+        return v;
+    };
+    struct Case {
+        const char *name;
+        VentaModel venta;
+        bool facturaPedida;
+        QString titulo, resumen, comprobante;
+        QColor color;
+    };
+    const std::vector<Case> cases = {
+        {"online without voucher", online, true, "¡Venta registrada!", "Venta #41\nTotal: $ 12.345,50", {}, {}},
+        {"offline, invoice asked", offline, true, "Venta guardada sin conexión",
+         "Se sincroniza sola apenas vuelva internet.\nTotal: $ 90", "La factura se hace al sincronizar.",
+         QColor(0xE8A23C)},
+        {"offline, no invoice", offline, false, "Venta guardada sin conexión",
+         "Se sincroniza sola apenas vuelva internet.\nTotal: $ 90", {}, {}},
+        {"authorised", conVoucher("autorizado"), true, "¡Venta registrada!", "Venta #7\nTotal: $ 100",
+         "Factura B 0003-00000015\nCAE 74123456789012", QColor(0x1E9E6F)},
+        {"rejected", conVoucher("rechazado"), true, "¡Venta registrada!", "Venta #7\nTotal: $ 100",
+         "ARCA rechazó la factura: CUIT inválido", QColor(0xE0505F)},
+        {"pending", conVoucher("pendiente"), true, "¡Venta registrada!", "Venta #7\nTotal: $ 100",
+         "La factura queda pendiente: se pide sola apenas ARCA responda.", QColor(0xE8A23C)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VentaResultadoDialog::titulo(c.venta), c.titulo);
+        EXPECT_EQ(VentaResultadoDialog::resumen(c.venta), c.resumen);
+        const auto comprobante = VentaResultadoDialog::comprobante(c.venta, c.facturaPedida);
+        EXPECT_EQ(comprobante.texto, c.comprobante);
+        if (!c.comprobante.isEmpty()) { EXPECT_EQ(comprobante.color, c.color); }
+
+        VentaResultadoDialog d(c.venta, {.facturaPedida = c.facturaPedida, .imprimirFactura = [](bool) {}});
+        const bool autorizado = c.venta.comprobanteArca && c.venta.comprobanteArca->autorizado();
+        EXPECT_EQ(d.findChild<QPushButton *>("ticket") != nullptr, autorizado);
+        EXPECT_EQ(d.findChild<QPushButton *>("facturaA4") != nullptr, autorizado);
+        EXPECT_EQ(d.findChild<QPushButton *>("imprimirTicket"), nullptr);
+        EXPECT_NE(d.findChild<QPushButton *>("nuevaVenta"), nullptr);
+        EXPECT_EQ(d.findChild<QLabel *>("comprobante") != nullptr, !c.comprobante.isEmpty());
+    }
+}
+
+TEST_F(PosScreenTest, TheFiscalTicketNamesTheModelThatCannotPrintYet) {
+    for (const auto &[puerto, mensaje] : {std::pair{QString(), false}, std::pair{QStringLiteral("COM1"), true}}) {
+        SCOPED_TRACE(puerto.toStdString());
+        UserModel u = test::administradorDeCaja();
+        u.impresoraFiscalMarca = QStringLiteral("hasar_250");
+        if (!puerto.isEmpty()) u.impresoraFiscalPuerto = puerto;
+        usuario = u;
+        empezarDeNuevo();
+        cart()->agregar(articulo("a1", 10000, "Clase suelta"));
+        pages()->replaceAll(new PosScreen);
+        pages()->window()->show();
+        metodo(QStringLiteral("transferencia"));
+        cobrar();
+        ASSERT_TRUE(esperarResultado());
+        click(QStringLiteral("imprimirTicket"));
+        test::processEvents(5);
+        EXPECT_NE(dialog<VentaResultadoDialog>(), nullptr) << "the dialog stays";
+        if (mensaje) {
+            EXPECT_TRUE(test::waitUntil([&] {
+                return !messages().isEmpty() && messages().constLast().startsWith("Todavía no hay soporte para imprimir en ");
+            })) << messages().join(" | ").toStdString();
+        } else {
+            EXPECT_TRUE(messages().isEmpty());
+        }
+        click(QStringLiteral("nuevaVenta"));
+        ASSERT_TRUE(waitNoDialog());
+    }
+}
+
+TEST_F(PosScreenTest, AnOfflineSaleSaysSoAndIsQueued) {
+    arca(true);
+    service.on("POST", "/ventas", Answer::dropped());
+    tresLineas();
+    abrirPos();
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("filaFactura")) != nullptr; }));
+    cobrar();
+    pagarEfectivo(QStringLiteral("13000"));
+    ASSERT_TRUE(esperarResultado());
+    EXPECT_EQ(textOf(QStringLiteral("tituloDialogo")), "Venta guardada sin conexión");
+    EXPECT_EQ(textOf(QStringLiteral("comprobante")), "La factura se hace al sincronizar.");
+    test::grabToPng(dialog<VentaResultadoDialog>(), QStringLiteral("pos_resultado_sin_conexion"));
+    auto db = container().read(sync_providers::appDatabaseProvider);
+    const auto ops = test::runSync(db->select(db->operacionesPendientes).get());
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].tipoOperacion, "crear_venta");
+}
+
+TEST_F(PosScreenTest, ScreenshotsOfTheDesktopAndPhoneBodiesAndTheDialogs) {
+    tresLineas();
+    abrirPos();
+    elegirCliente(cliente("c1", "Ana Gómez", 10));
+    test::processEvents(5);
+    test::grabToPng(pages()->window(), QStringLiteral("pos_escritorio_1280x800"));
+    pages()->window()->resize(800, 900);
+    test::processEvents(5);
+    test::grabToPng(pages()->window(), QStringLiteral("pos_celular_800x900"));
+    pages()->window()->resize(1280, 800);
+    test::processEvents(5);
+    cobrar();
+    ASSERT_TRUE(waitDialog<EfectivoPagoDialog>());
+    type(QStringLiteral("monto"), QStringLiteral("15000"));
+    test::grabToPng(dialog<EfectivoPagoDialog>(), QStringLiteral("pos_efectivo"));
+    click(QStringLiteral("confirmar"));
+    ASSERT_TRUE(esperarResultado());
+    test::grabToPng(dialog<VentaResultadoDialog>(), QStringLiteral("pos_resultado"));
+}
+
+} // namespace pos_test
+
+namespace pos_test {
+
+TEST_F(PosScreenTest, ThePairingButtonIsForWhoMaySellAndEditArticles) {
+    using namespace permission_keys;
+    struct Case {
+        const char *name;
+        UserModel user;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"sells only", test::user(QStringLiteral("Bea"), {QStringLiteral("cajero")}, {}, {ingresarVentas}), false},
+        {"sells and edits articles",
+         test::user(QStringLiteral("Bea"), {QStringLiteral("cajero")}, {}, {ingresarVentas, modificarArticulos}), true},
+        {"the business's administrator", test::administradorDeCaja(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        usuario = c.user;
+        empezarDeNuevo();
+        pages()->replaceAll(new PosScreen);
+        pages()->window()->show();
+        test::processEvents(5);
+        EXPECT_EQ(shown(QStringLiteral("emparejarCelular")) != nullptr, c.shown);
+    }
+}
+
+} // namespace pos_test
