@@ -1,10 +1,12 @@
 #include "screens/socios/socio_ficha.h"
 
+#include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 #include "core/formato/dinero.h"
+#include "screens/clientes/cliente_detail_screen.h"
 #include "screens/registro/detalle_de_cambio.h"
 #include "screens/socios/fecha_de_socio.h"
 #include "screens/socios/servicios_del_socio.h"
@@ -152,9 +154,14 @@ SocioFicha::SocioFicha(const SocioModel &socio, QWidget *parent) : QWidget(paren
                               QStringLiteral("Registro de entradas"), QStringLiteral("Fecha y horario de cada vez que vino")));
     v->addWidget(filaDeAcceso(QStringLiteral("filaRutinas"), QStringLiteral("fitness_center"), QStringLiteral("Rutinas"),
                               QStringLiteral("Los ejercicios que hace, para ver e imprimir")));
-    v->addWidget(filaDeAcceso(QStringLiteral("filaCuenta"), QStringLiteral("account_balance_wallet"),
-                              QStringLiteral("Cuenta corriente y compras"),
-                              socio_ficha::textoDeCuenta(socio.saldoCuentaCorriente)));
+    ListTile *cuenta = filaDeAcceso(QStringLiteral("filaCuenta"), QStringLiteral("account_balance_wallet"),
+                                    QStringLiteral("Cuenta corriente y compras"),
+                                    socio_ficha::textoDeCuenta(socio.saldoCuentaCorriente));
+    // Members and customers are one entity on the service: the account is the customer's.
+    cuenta->setOnTap([this, id = socio.id] {
+        if (Navigator *n = Navigator::of(this)) n->push(new ClienteDetailScreen(id));
+    });
+    v->addWidget(cuenta);
 
     v->addWidget(socio_ficha::seccion(QStringLiteral("Datos personales"),
                                       {{QStringLiteral("Nacimiento"), fecha(socio.fechaNacimiento)},

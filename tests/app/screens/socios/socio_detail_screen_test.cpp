@@ -1,5 +1,6 @@
 // A member's record: its blocks and sections, the memberships block with its state texts and
 // administrator actions, and the buttons each user gets.
+#include "screens/clientes/cliente_detail_screen.h"
 #include "screens/socios/servicios_del_socio.h"
 #include "screens/socios/socio_detail_screen.h"
 #include "screens/socios/socio_ficha.h"
@@ -228,4 +229,11 @@ TEST_F(SocioDetailDeEmpleadoTest, ADeskUserWithoutSalesGetsNoChargeNorMembership
     EXPECT_NE(button("editar"), nullptr);
     EXPECT_EQ(button("congelar"), nullptr);
     EXPECT_EQ(button("cancelarServicio"), nullptr);
+}
+
+TEST_F(SocioDetailScreenTest, TheAccountRowOpensTheCustomerOfTheSameId) {
+    auto *s = abrir();
+    QTest::mouseClick(s->findChild<ListTile *>("filaCuenta"), Qt::LeftButton);
+    ASSERT_TRUE(waitForTop<ClienteDetailScreen>());
+    EXPECT_EQ(top<ClienteDetailScreen>()->clienteId(), "s1");
 }

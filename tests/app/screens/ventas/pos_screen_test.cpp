@@ -394,6 +394,8 @@ TEST_F(PosScreenTest, TheInvoiceSwitchShowsOnlyWithInvoicingActive) {
         pages()->replaceAll(new PosScreen);
         pages()->window()->show();
         ASSERT_TRUE(test::waitUntil([&] { return !service.requests("GET", "/arca/estado").empty(); }));
+        // The row shows once the status has been read; an inactive status never shows it.
+        if (c.activo) { ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("filaFactura")) != nullptr; })); }
         test::processEvents(5);
         EXPECT_EQ(shown(QStringLiteral("filaFactura")) != nullptr, c.activo);
         if (c.activo) {
