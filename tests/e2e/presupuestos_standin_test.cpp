@@ -48,7 +48,8 @@ TEST_F(PresupuestosEnStandin, AQuoteGoesFromOfferToSale) {
     const PresupuestoModel p = PresupuestoModel::fromJson(creado.body);
     EXPECT_EQ(p.subtotal, 2 * precio1 + 12345);
     EXPECT_EQ(p.total, *p.subtotal - *p.descuento);
-    EXPECT_EQ(p.createdAt->date().daysTo(*p.validoHasta), 30);
+    // The stand-in counts days in Argentina (UTC-3).
+    EXPECT_EQ(p.createdAt->toOffsetFromUtc(-3 * 3600).date().daysTo(*p.validoHasta), 30);
     ASSERT_TRUE(p.comercio);
     EXPECT_FALSE(p.comercio->nombreComercio.isEmpty());
     EXPECT_EQ(p.etiquetaEstado(), "Vigente");

@@ -10,6 +10,7 @@
 #include "screens/socios/campo_de_texto.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -22,12 +23,12 @@ namespace pf = presupuesto_form_screen;
 
 namespace presupuesto_form_test {
 
-ArticuloModel articulo(const char *id, const char *descripcion, qint64 precio) {
+ArticuloModel articuloDePrueba(const char *id, const char *descripcion, qint64 precio) {
     return ArticuloModel::fromJson(
         Json{{"id", id}, {"descripcion", descripcion}, {"precio_costo", 100}, {"precio_venta", precio}});
 }
 
-ClienteModel cliente(const char *id, const char *nombre, qint64 descuento) {
+ClienteModel clienteDePrueba(const char *id, const char *nombre, qint64 descuento) {
     return ClienteModel::fromJson(
         Json{{"id", id}, {"nombre", nombre}, {"condicion_iva", "consumidor_final"}, {"porcentaje_descuento", descuento}});
 }
@@ -158,7 +159,7 @@ TEST_F(PresupuestoFormTest, ANewQuoteSendsSpecialPricesOnlyAndClosesWithTheSaved
     EXPECT_TRUE(waitForMessage(QStringLiteral("Agregá al menos un artículo")));
     EXPECT_TRUE(service.requests().empty());
 
-    form->agregarArticulo(articulo("a1", "Proteína", 150000));
+    form->agregarArticulo(articuloDePrueba("a1", "Proteína", 150000));
     ASSERT_TRUE(waitDialog<LineaPresupuestoDialog>());
     auto *deLista = shown<QLabel>(QStringLiteral("deLista"));
     ASSERT_NE(deLista, nullptr);
@@ -178,12 +179,12 @@ TEST_F(PresupuestoFormTest, ANewQuoteSendsSpecialPricesOnlyAndClosesWithTheSaved
     completarLinea(QStringLiteral("2"), QStringLiteral("1.500")); // the list price, typed with a thousands point
     ASSERT_TRUE(waitNoDialog());
 
-    form->agregarArticulo(articulo("a2", "Shaker", 2000));
+    form->agregarArticulo(articuloDePrueba("a2", "Shaker", 2000));
     completarLinea(QStringLiteral("1"), QStringLiteral("25"));
     EXPECT_EQ(lineas(), (QStringList{"Proteína | 2 x $ 1.500", "Shaker | 1 x $ 25 | precio especial"}));
 
     // The same article again opens its line instead of adding one.
-    form->agregarArticulo(articulo("a1", "Proteína", 150000));
+    form->agregarArticulo(articuloDePrueba("a1", "Proteína", 150000));
     ASSERT_TRUE(waitDialog<LineaPresupuestoDialog>());
     EXPECT_EQ(dialog<LineaPresupuestoDialog>()->botonConfirmar()->text(), "Listo");
     clickShown(QStringLiteral("cancelar"));
@@ -191,12 +192,12 @@ TEST_F(PresupuestoFormTest, ANewQuoteSendsSpecialPricesOnlyAndClosesWithTheSaved
     EXPECT_EQ(form->lineas().size(), 2u);
 
     // A customer's discount fills an empty field only; removing the customer keeps it.
-    form->cambiarCliente(cliente("c2", "Beto", 10));
+    form->cambiarCliente(clienteDePrueba("c2", "Beto", 10));
     EXPECT_EQ(child<AppTextField>(QStringLiteral("descuento"))->text(), "10");
-    form->cambiarCliente(cliente("c3", "Caro", 5));
+    form->cambiarCliente(clienteDePrueba("c3", "Caro", 5));
     form->cambiarCliente(std::nullopt);
     EXPECT_EQ(child<AppTextField>(QStringLiteral("descuento"))->text(), "10");
-    form->cambiarCliente(cliente("c1", "Ana", 0));
+    form->cambiarCliente(clienteDePrueba("c1", "Ana", 0));
 
     auto *validez = child<QComboBox>(QStringLiteral("validez"));
     EXPECT_EQ(validez->currentText(), "15 días");
@@ -210,8 +211,8 @@ TEST_F(PresupuestoFormTest, ANewQuoteSendsSpecialPricesOnlyAndClosesWithTheSaved
     test::grabToPng(form, QStringLiteral("presupuesto_form_nuevo"));
 
     click(QStringLiteral("guardar"));
-    ASSERT_TRUE(waitUntil([&] { return top<QWidget>() == debajo; }));
-    EXPECT_EQ(service.last().body,
+    ASSERT_TRUE(test::waitUntil([&] { return top<QWidget>() == debajo; }));
+    EXPECT_EQ(service.requests("POST", "/presupuestos").at(0).body,
               R"({"cliente_id":"c1","dias_validez":30,"observaciones":"Entrega en 48 h","descuento_porcentaje":10.0,)"
               R"("items":[{"articulo_id":"a1","cantidad":2},{"articulo_id":"a2","cantidad":1,"precio_unitario":2500}]})");
 }
@@ -239,8 +240,8 @@ TEST_F(PresupuestoFormTest, AnEditedQuoteKeepsItsValuesSendsEveryPriceAndKeepsLi
     EXPECT_EQ(top<PresupuestoFormScreen>(), form);
     EXPECT_EQ(form->lineas().size(), 2u);
     click(QStringLiteral("guardar"));
-    ASSERT_TRUE(waitUntil([&] { return top<QWidget>() == debajo; }));
-    EXPECT_EQ(service.last().body,
+    ASSERT_TRUE(test::waitUntil([&] { return top<QWidget>() == debajo; }));
+    EXPECT_EQ(service.requests("PUT", "/presupuestos/p/1").at(1).body,
               R"({"cliente_id":"c1","dias_validez":15,"observaciones":null,"descuento_porcentaje":12.5,"items":[)"
               R"({"articulo_id":"a1","cantidad":1,"precio_unitario":6000},)"
               R"({"articulo_id":null,"cantidad":2,"descripcion":"Artículo","precio_unitario":1000}]})");
@@ -260,14 +261,14 @@ TEST_F(PresupuestoFormTest, NarrowWindowsFoldTheOptionsAndOverHundredPercentCoun
     validez->setCurrentIndex(validez->findData(0));
     EXPECT_EQ(plegable->text(), "Validez, descuento y observaciones (Sin vencimiento)");
 
-    form->agregarArticulo(articulo("a1", "Proteína", 150000));
+    form->agregarArticulo(articuloDePrueba("a1", "Proteína", 150000));
     completarLinea(QStringLiteral("1"), QStringLiteral("1500"));
     type(QStringLiteral("descuento"), QStringLiteral("150"));
     EXPECT_EQ(texto(QStringLiteral("etiquetaDescuento")), "Descuento 150%");
     EXPECT_EQ(texto(QStringLiteral("total")), "$ 0");
     test::grabToPng(form, QStringLiteral("presupuesto_form_angosto"));
     click(QStringLiteral("guardar"));
-    ASSERT_TRUE(waitUntil([&] { return top<QWidget>() == debajo; }));
-    EXPECT_EQ(service.last().body, R"({"cliente_id":null,"dias_validez":null,"observaciones":null,)"
+    ASSERT_TRUE(test::waitUntil([&] { return top<QWidget>() == debajo; }));
+    EXPECT_EQ(service.requests("POST", "/presupuestos").at(0).body, R"({"cliente_id":null,"dias_validez":null,"observaciones":null,)"
                                    R"("descuento_porcentaje":100.0,"items":[{"articulo_id":"a1","cantidad":1}]})");
 }

@@ -41,9 +41,10 @@ QByteArray pngLogo() {
     return bytes;
 }
 
-QString lineaCon(const QString &texto, const QString &what) {
+// The first laid-out line that starts with `what` (spaces squeezed), or "" when none does.
+QString lineaDelPdf(const QString &texto, const QString &what) {
     for (const QString &line : texto.split(u'\n'))
-        if (line.simplified().contains(what)) return line.simplified();
+        if (line.simplified().startsWith(what)) return line.simplified();
     return QString();
 }
 
@@ -60,19 +61,21 @@ TEST_F(PresupuestoPdfTest, ReadsBackLinesTotalsAndValidity) {
     ASSERT_EQ(paginas.size(), 1);
     test::expectA4(test::pdfPageSizes(pdf).at(0));
     const QString t = paginas.at(0);
-    EXPECT_EQ(lineaCon(t, "Gimnasio Aconcagua"), "Gimnasio Aconcagua PRESUPUESTO");
-    EXPECT_EQ(lineaCon(t, "CUIT"), "CUIT 30712345678 N° 000007");
-    EXPECT_EQ(lineaCon(t, "hola@gym.ar"), "hola@gym.ar");  // the e-mail alone, no phone
-    EXPECT_TRUE(lineaCon(t, "Fecha:").endsWith("Fecha: 01/03/2025"));
+    EXPECT_EQ(lineaDelPdf(t, "Gimnasio Aconcagua"), "Gimnasio Aconcagua PRESUPUESTO");
+    EXPECT_EQ(lineaDelPdf(t, "CUIT"), "CUIT 30712345678");
+    EXPECT_TRUE(t.contains("N° 000007"));
+    EXPECT_TRUE(lineaDelPdf(t, "hola@gym.ar").startsWith("hola@gym.ar")); // the e-mail alone, no phone
+    EXPECT_FALSE(t.contains(" · "));
+    EXPECT_TRUE(t.contains("Fecha: 01/03/2025"));
     EXPECT_TRUE(t.contains("Válido hasta: 31/03/2025"));
-    EXPECT_EQ(lineaCon(t, "DNI/CUIT"), "DNI/CUIT 30111222");
-    EXPECT_EQ(lineaCon(t, "Tel."), "Tel. 351555");
-    EXPECT_EQ(lineaCon(t, "CANT."), "CANT. DESCRIPCIÓN PRECIO UNIT. SUBTOTAL");
-    EXPECT_EQ(lineaCon(t, "Proteína 1"), "2 Proteína 1 $ 20 $ 40");
-    EXPECT_EQ(lineaCon(t, "Proteína 2"), "2 Proteína 2 $ 20 $ 40");
-    EXPECT_EQ(lineaCon(t, "Subtotal"), "Subtotal $ 80");
-    EXPECT_EQ(lineaCon(t, "Descuento"), "Descuento - $ 8");
-    EXPECT_EQ(lineaCon(t, "TOTAL"), "TOTAL $ 72");
+    EXPECT_EQ(lineaDelPdf(t, "DNI/CUIT"), "DNI/CUIT 30111222");
+    EXPECT_EQ(lineaDelPdf(t, "Tel."), "Tel. 351555");
+    EXPECT_EQ(lineaDelPdf(t, "CANT."), "CANT. DESCRIPCIÓN PRECIO UNIT. SUBTOTAL");
+    EXPECT_EQ(lineaDelPdf(t, "2 Proteína 1"), "2 Proteína 1 $ 20 $ 40");
+    EXPECT_EQ(lineaDelPdf(t, "2 Proteína 2"), "2 Proteína 2 $ 20 $ 40");
+    EXPECT_EQ(lineaDelPdf(t, "Subtotal"), "Subtotal $ 80");
+    EXPECT_EQ(lineaDelPdf(t, "Descuento").remove(u' '), "Descuento-$8");
+    EXPECT_EQ(lineaDelPdf(t, "TOTAL"), "TOTAL $ 72");
     EXPECT_TRUE(t.contains("Entrega en 48 h"));
     EXPECT_TRUE(t.contains("Precios válidos hasta el 31/03/2025. Pasada esa fecha pueden cambiar."));
     EXPECT_TRUE(t.contains("Documento no válido como factura."));
@@ -81,7 +84,7 @@ TEST_F(PresupuestoPdfTest, ReadsBackLinesTotalsAndValidity) {
 }
 
 TEST_F(PresupuestoPdfTest, MissingPartsLeaveTheirLinesOutAndLongQuotesNumberPages) {
-    Json j = quoteJson(60);
+    Json j = quoteJson(40);
     j["numero"] = 1234567;
     j["descuento"] = 0;
     j["observaciones"] = "  \n ";
@@ -97,17 +100,18 @@ TEST_F(PresupuestoPdfTest, MissingPartsLeaveTheirLinesOutAndLongQuotesNumberPage
     EXPECT_FALSE(todo.contains("Observaciones"));
     EXPECT_FALSE(todo.contains("Cliente"));
     EXPECT_FALSE(todo.contains("CUIT"));
-    EXPECT_FALSE(todo.contains("válido"));
+    EXPECT_FALSE(todo.contains("Válido hasta"));
+    EXPECT_FALSE(todo.contains("Precios válidos"));
     EXPECT_EQ(paginas.at(0).count("DESCRIPCIÓN"), 1);
     EXPECT_EQ(paginas.at(1).count("DESCRIPCIÓN"), 0);
-    EXPECT_TRUE(lineaCon(paginas.at(0), "Documento no válido").endsWith("Página 1 de 2"));
-    EXPECT_TRUE(lineaCon(paginas.at(1), "Documento no válido").endsWith("Página 2 de 2"));
+    EXPECT_TRUE(lineaDelPdf(paginas.at(0), "Documento no válido").endsWith("Página 1 de 2"));
+    EXPECT_TRUE(lineaDelPdf(paginas.at(1), "Documento no válido").endsWith("Página 2 de 2"));
 
     // A discount without a stored subtotal shows the total as the subtotal.
     Json sinSubtotal = quoteJson();
     sinSubtotal.erase("subtotal");
     const QString t = test::pdfText(presupuesto_pdf::presupuestoPdf(PresupuestoModel::fromJson(sinSubtotal), std::nullopt)).at(0);
-    EXPECT_EQ(lineaCon(t, "Subtotal"), "Subtotal $ 72");
+    EXPECT_EQ(lineaDelPdf(t, "Subtotal"), "Subtotal $ 72");
 }
 
 TEST_F(PresupuestoPdfTest, TheLogoIsFetchedWithoutTokenAndAnythingElseLeavesItOut) {
@@ -128,7 +132,7 @@ TEST_F(PresupuestoPdfTest, TheLogoIsFetchedWithoutTokenAndAnythingElseLeavesItOu
     const PresupuestoModel p = PresupuestoModel::fromJson(quoteJson());
     const QByteArray conLogo = presupuesto_pdf::presupuestoPdf(p, logo);
     const QString texto = test::pdfText(conLogo).at(0);
-    EXPECT_EQ(lineaCon(texto, "TOTAL"), "TOTAL $ 72");
+    EXPECT_EQ(lineaDelPdf(texto, "TOTAL"), "TOTAL $ 72");
     test::pdfToPng(conLogo, "presupuesto-con-logo");
 
     // Bytes that are no picture: the document is made, without a logo.

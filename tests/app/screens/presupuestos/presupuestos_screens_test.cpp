@@ -21,7 +21,7 @@ using test::OJson;
 
 namespace presupuestos_screens_test {
 
-OJson quoteJson(const char *id = "p1", qint64 numero = 7) {
+OJson cotizacionJson(const char *id = "p1", qint64 numero = 7) {
     return {{"id", id},
             {"numero", numero},
             {"total", 7200},
@@ -47,7 +47,7 @@ protected:
         quieto(presupuestos_controller::presupuestosListProvider);
         VentasPagesFixture::TearDown();
     }
-    PresupuestoDetailScreen *detalle(const OJson &p = quoteJson()) {
+    PresupuestoDetailScreen *detalle(const OJson &p = cotizacionJson()) {
         service.on("GET", "/presupuestos/" + p["id"].get<std::string>(), Answer::json(p));
         auto *screen = open(new PresupuestoDetailScreen(QString::fromStdString(p["id"].get<std::string>())));
         EXPECT_TRUE(waitShown(QStringLiteral("numero")));
@@ -98,7 +98,7 @@ TEST(AvisoClienteTest, TheFirstNoticeThatAppliesWithItsColourAndDate) {
         {OJson::object(), std::nullopt, {}},
     };
     for (const Caso &c : casos) {
-        OJson j = quoteJson();
+        OJson j = cotizacionJson();
         for (const auto &[k, v] : c.cambios.items()) j[k] = v;
         const auto aviso = aviso_cliente::avisoDe(modelo(j));
         ASSERT_EQ(aviso.has_value(), c.texto.has_value()) << c.cambios.dump();
@@ -107,7 +107,7 @@ TEST(AvisoClienteTest, TheFirstNoticeThatAppliesWithItsColourAndDate) {
         EXPECT_EQ(aviso->color, c.color) << c.cambios.dump();
     }
     // The chip's colour and the label's differ in order: voided after being accepted is green.
-    OJson anuladoAceptado = quoteJson();
+    OJson anuladoAceptado = cotizacionJson();
     anuladoAceptado["estado"] = "anulado";
     anuladoAceptado["respuesta"] = "aceptado";
     EXPECT_EQ(EstadoPresupuestoChip::colorDe(modelo(anuladoAceptado)), QColor(0x1E9E6F));
@@ -115,12 +115,12 @@ TEST(AvisoClienteTest, TheFirstNoticeThatAppliesWithItsColourAndDate) {
 }
 
 TEST_F(PresupuestosScreensTest, TheListShowsRowsAndANewQuoteOpensInItsDetail) {
-    OJson sinCliente = quoteJson("p2", 8);
+    OJson sinCliente = cotizacionJson("p2", 8);
     sinCliente.erase("cliente");
     sinCliente.erase("cliente_id");
     sinCliente.erase("created_at");
     sinCliente["vencido"] = true;
-    service.on("GET", "/presupuestos", Answer::json(test::paginaJson({quoteJson(), sinCliente})));
+    service.on("GET", "/presupuestos", Answer::json(test::paginaJson(OJson::array({cotizacionJson(), sinCliente}))));
     auto *lista = open(new PresupuestosListScreen);
     ASSERT_TRUE(settledList(lista->lista()));
     EXPECT_EQ(filas(lista->lista()), (QStringList{"Presupuesto #7 | 01/03/2025 · Ana Pérez", "Presupuesto #8 | -"}));
@@ -133,8 +133,8 @@ TEST_F(PresupuestosScreensTest, TheListShowsRowsAndANewQuoteOpensInItsDetail) {
     test::grabToPng(lista, QStringLiteral("presupuestos_lista"));
 
     // The new quote saved in the form opens in its detail over the list.
-    service.on("POST", "/presupuestos", Answer::json(201, quoteJson("p3", 9)));
-    service.on("GET", "/presupuestos/p3", Answer::json(quoteJson("p3", 9)));
+    service.on("POST", "/presupuestos", Answer::json(201, cotizacionJson("p3", 9)));
+    service.on("GET", "/presupuestos/p3", Answer::json(cotizacionJson("p3", 9)));
     click(QStringLiteral("nuevoPresupuesto"));
     ASSERT_TRUE(waitForTop<PresupuestoFormScreen>());
     auto *form = top<PresupuestoFormScreen>();
@@ -159,7 +159,7 @@ TEST_F(PresupuestosScreensTest, TheListTellsEmptyAndFailedAndHidesNewWithoutTheP
 }
 
 TEST_F(PresupuestosScreensTest, AnAcceptedQuoteOffersConversionAndNoEditing) {
-    OJson j = quoteJson();
+    OJson j = cotizacionJson();
     j["respuesta"] = "aceptado";
     j["respondido_at"] = "2025-03-05T12:07:00Z";
     j["respuesta_comentario"] = "Perfecto, lo retiro el lunes";
@@ -181,7 +181,7 @@ TEST_F(PresupuestosScreensTest, AnAcceptedQuoteOffersConversionAndNoEditing) {
 }
 
 TEST_F(PresupuestosScreensTest, WhoMayDoWhatFollowsStateAndPermissions) {
-    OJson anulado = quoteJson();
+    OJson anulado = cotizacionJson();
     anulado["estado"] = "anulado";
     anulado["motivo_anulacion"] = "Desistió";
     anulado["descuento"] = 0;
@@ -208,10 +208,10 @@ TEST_F(PresupuestosScreensTest, LinkPrintAndShareActions) {
                                    Answer::json(500, {{"message", "Sin servicio"}})});
     detalle();
     click(QStringLiteral("whatsapp"));
-    ASSERT_TRUE(waitUntil([&] { return !fakes.urlLauncher->opened.empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !fakes.urlLauncher->opened.empty(); }));
     EXPECT_EQ(fakes.urlLauncher->opened.at(0), QUrl("https://wa.me/?text=abc"));
     click(QStringLiteral("whatsapp")); // an address that is not https is not opened
-    EXPECT_TRUE(waitUntil([&] { return messages().join("").startsWith("No se pudo abrir WhatsApp: "); }));
+    EXPECT_TRUE(test::waitUntil([&] { return messages().join("").startsWith("No se pudo abrir WhatsApp: "); }));
     EXPECT_EQ(fakes.urlLauncher->opened.size(), 1u);
     click(QStringLiteral("copiarEnlace"));
     EXPECT_TRUE(waitForMessage(QStringLiteral("No se pudo crear el enlace: Sin servicio")));
@@ -223,17 +223,17 @@ TEST_F(PresupuestosScreensTest, LinkPrintAndShareActions) {
     EXPECT_EQ(fakes.clipboard->value, "https://p.example/abc");
 
     click(QStringLiteral("imprimir"));
-    ASSERT_TRUE(waitUntil([&] { return !fakes.printing->printed.empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !fakes.printing->printed.empty(); }));
     EXPECT_EQ(fakes.printing->printed.at(0).name, "Presupuesto 7 - Ana Pérez.pdf");
     EXPECT_TRUE(fakes.printing->printed.at(0).pdf.startsWith("%PDF"));
     click(QStringLiteral("compartirPdf"));
-    ASSERT_TRUE(waitUntil([&] { return !fakes.printing->shared.empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !fakes.printing->shared.empty(); }));
     EXPECT_EQ(fakes.printing->shared.at(0).name, "Presupuesto 7 - Ana Pérez.pdf");
 }
 
 TEST_F(PresupuestosScreensTest, ConvertingVoidingAndDuplicating) {
     fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
-    OJson sinCliente = quoteJson();
+    OJson sinCliente = cotizacionJson();
     sinCliente.erase("cliente");
     sinCliente.erase("cliente_id");
     detalle(sinCliente);
@@ -248,7 +248,7 @@ TEST_F(PresupuestosScreensTest, ConvertingVoidingAndDuplicating) {
     EXPECT_TRUE(service.requests("POST", "/presupuestos/p1/convertir-venta").empty());
 
     // A void with a blank reason does nothing; with one it is sent and the quote read again.
-    service.on("POST", "/presupuestos/p1/anular", Answer::json(quoteJson()));
+    service.on("POST", "/presupuestos/p1/anular", Answer::json(cotizacionJson()));
     click(QStringLiteral("anular"));
     ASSERT_TRUE(waitDialog<AnularVentaDialog>());
     EXPECT_EQ(dialog<AnularVentaDialog>()->titulo()->text(), "Anular presupuesto");
@@ -262,7 +262,7 @@ TEST_F(PresupuestosScreensTest, ConvertingVoidingAndDuplicating) {
     ASSERT_TRUE(waitDialog<AnularVentaDialog>());
     typeShown(QStringLiteral("motivo"), QStringLiteral(" Desistió "));
     QTest::mouseClick(dialog<AnularVentaDialog>()->botonConfirmar(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return service.requests("GET", "/presupuestos/p1").size() > lecturas; }));
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/presupuestos/p1").size() > lecturas; }));
     EXPECT_EQ(service.requests("POST", "/presupuestos/p1/anular").at(0).body, R"({"motivo":"Desistió"})");
 
     // Converting in cash opens the new sale in place of the quote.
@@ -280,11 +280,11 @@ TEST_F(PresupuestosScreensTest, ConvertingVoidingAndDuplicating) {
 
     // Duplicating replaces the detail with the new quote's.
     pages()->replaceAll(new QWidget);
-    service.on("POST", "/presupuestos/p1/duplicar", Answer::json(201, quoteJson("p5", 12)));
-    service.on("GET", "/presupuestos/p5", Answer::json(quoteJson("p5", 12)));
+    service.on("POST", "/presupuestos/p1/duplicar", Answer::json(201, cotizacionJson("p5", 12)));
+    service.on("GET", "/presupuestos/p5", Answer::json(cotizacionJson("p5", 12)));
     detalle();
     click(QStringLiteral("duplicar"));
-    ASSERT_TRUE(waitUntil([&] { return top<PresupuestoDetailScreen>() && top<PresupuestoDetailScreen>()->presupuestoId() == "p5"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return top<PresupuestoDetailScreen>() && top<PresupuestoDetailScreen>()->presupuestoId() == "p5"; }));
     EXPECT_TRUE(waitForMessage(QStringLiteral("Se creó el presupuesto #12 con los precios de hoy.")));
     EXPECT_EQ(pages()->depth(), 2);
 }
