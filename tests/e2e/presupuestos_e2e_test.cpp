@@ -32,7 +32,8 @@ TEST_F(PresupuestosEndToEnd, AQuoteIsSharedLinkedAndSoldAndTheSaleShowsInVentas)
     const Json clientes = standin.get("/clientes");
     form->cambiarCliente(ClienteModel::fromJson(clientes.at("data").at(0)));
     std::vector<ArticuloModel> articulos;
-    for (const Json &a : standin.get("/articulos").at("data"))
+    const Json catalogo = standin.get("/articulos");
+    for (const Json &a : catalogo.at("data"))
         if (articulos.size() < 2 && a.value("stock_actual", int64_t(0)) > 5) articulos.push_back(ArticuloModel::fromJson(a));
     ASSERT_EQ(articulos.size(), 2u);
     for (const ArticuloModel &a : articulos) {

@@ -31,7 +31,8 @@ protected:
 
 TEST_F(PresupuestosEnStandin, AQuoteGoesFromOfferToSale) {
     std::vector<Json> articulos;
-    for (const Json &a : standin->get("/articulos").at("data"))
+    const Json catalogo = standin->get("/articulos");
+    for (const Json &a : catalogo.at("data"))
         if (!a.at("promocion_vigente").get<bool>() && articulos.size() < 2) articulos.push_back(a);
     ASSERT_EQ(articulos.size(), 2u);
     const std::string a1 = articulos[0].at("id"), a2 = articulos[1].at("id");
@@ -77,7 +78,7 @@ TEST_F(PresupuestosEnStandin, AQuoteGoesFromOfferToSale) {
     const PresupuestoModel aceptado = PresupuestoModel::fromJson(standin->get("/presupuestos/" + id));
     EXPECT_EQ(aceptado.etiquetaEstado(), "Aceptado");
     EXPECT_TRUE(aceptado.respondidoAt && aceptado.vistoAt);
-    EXPECT_EQ(call("PUT", "/presupuestos/" + id, {{"items", Json::array()}}).status, 409);
+    EXPECT_EQ(call("PUT", "/presupuestos/" + id, {{"items", Json::array()}}).status, 422);
 
     const auto convertida = call("POST", "/presupuestos/" + id + "/convertir-venta",
                                  {{"tipo_comprobante", "X"}, {"forma_pago", "efectivo"}, {"device_id", "d-presupuesto"}});
@@ -87,7 +88,7 @@ TEST_F(PresupuestosEnStandin, AQuoteGoesFromOfferToSale) {
     EXPECT_EQ(venta.items->size(), 3u);
     EXPECT_EQ(standin->get("/articulos/" + a2).at("stock_actual").get<int64_t>(), stock2 - 1);
     EXPECT_EQ(PresupuestoModel::fromJson(standin->get("/presupuestos/" + id)).etiquetaEstado(), "Convertido");
-    EXPECT_EQ(call("POST", "/presupuestos/" + id + "/anular", {{"motivo", "x"}}).status, 409);
+    EXPECT_EQ(call("POST", "/presupuestos/" + id + "/anular", {{"motivo", "x"}}).status, 422);
 
     const auto duplicado = call("POST", "/presupuestos/" + id + "/duplicar");
     ASSERT_EQ(duplicado.status, 201);
