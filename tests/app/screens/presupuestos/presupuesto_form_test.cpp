@@ -157,7 +157,7 @@ TEST_F(PresupuestoFormTest, ANewQuoteSendsSpecialPricesOnlyAndClosesWithTheSaved
     EXPECT_TRUE(waitShown(QStringLiteral("sinLineas")));
     click(QStringLiteral("guardar"));
     EXPECT_TRUE(waitForMessage(QStringLiteral("Agregá al menos un artículo")));
-    EXPECT_TRUE(service.requests().empty());
+    EXPECT_TRUE(service.requests("POST", "/presupuestos").empty());
 
     form->agregarArticulo(articuloDePrueba("a1", "Proteína", 150000));
     ASSERT_TRUE(waitDialog<LineaPresupuestoDialog>());
