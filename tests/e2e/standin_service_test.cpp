@@ -11,7 +11,9 @@
 #include "models/caja_model.h"
 #include "models/comision_empleado_model.h"
 #include "models/empleado_model.h"
+#include "models/gimnasio_config_model.h"
 #include "models/info_version.h"
+#include "models/ingreso_model.h"
 #include "models/membresia_model.h"
 #include "models/movimiento_stock_model.h"
 #include "models/nota_credito_model.h"
@@ -187,6 +189,11 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
         {"/gimnasio/socios/" + socioId + "/historial?page=1",
          [&](const Json &j) { lista(j.at("data"), [](const Json &e) { SocioCambioModel::fromJson(OrderedJson(e)); }); }},
         {"/gimnasio/servicios?todos=1", [&](const Json &j) { lista(j, ServicioModel::fromJson); }},
+        {"/gimnasio/ingresos?filtro=todos", [](const Json &j) { IngresosDelDiaModel::fromJson(j); }},
+        {"/gimnasio/socios/" + socioId + "/ingresos?page=1",
+         [](const Json &j) { PaginatedResponse<IngresoModel>::fromJson(j, IngresoModel::fromJson); }},
+        {"/gimnasio/configuracion", [](const Json &j) { EXPECT_EQ(GimnasioConfigModel::fromJson(j).avisoDias, 5); }},
+        {"/gimnasio/tablets", [&](const Json &j) { lista(j, TabletModel::fromJson); }},
         {"/me", [](const Json &j) { EXPECT_TRUE(UserModel::fromJson(j).tenantId.has_value()); }},
         {"/app-version?producto=gimnasio&plataforma=mac", [](const Json &j) { EXPECT_TRUE(InfoVersion::desdeJson(j).has_value()); }},
         {"/articulos/" + articulo.id.toStdString(), [](const Json &j) { ArticuloModel::fromJson(j); }},

@@ -8,4 +8,18 @@ const state::Provider<std::shared_ptr<VencimientosRepository>> vencimientosRepos
     return std::make_shared<VencimientosRepository>(ref.watch(auth_providers::apiClientProvider));
 }};
 
+namespace {
+
+async::Task<bool> leerWhatsappConectado(state::Ref ref) {
+    auto repository = ref.watch(vencimientosRepositoryProvider);
+    const bool conectado = co_await repository->whatsappConectado();
+    co_return conectado;
+}
+
+} // namespace
+
+const state::FutureProvider<bool> whatsappConectadoProvider{
+    leerWhatsappConectado,
+    {.autoDispose = true, .name = QStringLiteral("whatsappConectadoProvider"), .sessionScoped = true}};
+
 } // namespace vencimientos_providers

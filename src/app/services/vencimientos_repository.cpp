@@ -1,5 +1,6 @@
 #include "services/vencimientos_repository.h"
 
+#include "core/json/json_read.h"
 #include "core/network/api_client.h"
 
 namespace {
@@ -30,4 +31,16 @@ async::Task<QByteArray> VencimientosRepository::exportarSocios() {
     const ApiResponse r =
         co_await client_->get(QStringLiteral("/gimnasio/socios/exportar"), QueryParams(), exportacionComoBytes());
     co_return r.bytes;
+}
+
+async::Task<bool> VencimientosRepository::whatsappConectado() {
+    const ApiResponse r = co_await client_->get(QStringLiteral("/tenant/whatsapp"));
+    const Json &o = json_read::object(r.body);
+    const auto it = o.find("whatsapp_enabled");
+    co_return it != o.end() && it->is_boolean() && it->get<bool>();
+}
+
+async::Task<QString> VencimientosRepository::linkConexionWhatsapp() {
+    const ApiResponse r = co_await client_->postEmpty(QStringLiteral("/tenant/whatsapp/embedded-signup-link"));
+    co_return json_read::text(json_read::object(r.body), "url");
 }

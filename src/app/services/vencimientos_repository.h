@@ -24,6 +24,11 @@ public:
     // The members file as the service writes it (empty when the answer has no body).
     async::Task<QByteArray> exportarSocios();
 
+    // Whether the business's WhatsApp account is connected ("whatsapp_enabled" is true).
+    async::Task<bool> whatsappConectado();
+    // The address of the service's WhatsApp account-connection page.
+    async::Task<QString> linkConexionWhatsapp();
+
 private:
     std::shared_ptr<ApiClient> client_;
 };

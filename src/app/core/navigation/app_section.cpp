@@ -6,6 +6,7 @@
 #include "screens/reportes/reportes_screen.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/ingresos/ingresos_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
@@ -55,7 +56,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::servicios, "Servicios", QColor(0x1FA6A6), "fitness_center", {Rule::always, {}},
          [] { return new ServiciosListScreen; }},
         {AppSection::ingresos, "Ingresos", QColor(0x23AFCB), "how_to_reg", {Rule::always, {}},
-         pendiente(AppSection::ingresos)},
+         [] { return new IngresosScreen; }},
         {AppSection::vencimientos, "Vencimientos", QColor(0xE8A23C), "event_busy", {Rule::always, {}},
          pendiente(AppSection::vencimientos)},
         {AppSection::registro, "Registro de cambios", QColor(0x6C7A94), "history", {Rule::adminRole, {}},

@@ -14,6 +14,8 @@ public:
     struct Forma {
         qreal opacidadFondo = 0.15;
         int radio = 8;
+        bool borde = false;  // a 1 px border in the colour
+        int tamanoLetra = 13; // bold text of this pixel size
     };
 
     explicit ChipDeColor(Forma forma, QWidget *parent = nullptr);
