@@ -60,7 +60,8 @@ Respuesta delSocio(const Peticion &p, Almacen &almacen) {
 
 Respuesta dejarPasar(const Peticion &p, Almacen &almacen) {
     const Json socio = almacen.leerOFallar(clientes::kTipo, p.param(0), "El socio no existe.");
-    Validacion v(p.cuerpo.is_null() ? Json::object() : p.cuerpo);
+    const Json cuerpo = p.cuerpo.is_null() ? Json::object() : p.cuerpo; // Validacion keeps a reference
+    Validacion v(cuerpo);
     const auto nota = v.textoOpcional("nota");
     v.terminar();
     const std::string dni = texto(socio, "dni");

@@ -80,10 +80,15 @@ ModoIngresoScreen::ModoIngresoScreen(QString token, QWidget *parent) : QWidget(p
     contenidoTeclado->setAutoFillBackground(false);
     auto *centro = new QVBoxLayout(contenidoTeclado);
     centro->setContentsMargins(16, 16, 16, 16);
+    // At most 380 wide (TecladoView's limit), centred.
+    auto *fila = new QHBoxLayout;
+    fila->addStretch(1);
+    fila->addWidget(teclado_, 100);
+    fila->addStretch(1);
     centro->addStretch(1);
-    centro->addWidget(teclado_, 0, Qt::AlignHCenter);
+    centro->addLayout(fila);
     centro->addStretch(1);
-    teclado_->setMinimumWidth(300);
+    teclado_->setMinimumWidth(260);
     areaTeclado_ = new QScrollArea;
     areaTeclado_->setObjectName(QStringLiteral("areaTeclado"));
     areaTeclado_->setWidgetResizable(true);

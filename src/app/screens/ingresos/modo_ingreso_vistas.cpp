@@ -158,7 +158,7 @@ TeclaKiosco::TeclaKiosco(const QString &texto, int tamanoLetra, QWidget *parent)
 void TeclaKiosco::setVerde(bool verde) {
     const int letra = property("tamanoLetra").toInt();
     setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; border-radius: 14px;"
-                                 " font-size: %2px; font-weight: 600; }"
+                                 " font-size: %2px; font-weight: 600; min-height: 68px; max-height: 68px; padding: 0px; }"
                                  " QPushButton:pressed { background-color: %3; }"
                                  " QPushButton:disabled { color: rgba(255, 255, 255, 0.45); }")
                       .arg(verde ? palette::statusGreen.name() : QStringLiteral("#232C63"))

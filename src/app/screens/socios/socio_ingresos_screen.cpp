@@ -42,6 +42,7 @@ SocioIngresosScreen::SocioIngresosScreen(SocioModel socio, QWidget *parent) : QW
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     filas_ = new FilasPorClave;
+    filas_->setObjectName(QStringLiteral("entradas"));
     v->addWidget(filas_);
     pie_ = new QWidget;
     pie_->setObjectName(QStringLiteral("pie"));

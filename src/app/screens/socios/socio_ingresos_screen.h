@@ -18,7 +18,8 @@ class Consumer;
 
 // "Entradas de …": every check-in of one member, newest pages loaded on demand ("Cargar más").
 // The page keeps its own list; a reload starts again from page 1 and an answer to an older load
-// is dropped. Children by object name: "pie" (the footer row), "cargarMas", "reintentarPie",
+// is dropped. Children by object name: "entradas" (the rows), "pie" (the footer row),
+// "cargarMas", "reintentarPie",
 // "actualizar" (also F5); rows are ListTiles.
 class SocioIngresosScreen : public QWidget {
     Q_OBJECT

@@ -186,7 +186,9 @@ TEST_F(ConfiguracionIngresoTest, ActivatingEndsTheSessionBeforeTheKioskShows) {
     std::vector<std::string> orden;
     for (const auto &r : service.requests()) {
         orden.push_back(r.method + " " + r.path);
-        if (r.path.rfind("/gimnasio/tablet/", 0) == 0) EXPECT_FALSE(r.hasHeader("authorization")) << r.path;
+        if (r.path.rfind("/gimnasio/tablet/", 0) == 0) {
+            EXPECT_FALSE(r.hasHeader("authorization")) << r.path;
+        }
     }
     EXPECT_EQ(orden, (std::vector<std::string>{"POST /gimnasio/tablets", "POST /logout", "GET /gimnasio/tablet/marca"}));
     pages()->replaceAll(new QWidget);

@@ -75,7 +75,7 @@ TEST(ModoIngresoDetalles, LinesOfApprovedRefusedAndErrors) {
         return VerificacionModel::fromJson(j);
     };
     const std::pair<VerificacionModel, QStringList> casos[] = {
-        {aprobado({}), {}},
+        {aprobado(Json::object()), {}},
         {aprobado({{"servicio", "Pilates"}, {"dias_restantes", 0}, {"ingresos_restantes", 1}}),
          {"Pilates", "Tu servicio vence hoy.", "Te queda 1 ingreso."}},
         {aprobado({{"dias_restantes", 0}, {"en_tolerancia", true}, {"ingresos_restantes", 0}}),
@@ -251,7 +251,9 @@ TEST_F(ModoIngresoTest, TheExitDialogNeedsAnAdministrator) {
     clickShown(QStringLiteral("cancelar"));
     waitNoDialog();
     EXPECT_TRUE(top<ModoIngresoScreen>()) << "cancelling keeps the kiosk";
-    if (clave) EXPECT_EQ(clave->text(), "") << "the password is not kept";
+    if (clave) {
+        EXPECT_EQ(clave->text(), "") << "the password is not kept";
+    }
 
     service.on("POST", "/gimnasio/tablet/salir", Answer::empty());
     clickShown(QStringLiteral("salir"));

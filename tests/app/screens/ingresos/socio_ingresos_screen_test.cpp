@@ -31,7 +31,7 @@ protected:
     }
     QStringList filasDe(SocioIngresosScreen *page) const {
         QStringList out;
-        auto *filas = page->findChild<FilasPorClave *>();
+        auto *filas = page->findChild<FilasPorClave *>(QStringLiteral("entradas"));
         for (QWidget *w : filas->filas())
             if (auto *t = dynamic_cast<ListTile *>(w)) out << t->title() + " | " + t->subtitle();
         return out;
@@ -92,7 +92,8 @@ TEST_F(SocioIngresosTest, EmptyFailedAndAReloadThatOvertakesAnOlderPage) {
     pressRefresh();
     ASSERT_TRUE(test::waitUntil([&] { return page->ingresos().size() == 1 && !page->cargando(); }));
     clickShown(QStringLiteral("cargarMas"));
-    ASSERT_TRUE(service.waitForRequests(service.requests().size() + 1));
+    ASSERT_TRUE(test::waitUntil([&] { return service.last().query == "page=2"; }))
+        << "the late page is on its way before the reload";
     page->findChild<RefreshAction *>(QStringLiteral("actualizar"))->trigger();
     ASSERT_TRUE(test::waitUntil([&] { return page->descartadas() == 1 && !page->cargando(); }));
     ASSERT_EQ(page->ingresos().size(), 1u);
