@@ -4,6 +4,20 @@
 
 namespace vencimientos_providers {
 
+namespace {
+
+async::Task<VencimientosModel> listarVencimientos(state::Ref ref, QString estado) {
+    auto repository = ref.watch(vencimientosRepositoryProvider);
+    auto vencimientos = co_await repository->listar(estado);
+    co_return vencimientos;
+}
+
+} // namespace
+
+const state::FutureProviderFamily<VencimientosModel, QString> vencimientosProvider{
+    listarVencimientos,
+    {.autoDispose = true, .name = QStringLiteral("vencimientosProvider"), .sessionScoped = true}};
+
 const state::Provider<std::shared_ptr<VencimientosRepository>> vencimientosRepositoryProvider{[](state::Ref ref) {
     return std::make_shared<VencimientosRepository>(ref.watch(auth_providers::apiClientProvider));
 }};

@@ -9,6 +9,10 @@
 
 namespace vencimientos_providers {
 
+// The list of one expiration state ("por_vencer" or "vencidos") with the counts of both;
+// released when nothing watches it. A failed request leaves it failed.
+extern const state::FutureProviderFamily<VencimientosModel, QString> vencimientosProvider;
+
 // Over the shared client (watched).
 extern const state::Provider<std::shared_ptr<VencimientosRepository>> vencimientosRepositoryProvider;
 // Whether the business's WhatsApp is connected; released when nothing watches it.

@@ -18,7 +18,18 @@ RequestOptions exportacionComoBytes() {
     return options;
 }
 
+QueryParams consultaDeEstado(const QString &estado) {
+    QueryParams query;
+    query.emplace_back(QStringLiteral("estado"), estado);
+    return query;
+}
+
 } // namespace
+
+async::Task<VencimientosModel> VencimientosRepository::listar(QString estado) {
+    const ApiResponse r = co_await client_->get(QStringLiteral("/gimnasio/vencimientos"), consultaDeEstado(estado));
+    co_return VencimientosModel::fromJson(r.body);
+}
 
 async::Task<ImportacionSociosModel> VencimientosRepository::importarSocios(QByteArray bytes, QString nombreArchivo,
                                                                            bool simular) {

@@ -6,6 +6,7 @@
 
 #include "core/async/tasks.h"
 #include "models/importacion_socios_model.h"
+#include "models/vencimiento_model.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +18,9 @@ class ApiClient;
 class VencimientosRepository {
 public:
     explicit VencimientosRepository(std::shared_ptr<ApiClient> client) : client_(std::move(client)) {}
+
+    // GET "/gimnasio/vencimientos" with "estado" ("por_vencer" or "vencidos").
+    async::Task<VencimientosModel> listar(QString estado);
 
     // Uploads the spreadsheet ("archivo", then "simular" "1" for a dry run or "0"); the
     // application never reads or changes the file itself.
