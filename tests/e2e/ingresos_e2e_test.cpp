@@ -1,7 +1,7 @@
 // End to end: an administrator turns this computer into the kiosk from "Ingresos y tablets";
 // members check in with their DNI on the stand-in service, an administrator leaves the kiosk
 // through its exit dialog, and back at the desk "Ingresos" shows the day's check-ins and lets
-// the refused member through.
+// the refused member through; "Vencimientos" lists the expiring members and the absentees.
 #include "app_en_standin.h"
 
 #include "app/screens/pages_fixture.h"
@@ -10,6 +10,7 @@
 #include "screens/ingresos/configuracion_ingreso_screen.h"
 #include "screens/ingresos/ingresos_screen.h"
 #include "screens/ingresos/modo_ingreso_screen.h"
+#include "screens/vencimientos/vencimientos_screen.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,6 +88,18 @@ TEST_F(IngresosEndToEnd, AKioskChecksMembersInAndTheDeskLetsARefusedOneThrough) 
         return child<QLabel>(QStringLiteral("conteos"))->text() == "1 aprobados · 2 rechazados · 1 a mano";
     }, 10s));
     EXPECT_EQ(page->lista()->filas().size(), 4u);
+
+    // "Vencimientos": the expiring members, then those who stopped coming.
+    abrirSeccion(QStringLiteral("Vencimientos"));
+    ASSERT_TRUE(waitForTop<VencimientosScreen>());
+    auto *vencimientos = top<VencimientosScreen>();
+    EXPECT_TRUE(test::waitUntil([&] { return !vencimientos->lista()->filas().empty(); }, 10s));
+    vencimientos->elegirPestana(QStringLiteral("ausentes"));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return !vencimientos->lista()->filas().empty() ||
+               vencimientos->lista()->mensaje() == "Todos vinieron en los últimos 14 días.";
+    }, 10s));
+    test::grabToPng(vencimientos, "vencimientos_e2e_ausentes");
 }
 
 } // namespace e2e

@@ -2,6 +2,8 @@
 
 #include "core/json/json_read.h"
 
+#include <QStringList>
+
 VencimientoModel VencimientoModel::fromJson(const Json &json) {
     using namespace json_read;
     object(json);
@@ -28,4 +30,19 @@ VencimientosModel VencimientosModel::fromJson(const Json &json) {
     m.avisoDias = integer(json, "aviso_dias");
     m.diasVencidos = integer(json, "dias_vencidos");
     return m;
+}
+
+QString VencimientoModel::venceTexto() const {
+    const QStringList partes = vence.split(QLatin1Char('-'));
+    if (partes.size() != 3) return vence;
+    return partes[2] + QLatin1Char('/') + partes[1] + QLatin1Char('/') + partes[0];
+}
+
+QString VencimientoModel::plazoTexto() const {
+    const qint64 d = diasRestantes;
+    if (d == 0) return QStringLiteral("Vence hoy");
+    if (d == 1) return QStringLiteral("Vence mañana");
+    if (d == -1) return QStringLiteral("Venció ayer");
+    if (d >= 2) return QStringLiteral("Vence en %1 días").arg(d);
+    return QStringLiteral("Venció hace %1 días").arg(-d);
 }

@@ -21,6 +21,10 @@ struct VencimientoModel {
 
     // Strict: "dni" must be a text too, though it is not kept; json_read::TypeError otherwise.
     static VencimientoModel fromJson(const Json &json);
+    // `vence` as day/month/year when it has three parts, else as it came.
+    QString venceTexto() const;
+    // "Vence hoy", "Vence mañana", "Venció ayer", "Vence en 3 días", "Venció hace 2 días".
+    QString plazoTexto() const;
 
     bool operator==(const VencimientoModel &) const = default;
 };

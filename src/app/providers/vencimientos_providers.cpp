@@ -24,6 +24,12 @@ const state::Provider<std::shared_ptr<VencimientosRepository>> vencimientosRepos
 
 namespace {
 
+async::Task<AusentesModel> listarAusentes(state::Ref ref, int dias) {
+    auto repository = ref.watch(vencimientosRepositoryProvider);
+    auto ausentes = co_await repository->ausentes(dias);
+    co_return ausentes;
+}
+
 async::Task<bool> leerWhatsappConectado(state::Ref ref) {
     auto repository = ref.watch(vencimientosRepositoryProvider);
     const bool conectado = co_await repository->whatsappConectado();
@@ -31,6 +37,9 @@ async::Task<bool> leerWhatsappConectado(state::Ref ref) {
 }
 
 } // namespace
+
+const state::FutureProviderFamily<AusentesModel, int> ausentesProvider{
+    listarAusentes, {.autoDispose = true, .name = QStringLiteral("ausentesProvider"), .sessionScoped = true}};
 
 const state::FutureProvider<bool> whatsappConectadoProvider{
     leerWhatsappConectado,

@@ -15,6 +15,8 @@ extern const state::FutureProviderFamily<VencimientosModel, QString> vencimiento
 
 // Over the shared client (watched).
 extern const state::Provider<std::shared_ptr<VencimientosRepository>> vencimientosRepositoryProvider;
+// The members absent for a number of days; released when nothing watches it.
+extern const state::FutureProviderFamily<AusentesModel, int> ausentesProvider;
 // Whether the business's WhatsApp is connected; released when nothing watches it.
 extern const state::FutureProvider<bool> whatsappConectadoProvider;
 

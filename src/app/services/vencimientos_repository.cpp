@@ -55,3 +55,10 @@ async::Task<QString> VencimientosRepository::linkConexionWhatsapp() {
     const ApiResponse r = co_await client_->postEmpty(QStringLiteral("/tenant/whatsapp/embedded-signup-link"));
     co_return json_read::text(json_read::object(r.body), "url");
 }
+
+async::Task<AusentesModel> VencimientosRepository::ausentes(int dias) {
+    QueryParams query;
+    query.emplace_back(QStringLiteral("dias"), dias);
+    const ApiResponse r = co_await client_->get(QStringLiteral("/gimnasio/ausentes"), std::move(query));
+    co_return AusentesModel::fromJson(r.body);
+}

@@ -5,6 +5,7 @@
 // fails and json_read::TypeError when the answer is not what it must be.
 
 #include "core/async/tasks.h"
+#include "models/ausente_model.h"
 #include "models/importacion_socios_model.h"
 #include "models/vencimiento_model.h"
 
@@ -28,6 +29,8 @@ public:
     // The members file as the service writes it (empty when the answer has no body).
     async::Task<QByteArray> exportarSocios();
 
+    // GET "/gimnasio/ausentes" with "dias": members who have not come for that many days.
+    async::Task<AusentesModel> ausentes(int dias);
     // Whether the business's WhatsApp account is connected ("whatsapp_enabled" is true).
     async::Task<bool> whatsappConectado();
     // The address of the service's WhatsApp account-connection page.

@@ -10,6 +10,7 @@
 #include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
+#include "screens/vencimientos/vencimientos_screen.h"
 #include "screens/ventas/pos_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
 
@@ -58,7 +59,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::ingresos, "Ingresos", QColor(0x23AFCB), "how_to_reg", {Rule::always, {}},
          [] { return new IngresosScreen; }},
         {AppSection::vencimientos, "Vencimientos", QColor(0xE8A23C), "event_busy", {Rule::always, {}},
-         pendiente(AppSection::vencimientos)},
+         [] { return new VencimientosScreen; }},
         {AppSection::registro, "Registro de cambios", QColor(0x6C7A94), "history", {Rule::adminRole, {}},
          pendiente(AppSection::registro)},
         {AppSection::ventas, "Ventas", QColor(0x1FA6A6), "receipt_long", {Rule::permission, consultarVentas},
