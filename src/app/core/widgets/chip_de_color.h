@@ -14,8 +14,11 @@ public:
     struct Forma {
         qreal opacidadFondo = 0.15;
         int radio = 8;
-        bool borde = false;  // a 1 px border in the colour
-        int tamanoLetra = 13; // bold text of this pixel size
+        int tamanoLetra = 13;
+        int rellenoX = 10; // inside, left and right
+        int rellenoY = 4;  // inside, above and below
+        int peso = 700;    // of the text, 100 to 900
+        bool borde = false; // a 1 px border in the colour
     };
 
     explicit ChipDeColor(Forma forma, QWidget *parent = nullptr);

@@ -52,7 +52,7 @@ QWidget *iconoDeIngreso(const IngresoModel &ingreso) {
 namespace {
 
 ChipDeColor *etiquetaDeIngreso(const QString &texto, const QColor &color) {
-    auto *e = new ChipDeColor({.opacidadFondo = 0.15, .radio = 6, .borde = true, .tamanoLetra = 12});
+    auto *e = new ChipDeColor({.opacidadFondo = 0.15, .radio = 6, .tamanoLetra = 12, .borde = true});
     e->setObjectName(QStringLiteral("etiqueta"));
     e->mostrar(texto, color);
     return e;
