@@ -27,9 +27,9 @@ TEST_F(VencimientosProvidersTest, EachStateAsksForItsOwnListAndIsReleasedWhenUnw
                                             : Answer::json(respuestaDeVencimientos(4, 5));
     });
     using vencimientos_providers::vencimientosProvider;
-    QObject owner;
-    auto *consumer = new state::Consumer(&owner, [] {});
-    consumer->watch(vencimientosProvider(QStringLiteral("por_vencer")));
+    using Estado = state::AsyncValue<VencimientosModel>;
+    async::Subscription watcher =
+        container().listen<Estado>(vencimientosProvider(QStringLiteral("por_vencer")), [](const Estado *, const Estado &) {});
     const VencimientosModel porVencer =
         test::runSync(container().read(vencimientosProvider(QStringLiteral("por_vencer")).future()));
     EXPECT_EQ(porVencer.porVencer, 4);
@@ -41,7 +41,7 @@ TEST_F(VencimientosProvidersTest, EachStateAsksForItsOwnListAndIsReleasedWhenUnw
     // Watched: read again without a request. Unwatched: released, so the next read asks again.
     test::runSync(container().read(vencimientosProvider(QStringLiteral("por_vencer")).future()));
     EXPECT_EQ(service.requests().size(), 2u);
-    delete consumer;
+    watcher = async::Subscription();
     test::processEvents();
     test::runSync(container().read(vencimientosProvider(QStringLiteral("por_vencer")).future()));
     EXPECT_EQ(service.requests().size(), 3u);
