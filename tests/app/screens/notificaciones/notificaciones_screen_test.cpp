@@ -4,6 +4,7 @@
 #include "screens/notificaciones/notificaciones_screen.h"
 
 #include "core/navigation/app_scaffold.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/palette.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "fake_timers.h"
@@ -44,6 +45,10 @@ OJ cuatroAvisos() {
 class NotificacionesTest : public test::PagesFixture {
 protected:
     std::vector<state::Override> overrides() override { return {test::signedInAs(test::user("Ana"))}; }
+    void SetUp() override {
+        PagesFixture::SetUp();
+        AppTheme::light().apply(nav.get());
+    }
 
     // Answers `body` from now on and has the list read again.
     void responder(const Answer &answer) {
