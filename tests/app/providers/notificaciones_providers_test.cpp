@@ -78,7 +78,10 @@ TEST_F(NotificacionesDeUnNegocioTest, ReadAgainOnlyWhenTheUserOrTheBusinessNameC
     ana.nombreComercio = QStringLiteral("Gym Centro");
     auth->setState(state::AsyncValue<std::optional<UserModel>>::data(ana));
     EXPECT_TRUE(test::waitUntil([&] { return pedidos() == 2; })) << "the business was renamed";
-    EXPECT_EQ(container().read(notificaciones_providers::notificacionesProvider).value().total, 2);
+    EXPECT_TRUE(test::waitUntil([&] {
+        const auto s = container().read(notificaciones_providers::notificacionesProvider);
+        return s.isData() && s.value().total == 2;
+    }));
 
     auth->setState(state::AsyncValue<std::optional<UserModel>>::data(std::nullopt));
     EXPECT_TRUE(test::waitUntil([&] {

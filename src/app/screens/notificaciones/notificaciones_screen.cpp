@@ -3,10 +3,10 @@
 #include "core/navigation/app_section.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/panel_de_estado.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/refresh_action.h"
 #include "providers/notificaciones_providers.h"
@@ -24,28 +24,12 @@ using notificaciones_providers::notificacionesProvider;
 
 // "Todo en orden": a green check, the title and why nothing is listed.
 QWidget *todoEnOrden() {
-    auto *panel = new QWidget;
+    QWidget *panel = panel_de_estado::crear({.icono = QStringLiteral("check_circle"),
+                                             .color = palette::statusGreen,
+                                             .tamano = 56,
+                                             .titulo = QStringLiteral("Todo en orden"),
+                                             .texto = QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes.")});
     panel->setObjectName(QStringLiteral("todoEnOrden"));
-    auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(16, 48, 16, 48);
-    v->setSpacing(12);
-    auto *icono = new PlainLabel;
-    icono->setPixmap(material_icons::icon(QStringLiteral("check_circle"), palette::statusGreen).pixmap(56, 56));
-    icono->setAlignment(Qt::AlignCenter);
-    auto *titulo = new PlainLabel(QStringLiteral("Todo en orden"));
-    titulo->setAlignment(Qt::AlignCenter);
-    QFont negrita(fonts::kFamily);
-    negrita.setPixelSize(18);
-    negrita.setBold(true);
-    titulo->setFont(negrita);
-    titulo->setStyleSheet(QStringLiteral("color: %1;").arg(palette::ink.name()));
-    auto *texto = new PlainLabel(QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes."));
-    texto->setAlignment(Qt::AlignCenter);
-    texto->setWordWrap(true);
-    texto->setProperty("role", QStringLiteral("muted"));
-    v->addWidget(icono);
-    v->addWidget(titulo);
-    v->addWidget(texto);
     return panel;
 }
 
