@@ -3,7 +3,6 @@
 #include "screens/notificaciones/notificaciones_boton.h"
 #include "screens/notificaciones/notificaciones_screen.h"
 
-#include "core/navigation/app_scaffold.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/palette.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -14,6 +13,7 @@
 #include "screens/home/home_top_bar.h"
 #include "screens/notificaciones/aviso_notificacion.h"
 #include "screens/notificaciones/stock_faltante_screen.h"
+#include "screens/presupuestos/presupuestos_list_screen.h"
 #include "screens/ventas/point_cobros_screen.h"
 #include "signed_in.h"
 
@@ -183,9 +183,7 @@ TEST_F(NotificacionesTest, ThePageListsTheCardsInOrderAndEachKindOpensItsPage) {
     EXPECT_NE(top<PointCobrosScreen>(), nullptr);
     pages()->pop();
     abrirTarjeta(2);
-    auto *quotes = pages()->top()->findChild<AppScaffold *>();
-    ASSERT_NE(quotes, nullptr) << "the quotes section's first page";
-    EXPECT_EQ(quotes->title(), "Presupuestos");
+    EXPECT_NE(top<PresupuestosListScreen>(), nullptr);
     pages()->pop();
     ASSERT_NE(top<NotificacionesScreen>(), nullptr);
     const int depth = pages()->depth();
