@@ -11,12 +11,14 @@
 #include "models/caja_model.h"
 #include "models/comision_empleado_model.h"
 #include "models/empleado_model.h"
+#include "models/faltantes_model.h"
 #include "models/gimnasio_config_model.h"
 #include "models/info_version.h"
 #include "models/ingreso_model.h"
 #include "models/membresia_model.h"
 #include "models/movimiento_stock_model.h"
 #include "models/nota_credito_model.h"
+#include "models/notificacion_model.h"
 #include "models/point_cobro_model.h"
 #include "models/presupuesto_model.h"
 #include "models/producto_lookup_result.h"
@@ -25,6 +27,7 @@
 #include "models/socio_cambio_model.h"
 #include "models/socio_model.h"
 #include "models/user_model.h"
+#include "models/vencimiento_model.h"
 #include "models/venta_model.h"
 #include "models/ventas_estadisticas_model.h"
 
@@ -217,6 +220,22 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
              EXPECT_FALSE(notas.data.empty()) << "the demo business has a credit note";
          }},
         {"/tenant/mercadopago/cobros?page=1", [](const Json &j) { PaginatedResponse<PointCobroModel>::fromJson(j, PointCobroModel::fromJson); }},
+        {"/notificaciones", [](const Json &j) {
+             const NotificacionesModel m = NotificacionesModel::fromJson(j);
+             EXPECT_EQ(m.total, qint64(m.data.size()));
+             EXPECT_FALSE(m.data.empty()) << "the demo business has articles at their minimum";
+         }},
+        {"/articulos/stock-bajo", [](const Json &j) { EXPECT_FALSE(FaltantesModel::fromJson(j).data.empty()); }},
+        {"/gimnasio/vencimientos?estado=por_vencer", [](const Json &j) {
+             const VencimientosModel m = VencimientosModel::fromJson(j);
+             EXPECT_GT(m.porVencer, 0);
+             EXPECT_EQ(m.porVencer, qint64(m.data.size()));
+         }},
+        {"/gimnasio/vencimientos?estado=vencidos", [](const Json &j) {
+             const VencimientosModel m = VencimientosModel::fromJson(j);
+             EXPECT_GT(m.vencidos, 0);
+             EXPECT_EQ(m.vencidos, qint64(m.data.size()));
+         }},
         {"/arca/estado", [](const Json &j) { EXPECT_TRUE(ArcaEstado::fromJson(j).activo); }},
         {"/arca/configuracion", [](const Json &j) { ArcaConfiguracionModel::fromJson(j); }},
         {"/sync/pull",

@@ -106,4 +106,10 @@ QString label(AppSection section) {
     return QString();
 }
 
+QWidget *primeraPagina(AppSection section) {
+    for (const Definition &d : definitions())
+        if (d.section == section) return d.builder();
+    return nullptr;
+}
+
 } // namespace app_section
