@@ -14,10 +14,14 @@
 #include "models/cliente_model.h"
 #include "models/comision_empleado_model.h"
 #include "models/empleado_model.h"
+#include "models/faltantes_model.h"
+#include "models/gimnasio_config_model.h"
 #include "models/info_version.h"
+#include "models/ingreso_model.h"
 #include "models/membresia_model.h"
 #include "models/movimiento_stock_model.h"
 #include "models/nota_credito_model.h"
+#include "models/notificacion_model.h"
 #include "models/point_cobro_model.h"
 #include "models/presupuesto_model.h"
 #include "models/producto_lookup_result.h"
@@ -26,6 +30,7 @@
 #include "models/socio_cambio_model.h"
 #include "models/socio_model.h"
 #include "models/user_model.h"
+#include "models/vencimiento_model.h"
 #include "models/venta_model.h"
 #include "models/ventas_estadisticas_model.h"
 
@@ -192,6 +197,11 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
         {"/gimnasio/socios/" + socioId + "/historial?page=1",
          [&](const Json &j) { lista(j.at("data"), [](const Json &e) { SocioCambioModel::fromJson(OrderedJson(e)); }); }},
         {"/gimnasio/servicios?todos=1", [&](const Json &j) { lista(j, ServicioModel::fromJson); }},
+        {"/gimnasio/ingresos?filtro=todos", [](const Json &j) { IngresosDelDiaModel::fromJson(j); }},
+        {"/gimnasio/socios/" + socioId + "/ingresos?page=1",
+         [](const Json &j) { PaginatedResponse<IngresoModel>::fromJson(j, IngresoModel::fromJson); }},
+        {"/gimnasio/configuracion", [](const Json &j) { EXPECT_EQ(GimnasioConfigModel::fromJson(j).avisoDias, 5); }},
+        {"/gimnasio/tablets", [&](const Json &j) { lista(j, TabletModel::fromJson); }},
         {"/me", [](const Json &j) { EXPECT_TRUE(UserModel::fromJson(j).tenantId.has_value()); }},
         {"/app-version?producto=gimnasio&plataforma=mac", [](const Json &j) { EXPECT_TRUE(InfoVersion::desdeJson(j).has_value()); }},
         {"/articulos/" + articulo.id.toStdString(), [](const Json &j) { ArticuloModel::fromJson(j); }},
@@ -219,6 +229,22 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
              EXPECT_FALSE(notas.data.empty()) << "the demo business has a credit note";
          }},
         {"/tenant/mercadopago/cobros?page=1", [](const Json &j) { PaginatedResponse<PointCobroModel>::fromJson(j, PointCobroModel::fromJson); }},
+        {"/notificaciones", [](const Json &j) {
+             const NotificacionesModel m = NotificacionesModel::fromJson(j);
+             EXPECT_EQ(m.total, qint64(m.data.size()));
+             EXPECT_FALSE(m.data.empty()) << "the demo business has articles at their minimum";
+         }},
+        {"/articulos/stock-bajo", [](const Json &j) { EXPECT_FALSE(FaltantesModel::fromJson(j).data.empty()); }},
+        {"/gimnasio/vencimientos?estado=por_vencer", [](const Json &j) {
+             const VencimientosModel m = VencimientosModel::fromJson(j);
+             EXPECT_GT(m.porVencer, 0);
+             EXPECT_EQ(m.porVencer, qint64(m.data.size()));
+         }},
+        {"/gimnasio/vencimientos?estado=vencidos", [](const Json &j) {
+             const VencimientosModel m = VencimientosModel::fromJson(j);
+             EXPECT_GT(m.vencidos, 0);
+             EXPECT_EQ(m.vencidos, qint64(m.data.size()));
+         }},
         {"/arca/estado", [](const Json &j) { EXPECT_TRUE(ArcaEstado::fromJson(j).activo); }},
         {"/arca/configuracion", [](const Json &j) { ArcaConfiguracionModel::fromJson(j); }},
         {"/sync/pull",

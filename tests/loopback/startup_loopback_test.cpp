@@ -89,7 +89,7 @@ TEST_F(StartUpLoopback, SignsInThroughTheBrowserRedirectWithABusinessChoice) {
     click("negocio:t2");
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(pages()->depth(), 1);
-    const auto body = service.last().json();
+    const auto body = service.requests("POST", "/auth/google/select-tenant").back().json(); // home asks for more
     EXPECT_EQ(body["ticket"], "tk-9");
     EXPECT_EQ(body["tenant_id"], "t2");
 }

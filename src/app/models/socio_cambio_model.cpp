@@ -17,3 +17,22 @@ SocioCambioModel SocioCambioModel::fromJson(const OrderedJson &json) {
     c.createdAt = json_dates::optLocalDateTime(o, "created_at");
     return c;
 }
+
+namespace socio_cambio_model {
+
+PaginatedResponse<SocioCambioModel> paginaDeBytes(const QByteArray &bytes) {
+    OrderedJson ordenado;
+    try {
+        ordenado = OrderedJson::parse(bytes.cbegin(), bytes.cend());
+    } catch (const OrderedJson::parse_error &) {
+        throw json_read::TypeError("Respuesta inválida: el historial no es JSON");
+    }
+    const Json plano(ordenado);
+    const OrderedJson *entradas = ordenado.is_object() && ordenado.contains("data") ? &ordenado["data"] : nullptr;
+    size_t siguiente = 0;
+    return PaginatedResponse<SocioCambioModel>::fromJson(plano, [&](const Json &) {
+        return SocioCambioModel::fromJson(entradas->at(siguiente++));
+    });
+}
+
+} // namespace socio_cambio_model

@@ -4,6 +4,7 @@
 // did it and when. Read from the member history and from the business change log.
 
 #include "core/json/json.h"
+#include "core/network/paginated_response.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,3 +24,11 @@ struct SocioCambioModel {
     static SocioCambioModel fromJson(const OrderedJson &json);
     bool operator==(const SocioCambioModel &) const = default;
 };
+
+namespace socio_cambio_model {
+
+// A page of change entries read from the answer's bytes, so that each entry's "cambios" keeps
+// the order the service wrote. Bytes that are not JSON fail with json_read::TypeError.
+PaginatedResponse<SocioCambioModel> paginaDeBytes(const QByteArray &bytes);
+
+} // namespace socio_cambio_model

@@ -1,14 +1,26 @@
 #include "providers/notificaciones_providers.h"
 
+#include "controllers/auth_controller.h"
 #include "providers/auth_providers.h"
-#include "providers/sesion_actual.h"
+
+#include <utility>
 
 namespace notificaciones_providers {
 
 namespace {
 
+// Who is signed in and the business's name: the list is read again only when one changes.
+using UsuarioYComercio = std::pair<std::optional<QString>, std::optional<QString>>;
+
+UsuarioYComercio usuarioYComercio(const state::AsyncValue<std::optional<UserModel>> &estado) {
+    const auto *user = estado.valueOrNull();
+    if (!user || !*user) return {};
+    return {(*user)->id, (*user)->nombreComercio};
+}
+
 async::Task<NotificacionesModel> leerNotificaciones(state::Ref ref) {
-    if (sesion_actual::watch(ref).vacia()) co_return NotificacionesModel{};
+    const UsuarioYComercio quien = ref.watch(auth_controller::authControllerProvider.select(usuarioYComercio));
+    if (!quien.first) co_return NotificacionesModel{};
     auto repository = ref.watch(notificacionesRepositoryProvider);
     try {
         auto notificaciones = co_await repository->listar();

@@ -17,6 +17,14 @@ QString tokenOf(const Json &answer) {
 } // namespace
 
 async::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
+    // A kiosk never restores a user's session: its requests must not carry a user's token.
+    std::optional<QString> kiosco;
+    try {
+        kiosco = co_await storage_.getTabletToken();
+    } catch (...) {
+        kiosco.reset(); // unreadable: the start switch shows the splash, as without a kiosk
+    }
+    if (kiosco) co_return std::nullopt;
     const std::optional<QString> token = co_await storage_.getToken();
     if (!token) co_return std::nullopt;
     client_->setToken(token);

@@ -12,7 +12,8 @@ public:
                    SecureStorageService storage = {})
         : api_(std::move(api)), client_(std::move(client)), storage_(storage) {}
 
-    // The user of the stored token, or none (no token, or the service did not accept it).
+    // The user of the stored token, or none (no token, the service did not accept it, or this
+    // computer is a kiosk: a stored kiosk token means no user session is restored).
     async::Task<std::optional<UserModel>> tryAutoLogin();
     async::Task<LoginResult> login(QString email, QString password, std::optional<QString> tenantId = std::nullopt);
     async::Task<LoginResult> selectTenantForGoogle(QString ticket, QString tenantId);

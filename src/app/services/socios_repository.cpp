@@ -5,23 +5,6 @@
 
 namespace {
 
-// A page of change entries read from the answer's bytes, so that each entry's "cambios" keeps
-// the order the service wrote.
-PaginatedResponse<SocioCambioModel> paginaDeCambios(const QByteArray &bytes) {
-    OrderedJson ordenado;
-    try {
-        ordenado = OrderedJson::parse(bytes.cbegin(), bytes.cend());
-    } catch (const OrderedJson::parse_error &) {
-        throw json_read::TypeError("Respuesta inválida: el historial no es JSON");
-    }
-    const Json plano(ordenado);
-    const OrderedJson *entradas = ordenado.is_object() && ordenado.contains("data") ? &ordenado["data"] : nullptr;
-    size_t siguiente = 0;
-    return PaginatedResponse<SocioCambioModel>::fromJson(plano, [&](const Json &) {
-        return SocioCambioModel::fromJson(entradas->at(siguiente++));
-    });
-}
-
 // The first page, and the search text when there is one.
 QueryParams consultaDeSocios(const QString &busqueda) {
     QueryParams query;
@@ -67,5 +50,5 @@ async::Task<SocioModel> SociosRepository::actualizar(QString id, OrderedJson cue
 
 async::Task<PaginatedResponse<SocioCambioModel>> SociosRepository::historial(QString id) {
     const ApiResponse r = co_await client_->get(ApiEndpoints::socioHistorial(id), primeraPaginaDeHistorial(), historialComoBytes());
-    co_return paginaDeCambios(r.bytes);
+    co_return socio_cambio_model::paginaDeBytes(r.bytes);
 }

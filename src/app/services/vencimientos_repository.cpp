@@ -1,5 +1,6 @@
 #include "services/vencimientos_repository.h"
 
+#include "core/json/json_read.h"
 #include "core/network/api_client.h"
 
 namespace {
@@ -17,7 +18,18 @@ RequestOptions exportacionComoBytes() {
     return options;
 }
 
+QueryParams consultaDeEstado(const QString &estado) {
+    QueryParams query;
+    query.emplace_back(QStringLiteral("estado"), estado);
+    return query;
+}
+
 } // namespace
+
+async::Task<VencimientosModel> VencimientosRepository::listar(QString estado) {
+    const ApiResponse r = co_await client_->get(QStringLiteral("/gimnasio/vencimientos"), consultaDeEstado(estado));
+    co_return VencimientosModel::fromJson(r.body);
+}
 
 async::Task<ImportacionSociosModel> VencimientosRepository::importarSocios(QByteArray bytes, QString nombreArchivo,
                                                                            bool simular) {
@@ -30,4 +42,23 @@ async::Task<QByteArray> VencimientosRepository::exportarSocios() {
     const ApiResponse r =
         co_await client_->get(QStringLiteral("/gimnasio/socios/exportar"), QueryParams(), exportacionComoBytes());
     co_return r.bytes;
+}
+
+async::Task<bool> VencimientosRepository::whatsappConectado() {
+    const ApiResponse r = co_await client_->get(QStringLiteral("/tenant/whatsapp"));
+    const Json &o = json_read::object(r.body);
+    const auto it = o.find("whatsapp_enabled");
+    co_return it != o.end() && it->is_boolean() && it->get<bool>();
+}
+
+async::Task<QString> VencimientosRepository::linkConexionWhatsapp() {
+    const ApiResponse r = co_await client_->postEmpty(QStringLiteral("/tenant/whatsapp/embedded-signup-link"));
+    co_return json_read::text(json_read::object(r.body), "url");
+}
+
+async::Task<AusentesModel> VencimientosRepository::ausentes(int dias) {
+    QueryParams query;
+    query.emplace_back(QStringLiteral("dias"), dias);
+    const ApiResponse r = co_await client_->get(QStringLiteral("/gimnasio/ausentes"), std::move(query));
+    co_return AusentesModel::fromJson(r.body);
 }

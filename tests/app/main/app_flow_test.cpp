@@ -27,8 +27,9 @@ protected:
         app->show();
         ASSERT_TRUE(waitForTop<LoginScreen>());
     }
+    // The home page's greeting, which carries the user's first name.
     QString homeText() const {
-        auto *label = pages()->top()->findChild<QLabel *>();
+        auto *label = pages()->top()->findChild<QLabel *>(QStringLiteral("saludo"));
         return label ? label->text() : QString();
     }
 

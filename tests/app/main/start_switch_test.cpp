@@ -32,6 +32,16 @@ protected:
     }
     QWidget *page() const { return app->navigator()->top(); }
 
+    // Leaves the kiosk through its exit dialog, the service accepting the administrator.
+    void salirDelKiosco() {
+        service.on("POST", "/gimnasio/tablet/salir", Answer::empty());
+        clickShown(QStringLiteral("salir"));
+        ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("email")) != nullptr; }));
+        typeShown(QStringLiteral("email"), QStringLiteral("admin@gym.ar"));
+        typeShown(QStringLiteral("password"), QStringLiteral("pw"));
+        clickShown(QStringLiteral("confirmarSalida"));
+    }
+
     std::unique_ptr<MainApp> app;
 };
 
@@ -69,8 +79,10 @@ TEST_F(StartUp, TheStartSwitchOpensTheKioskForAStoredTokenAndTheSplashOtherwise)
         }
         EXPECT_EQ(app->navigator()->depth(), 1);
         EXPECT_EQ(test::runSync(app_main::fueraDelModoIngreso()), !c.token.has_value() && !c.failRead);
-        // The sign-in state is built at start whatever the switch shows.
-        EXPECT_TRUE(std::count(fakes.secureStore->calls.begin(), fakes.secureStore->calls.end(), "read auth_token"));
+        // The sign-in state is built at start whatever the switch shows; on a kiosk it restores
+        // no user session.
+        EXPECT_EQ(std::count(fakes.secureStore->calls.begin(), fakes.secureStore->calls.end(), "read auth_token") > 0,
+                  !c.kiosk);
     }
 }
 
@@ -123,14 +135,18 @@ TEST_F(StartUp, ASplashShownAfterTheStateSettledNavigatesOnce) {
 
 TEST_F(StartUp, LeavingTheKioskDeletesTheTokenAndStartsAgainFromTheSplash) {
     fakes.secureStore->values.insert("tablet_token", "tablet-abc");
+    fakes.secureStore->values.insert("auth_token", "tok-user"); // left over: a kiosk never restores it
+    service.on("GET", "/gimnasio/tablet/marca", Answer::json({{"nombre", "Gym"}}));
     resetContainer();
     startApp();
     ASSERT_TRUE(waitForTop<ModoIngresoScreen>());
     test::grabToPng(app.get(), "modo_ingreso");
-    click("salir");
+    salirDelKiosco();
     ASSERT_TRUE(waitForTop<LoginScreen>());
     EXPECT_EQ(app->navigator()->depth(), 1);
     EXPECT_FALSE(fakes.secureStore->values.contains("tablet_token"));
+    EXPECT_TRUE(service.requests("GET", "/me").empty()) << "no user session is restored on a kiosk";
+    for (const auto &r : service.requests()) EXPECT_FALSE(r.hasHeader("authorization")) << r.path;
 }
 
 TEST_F(StartUp, AKioskThatCannotDeleteItsTokenStays) {
@@ -139,7 +155,7 @@ TEST_F(StartUp, AKioskThatCannotDeleteItsTokenStays) {
     resetContainer();
     startApp();
     ASSERT_TRUE(waitForTop<ModoIngresoScreen>());
-    click("salir");
+    salirDelKiosco();
     ASSERT_TRUE(test::waitUntil([&] {
         auto *h = snack_bar::hostOf(app.get());
         return h && h->currentText() == "keychain delete failed";

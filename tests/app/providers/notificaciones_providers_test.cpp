@@ -48,3 +48,50 @@ TEST_F(NotificacionesProvidersTest, TheListAsSentAndEveryFailureAsTheEmptyList) 
         EXPECT_FALSE(container().read(notificaciones_providers::notificacionesProvider).hasError());
     }
 }
+
+class NotificacionesDeUnNegocioTest : public test::AppFixture {
+protected:
+    static UserModel ana() {
+        UserModel u = test::user("Ana");
+        u.tenantId = QStringLiteral("t1");
+        u.nombreComercio = QStringLiteral("Gym");
+        return u;
+    }
+    std::vector<state::Override> overrides() override { return {test::signedInAs(ana())}; }
+};
+
+TEST_F(NotificacionesDeUnNegocioTest, ReadAgainOnlyWhenTheUserOrTheBusinessNameChanges) {
+    service.on("GET", "/notificaciones", Answer::json({{"total", 2}, {"data", nlohmann::ordered_json::array()}}));
+    const auto pedidos = [&] { return service.requests("GET", "/notificaciones").size(); };
+    using Estado = state::AsyncValue<NotificacionesModel>;
+    async::Subscription bell =
+        container().listen<Estado>(notificaciones_providers::notificacionesProvider, [](const Estado *, const Estado &) {});
+    ASSERT_TRUE(test::waitUntil([&] { return pedidos() == 1; }));
+    auto auth = container().read(auth_controller::authControllerProvider.notifier());
+
+    UserModel ana = NotificacionesDeUnNegocioTest::ana();
+    ana.permissions = QStringList{QStringLiteral("consultar_ventas")};
+    auth->setState(state::AsyncValue<std::optional<UserModel>>::data(ana));
+    test::processEvents();
+    EXPECT_EQ(pedidos(), 1u) << "another permission is not a reason to ask";
+
+    ana.nombreComercio = QStringLiteral("Gym Centro");
+    auth->setState(state::AsyncValue<std::optional<UserModel>>::data(ana));
+    EXPECT_TRUE(test::waitUntil([&] { return pedidos() == 2; })) << "the business was renamed";
+    EXPECT_TRUE(test::waitUntil([&] {
+        const auto s = container().read(notificaciones_providers::notificacionesProvider);
+        return s.isData() && s.value().total == 2;
+    }));
+
+    auth->setState(state::AsyncValue<std::optional<UserModel>>::data(std::nullopt));
+    EXPECT_TRUE(test::waitUntil([&] {
+        const auto s = container().read(notificaciones_providers::notificacionesProvider);
+        return s.isData() && s.value() == NotificacionesModel{};
+    })) << "signed out: the empty list";
+    EXPECT_EQ(pedidos(), 2u) << "nobody to ask for";
+
+    UserModel beto = test::user("Beto");
+    beto.id = QStringLiteral("u2");
+    auth->setState(state::AsyncValue<std::optional<UserModel>>::data(beto));
+    EXPECT_TRUE(test::waitUntil([&] { return pedidos() == 3; })) << "another user signed in";
+}

@@ -33,6 +33,7 @@ struct Peticion {
     std::string baseUrl;       // "http://127.0.0.1:<port>", for addresses the answer carries
     Json usuario;              // the signed-in user's record; null on public routes
     std::string token;         // the bearer token, when one came
+    std::string tabletToken;   // "X-Tablet-Token": a kiosk's requests
 
     const std::string &param(size_t i) const { return params.at(i); }
     std::optional<std::string> query(const std::string &nombre) const;

@@ -74,6 +74,7 @@ Respuesta Servidor::Impl::responder(const httplib::Request &req) {
     p.baseUrl = "http://127.0.0.1:" + std::to_string(puerto);
     const auto token = tokenDe(req);
     p.token = token.value_or(std::string());
+    p.tabletToken = req.get_header_value("X-Tablet-Token");
     return almacen.transaccion([&] {
         if (ruta->acceso != Acceso::publico) {
             auto usuario = token ? usuarios::delToken(almacen, *token) : std::nullopt;

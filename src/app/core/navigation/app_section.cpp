@@ -6,10 +6,12 @@
 #include "screens/reportes/reportes_screen.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/ingresos/ingresos_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/presupuestos/presupuestos_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
+#include "screens/vencimientos/vencimientos_screen.h"
 #include "screens/ventas/pos_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
 
@@ -56,9 +58,9 @@ const std::vector<Definition> &definitions() {
         {AppSection::servicios, "Servicios", QColor(0x1FA6A6), "fitness_center", {Rule::always, {}},
          [] { return new ServiciosListScreen; }},
         {AppSection::ingresos, "Ingresos", QColor(0x23AFCB), "how_to_reg", {Rule::always, {}},
-         pendiente(AppSection::ingresos)},
+         [] { return new IngresosScreen; }},
         {AppSection::vencimientos, "Vencimientos", QColor(0xE8A23C), "event_busy", {Rule::always, {}},
-         pendiente(AppSection::vencimientos)},
+         [] { return new VencimientosScreen; }},
         {AppSection::registro, "Registro de cambios", QColor(0x6C7A94), "history", {Rule::adminRole, {}},
          pendiente(AppSection::registro)},
         {AppSection::ventas, "Ventas", QColor(0x1FA6A6), "receipt_long", {Rule::permission, consultarVentas},
@@ -102,6 +104,12 @@ QString label(AppSection section) {
     for (const Definition &d : definitions())
         if (d.section == section) return QString::fromUtf8(d.label);
     return QString();
+}
+
+QWidget *primeraPagina(AppSection section) {
+    for (const Definition &d : definitions())
+        if (d.section == section) return d.builder();
+    return nullptr;
 }
 
 } // namespace app_section

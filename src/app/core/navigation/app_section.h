@@ -52,4 +52,7 @@ std::vector<AppSectionRecord> buildAppSections(const std::optional<UserModel> &u
 // The label of a section ("Socios" for clientes).
 QString label(AppSection section);
 
+// A new first page of a section, as the sidebar opens it (owned by the caller).
+QWidget *primeraPagina(AppSection section);
+
 } // namespace app_section

@@ -156,7 +156,7 @@ QNetworkReply *ApiClient::start(Method method, const QString &path, const QueryP
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
     std::vector<std::pair<QByteArray, QByteArray>> headers{{"Accept", "application/json"}};
-    if (authorization_) headers.emplace_back("Authorization", *authorization_);
+    if (authorization_ && !options.withoutAuthorization) headers.emplace_back("Authorization", *authorization_);
     if (std::holds_alternative<OrderedJson>(body)) headers.emplace_back("Content-Type", "application/json");
     if (std::holds_alternative<FormBody>(body))
         headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");

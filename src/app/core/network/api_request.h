@@ -31,4 +31,7 @@ struct RequestOptions {
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     // Keep the answer as raw bytes instead of decoding it.
     bool bytes = false;
+    // Leave out the signed-in user's "Authorization" header (a request that identifies itself
+    // otherwise, as the kiosk does).
+    bool withoutAuthorization = false;
 };

@@ -21,10 +21,12 @@ void ChipDeColor::mostrar(const QString &texto, const QColor &color) {
     const int alto = QFontMetrics(letra).height() + 2 * forma_.rellenoY;
     setFixedHeight(alto);
     const int radio = forma_.radio < 0 ? alto / 2 : std::min(forma_.radio, alto / 2);
-    setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: %3px;"
-                                 " padding: 0px %4px; font-weight: %5; font-size: %6px; }")
+    const QString borde = forma_.borde ? QStringLiteral(" border: 1px solid %1;").arg(color.name()) : QString();
+    setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: %3px;%4"
+                                 " padding: 0px %5px; font-weight: %6; font-size: %7px; }")
                       .arg(color.name(), palette::withOpacity(color, forma_.opacidadFondo).name(QColor::HexArgb))
                       .arg(radio)
+                      .arg(borde)
                       .arg(forma_.rellenoX)
                       .arg(forma_.peso)
                       .arg(forma_.tamanoLetra));

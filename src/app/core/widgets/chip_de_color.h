@@ -18,6 +18,7 @@ public:
         int rellenoX = 10; // inside, left and right
         int rellenoY = 4;  // inside, above and below
         int peso = 700;    // of the text, 100 to 900
+        bool borde = false; // a 1 px border in the colour
     };
 
     explicit ChipDeColor(Forma forma, QWidget *parent = nullptr);

@@ -39,6 +39,9 @@ SelectorSegmentado::SelectorSegmentado(const std::vector<std::pair<QString, QStr
                              .arg(palette::ink.name(), palette::muted.name(), esquinasDeSegmento(i, opciones.size()),
                                   palette::withOpacity(palette::primary, 0.16).name(QColor::HexArgb)));
         grupo_->addButton(b);
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (alElegir_) alElegir_(b->objectName());
+        });
         fila->addWidget(b, 1);
         if (i == 0) b->setChecked(true);
     }
@@ -52,4 +55,9 @@ QString SelectorSegmentado::valor() const {
 void SelectorSegmentado::elegir(const QString &valor) {
     for (QAbstractButton *b : grupo_->buttons())
         if (b->objectName() == valor) b->setChecked(true);
+}
+
+void SelectorSegmentado::setEtiqueta(const QString &valor, const QString &etiqueta) {
+    for (QAbstractButton *b : grupo_->buttons())
+        if (b->objectName() == valor) b->setText(etiqueta);
 }

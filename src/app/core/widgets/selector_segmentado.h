@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <functional>
+
 class QButtonGroup;
 
 class SelectorSegmentado : public QWidget {
@@ -21,7 +23,12 @@ public:
 
     QString valor() const;
     void elegir(const QString &valor);
+    // Runs with the value whenever the user picks a segment.
+    void alElegir(std::function<void(const QString &)> f) { alElegir_ = std::move(f); }
+    // Changes the label of the segment of `valor`.
+    void setEtiqueta(const QString &valor, const QString &etiqueta);
 
 private:
     QButtonGroup *grupo_;
+    std::function<void(const QString &)> alElegir_;
 };

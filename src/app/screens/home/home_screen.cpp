@@ -1,32 +1,179 @@
 #include "screens/home/home_screen.h"
 
 #include "controllers/auth_controller.h"
-#include "core/navigation/app_scaffold.h"
+#include "controllers/caja_controller.h"
+#include "core/navigation/app_sidebar.h"
+#include "core/navigation/navigator.h"
+#include "core/state/state.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/refresh_action.h"
+#include "providers/notificaciones_providers.h"
+#include "providers/ventas_providers.h"
+#include "screens/home/accesos.h"
+#include "screens/home/home_top_bar.h"
+#include "screens/home/resumen_del_dia.h"
 #include "screens/login/session_guard.h"
 
-#include <QLabel>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kAnchoMaximo = 1200;
+
+std::optional<UserModel> usuarioDe(const state::AsyncValue<std::optional<UserModel>> &auth) {
+    const auto *valor = auth.valueOrNull();
+    return valor ? *valor : std::nullopt;
+}
+
+} // namespace
+
 HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    saludo_ = new PlainLabel;
-    saludo_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(new AppScaffold(QStringLiteral("Inicio"), saludo_));
+    setObjectName(QStringLiteral("homeScreen"));
+    topBar_ = new HomeTopBar(std::nullopt, [this] { signOut(); }, this);
+    actualizar_ = new RefreshAction(this, [this] { return refrescar(); }, this, palette::ink);
+    actualizar_->hide();
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("contenido"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *main = new QHBoxLayout;
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(scroll_, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(topBar_);
+    root->addLayout(main, 1);
+    topBar_->raise();
+
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relayout();
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }
 
+AppSidebar *HomeScreen::sidebar() const { return sidebar_ && !sidebar_->isHidden() ? sidebar_ : nullptr; }
+
 void HomeScreen::render() {
     const auto auth = consumer_->watch(auth_controller::authControllerProvider);
-    const auto *user = auth.valueOrNull();
-    if (!user || !*user) {
-        saludo_->clear();
+    const std::optional<UserModel> user = usuarioDe(auth);
+    topBar_->setUser(user);
+    std::vector<AppSectionRecord> visibles = app_section::buildAppSections(user);
+    std::erase_if(visibles, [](const AppSectionRecord &r) { return !r.visible; });
+    mostrarAccesos(resumen_del_dia::seccionesDeAcceso(std::move(visibles)));
+}
+
+void HomeScreen::mostrarAccesos(const std::vector<AppSectionRecord> &secciones) {
+    std::vector<AppSection> cuales;
+    for (const AppSectionRecord &r : secciones) cuales.push_back(r.section);
+    if (cuales == seccionesMostradas_ && !accesos_->accesos().empty()) return;
+    seccionesMostradas_ = cuales;
+    std::vector<AccesoSeccion *> tiles;
+    for (const AppSectionRecord &r : secciones)
+        tiles.push_back(new AccesoSeccion(r.icon, r.label, r.color, [this, builder = r.builder] { ir(builder()); }));
+    accesos_->setAccesos(std::move(tiles));
+}
+
+void HomeScreen::relayout() {
+    const bool ancho = window()->width() > 900;
+    if (!construido_ || ancho != ancho_) {
+        ancho_ = ancho;
+        construirContenido();
+    }
+    if (ancho_ && !sidebar_) {
+        sidebar_ = new AppSidebar(std::nullopt, this);
+        auto *main = static_cast<QBoxLayout *>(layout()->itemAt(1)->layout());
+        main->insertWidget(0, sidebar_);
+    }
+    if (sidebar_) sidebar_->setVisible(ancho_);
+}
+
+void HomeScreen::construirContenido() {
+    construido_ = true;
+    actualizar_->setParent(this); // kept across layouts: it may be turning
+    actualizar_->hide();
+
+    auto *lienzo = new QWidget;
+    lienzo->setObjectName(QStringLiteral("lienzo"));
+    auto *centro = new QHBoxLayout(lienzo);
+    const int margen = ancho_ ? 28 : 16;
+    centro->setContentsMargins(margen, margen, margen, margen);
+    centro->setSpacing(0);
+    auto *columna = new QWidget(lienzo);
+    columna->setMaximumWidth(kAnchoMaximo);
+    columna->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Past 1200 the room left goes to both sides alike.
+    centro->addStretch(0);
+    centro->addWidget(columna, 1);
+    centro->addStretch(0);
+
+    auto *v = new QVBoxLayout(columna);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    resumen_ = new ResumenDelDia(ancho_, [this](QWidget *pagina) { ir(pagina); }, actualizar_, columna);
+    actualizar_->show();
+    v->addWidget(resumen_);
+    v->addSpacing(28);
+    auto *encabezado = new PlainLabel(QStringLiteral("Accesos"), columna);
+    encabezado->setObjectName(QStringLiteral("encabezadoAccesos"));
+    QFont negrita(fonts::kFamily);
+    negrita.setPixelSize(17);
+    negrita.setBold(true);
+    encabezado->setFont(negrita);
+    encabezado->setStyleSheet(QStringLiteral("color: %1;").arg(palette::ink.name()));
+    v->addWidget(encabezado);
+    v->addSpacing(12);
+    accesos_ = new GrillaDeAccesos(columna);
+    accesos_->setAncho(ancho_);
+    v->addWidget(accesos_);
+    v->addStretch(1);
+
+    delete scroll_->takeWidget();
+    scroll_->setWidget(lienzo);
+    seccionesMostradas_.clear();
+    consumer_->renderNow();
+}
+
+void HomeScreen::ir(QWidget *pagina) {
+    if (!pagina) return;
+    if (Navigator *navigator = Navigator::of(this)) {
+        navigator->push(pagina);
         return;
     }
-    const UserModel &u = **user;
-    saludo_->setText(QStringLiteral("Sesión iniciada: %1 (%2)\n%3")
-                         .arg(u.name, u.email, u.nombreComercio.value_or(QString())));
+    delete pagina;
+}
+
+void HomeScreen::signOut() {
+    auto controller = consumer_->read(auth_controller::authControllerProvider.notifier());
+    async::detach(controller->logout(), [](std::exception_ptr error) {
+        qWarning().noquote() << "Cerrar sesión:" << async::describe(error);
+    });
+}
+
+async::Task<void> HomeScreen::refrescar() {
+    consumer_->invalidate(ventas_providers::ventasEstadisticasProvider);
+    consumer_->invalidate(notificaciones_providers::notificacionesProvider);
+    auto caja = consumer_->read(caja_controller::cajaControllerProvider.notifier());
+    auto recarga = caja->refresh();
+    co_await std::move(recarga);
+}
+
+void HomeScreen::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void HomeScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    relayout();
 }

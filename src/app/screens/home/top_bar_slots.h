@@ -3,12 +3,12 @@
 class QWidget;
 
 // The places of the top bar that other parts fill: the synchronisation indicator and the
-// notifications bell. Until the bell exists, its place holds an empty widget.
+// notifications bell.
 namespace top_bar_slots {
 
 // A new `SyncStatusIndicator`.
 QWidget *syncStatusIndicator();
-// `NotificacionesBoton` goes here.
+// A new `NotificacionesBoton`.
 QWidget *notificacionesBoton();
 
 } // namespace top_bar_slots

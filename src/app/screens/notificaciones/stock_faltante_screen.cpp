@@ -10,6 +10,7 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/panel_de_estado.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
@@ -25,24 +26,13 @@ using notificaciones_providers::faltantesProvider;
 
 // "No falta nada": a large green box, the words and how to have an article listed.
 QWidget *nadaFalta() {
-    auto *marco = new QWidget;
+    QWidget *marco = panel_de_estado::crear({.icono = QStringLiteral("inventory_2"),
+                                             .color = palette::statusGreen,
+                                             .tamano = 72,
+                                             .titulo = QStringLiteral("No falta nada"),
+                                             .texto = QStringLiteral("Para que un producto avise, cargale el stock mínimo en su ficha."),
+                                             .margenes = QMargins(24, 64, 24, 24)});
     marco->setObjectName(QStringLiteral("vacio"));
-    auto *v = new QVBoxLayout(marco);
-    v->setContentsMargins(24, 64, 24, 24);
-    v->setSpacing(12);
-    auto *icono = new QLabel;
-    icono->setPixmap(material_icons::icon(QStringLiteral("inventory_2"), palette::statusGreen).pixmap(72, 72));
-    icono->setAlignment(Qt::AlignCenter);
-    auto *titulo = new PlainLabel(QStringLiteral("No falta nada"));
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(palette::ink.name()));
-    auto *texto = new PlainLabel(QStringLiteral("Para que un producto avise, cargale el stock mínimo en su ficha."));
-    texto->setAlignment(Qt::AlignCenter);
-    texto->setWordWrap(true);
-    texto->setProperty("role", QStringLiteral("muted"));
-    v->addWidget(icono);
-    v->addWidget(titulo);
-    v->addWidget(texto);
     return marco;
 }
 

@@ -10,6 +10,7 @@
 #include "screens/registro/detalle_de_cambio.h"
 #include "screens/socios/fecha_de_socio.h"
 #include "screens/socios/servicios_del_socio.h"
+#include "screens/socios/socio_ingresos_screen.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -150,8 +151,12 @@ SocioFicha::SocioFicha(const SocioModel &socio, QWidget *parent) : QWidget(paren
 
     v->addWidget(new ServiciosDelSocio(socio));
 
-    v->addWidget(filaDeAcceso(QStringLiteral("filaIngresos"), QStringLiteral("how_to_reg"),
-                              QStringLiteral("Registro de entradas"), QStringLiteral("Fecha y horario de cada vez que vino")));
+    auto *ingresos = filaDeAcceso(QStringLiteral("filaIngresos"), QStringLiteral("how_to_reg"),
+                                  QStringLiteral("Registro de entradas"), QStringLiteral("Fecha y horario de cada vez que vino"));
+    ingresos->setOnTap([this] {
+        if (Navigator *n = Navigator::of(this)) n->push(new SocioIngresosScreen(socio_));
+    });
+    v->addWidget(ingresos);
     v->addWidget(filaDeAcceso(QStringLiteral("filaRutinas"), QStringLiteral("fitness_center"), QStringLiteral("Rutinas"),
                               QStringLiteral("Los ejercicios que hace, para ver e imprimir")));
     ListTile *cuenta = filaDeAcceso(QStringLiteral("filaCuenta"), QStringLiteral("account_balance_wallet"),

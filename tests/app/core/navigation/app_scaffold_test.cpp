@@ -51,12 +51,13 @@ protected:
 
     AppScaffold *topScaffold() const { return navigator->top()->findChild<AppScaffold *>(); }
 
-    static QAbstractButton *tile(AppScaffold *scaffold, const QString &label) {
-        if (!scaffold->sidebar()) return nullptr;
-        for (auto *b : scaffold->sidebar()->findChildren<QAbstractButton *>())
+    static QAbstractButton *tile(AppSidebar *sidebar, const QString &label) {
+        if (!sidebar) return nullptr;
+        for (auto *b : sidebar->findChildren<QAbstractButton *>())
             if (b->accessibleName() == label) return b;
         return nullptr;
     }
+    static QAbstractButton *tile(AppScaffold *scaffold, const QString &label) { return tile(scaffold->sidebar(), label); }
 
     static QStringList tileLabels(AppScaffold *scaffold) {
         QStringList out;
@@ -129,18 +130,13 @@ TEST_F(Frame, SidebarListsVisibleSectionsAndReplacesThePage) {
     QTest::mouseClick(tile(topScaffold(), "Inicio"), Qt::LeftButton);
     test::processEvents();
     EXPECT_EQ(navigator->depth(), 2);
-    ASSERT_NE(dynamic_cast<HomeScreen *>(navigator->top()), nullptr);
-    AppScaffold *home = topScaffold();
-    EXPECT_TRUE(tile(home, "Inicio")->property("selected").toBool());
-    QWidget *homePage = navigator->top();
-    QTest::mouseClick(tile(home, "Inicio"), Qt::LeftButton);
+    auto *home = dynamic_cast<HomeScreen *>(navigator->top());
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(tile(home->sidebar(), "Inicio")->property("selected").toBool());
+    QTest::mouseClick(tile(home->sidebar(), "Inicio"), Qt::LeftButton);
     test::processEvents();
-    EXPECT_EQ(navigator->top(), homePage);
-
-    // Back returns to what lay below the replaced pages.
-    QTest::mouseClick(home->findChild<QAbstractButton *>("volver"), Qt::LeftButton);
-    test::processEvents();
-    EXPECT_EQ(navigator->depth(), 1);
+    EXPECT_EQ(navigator->top(), home);
+    EXPECT_EQ(navigator->depth(), 2);
 }
 
 TEST_F(Frame, TheSidebarKeepsItsPlaceAcrossPagesAndShowsTheMarkedEntry) {

@@ -217,7 +217,7 @@ TEST_F(ArticuloDetalle, AnAdjustmentReloadsTheArticleItsHistoryAndTheList) {
     ASSERT_TRUE(waitForMessage(QStringLiteral("Stock ajustado")));
     EXPECT_EQ(service.requests("POST", "/articulos/a1/ajustar-stock").at(0).body, R"({"cantidad":-3,"nota":"Rotura"})");
     EXPECT_TRUE(test::waitUntil([&] { return lineas().value(1) == "Stock actual: 9"; }));
-    EXPECT_EQ(service.requests("GET", "/articulos/a1/movimientos").size(), 2u);
+    EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos/a1/movimientos").size() == 2; }));
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos").size() == 2; }));
 
     clickShown(QStringLiteral("ajustarStock"));

@@ -182,7 +182,7 @@ TEST_F(ArticulosList, EveryKeystrokeSearchesAndTheLatestAnswerWins) {
         QTest::keyClick(buscar, letra);
         test::processEvents(1);
     }
-    ASSERT_TRUE(service.waitForRequests(4));
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos").size() >= 4; }));
     std::vector<std::string> queries;
     for (const auto &r : service.requests("GET", "/articulos")) queries.push_back(r.query);
     // One search per keystroke; parallel connections may reach the service in any order.

@@ -242,7 +242,8 @@ TEST_F(CajaScreenTest, CancellingADialogChangesNothing) {
         ASSERT_TRUE(waitNoDialog());
         EXPECT_FALSE(page->isBusy());
     }
-    EXPECT_EQ(service.requests().size(), 1u);
+    // Only the register's load (the top bar's bell reads the notices on its own).
+    EXPECT_EQ(service.requests().size() - service.requests("GET", "/notificaciones").size(), 1u);
 }
 
 TEST_F(CajaScreenTest, AMovementNeedsAnAmountAboveZeroAndAReason) {
@@ -497,7 +498,7 @@ TEST_F(CajaScreenTest, ThePageMayCloseWhileAnActionRuns) {
     ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
     type(QStringLiteral("montoFinal"), QStringLiteral("10"));
     click(QStringLiteral("cerrar"));
-    ASSERT_TRUE(service.waitForRequests(2));
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("POST", "/caja/cerrar").size() == 1; }));
     pages()->replaceAll(new QWidget);
     // The register still closes for the rest of the run.
     EXPECT_TRUE(test::waitUntil([&] {

@@ -48,7 +48,7 @@ TEST_F(ComisionesScreenTest, RowsShowSalesAndTheCommissionAsSent) {
                                                  lineaDeReporte("Bruno", nullptr, 0, 0, 250),
                                                  lineaDeReporte("Carla", 5, 1, 123456789, 6172839)}))));
     auto *s = abrir();
-    EXPECT_EQ(service.last().target, "/empleados/comisiones?desde=2024-02-01&hasta=2024-02-29");
+    EXPECT_EQ(service.requests("GET", "/empleados/comisiones").back().target, "/empleados/comisiones?desde=2024-02-01&hasta=2024-02-29");
     EXPECT_EQ(s->selector()->titulo(), "febrero 2024");
     EXPECT_EQ(filas(s->lista()), (QStringList{"Ana | 10% · 3 ventas · $1500.00 vendidos",
                                               "Bruno | Sin comisión configurada",
@@ -74,7 +74,7 @@ TEST_F(ComisionesScreenTest, ChevronsMoveByMonthAcrossYears) {
         SCOPED_TRACE(p.titulo);
         if (p.chevron) mover(p.chevron, s);
         EXPECT_EQ(s->selector()->titulo(), p.titulo);
-        EXPECT_EQ(service.last().query, p.query);
+        EXPECT_EQ(service.requests("GET", "/empleados/comisiones").back().query, p.query);
     }
     // The month stays chosen for the next opening, and its report is not asked for again.
     const auto pedidos = service.requests().size();

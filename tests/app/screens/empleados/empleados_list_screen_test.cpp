@@ -264,7 +264,9 @@ TEST_F(EmpleadosListScreenTest, AMessageAfterThePageClosedIsNotShownButTheListSt
     tile(s, "e3")->elegir("reactivar");
     nav->replaceAll(new QWidget);
     test::processEvents();
-    ASSERT_TRUE(service.waitForRequests(3));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return service.requests("PUT", "/empleados/e2").size() == 1 && service.requests("PUT", "/empleados/e3").size() == 1;
+    }));
     test::waitUntil([&] { return false; }, std::chrono::milliseconds(700));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(container().read(empleados_providers::empleadosListProvider).isLoading())

@@ -161,7 +161,7 @@ TEST_F(Login, GoogleOpensTheBrowserAndTheSlotsReachThisPage) {
     ASSERT_TRUE(DeepLinkService::onToken);
     DeepLinkService::onToken(QStringLiteral("tok-google"));
     ASSERT_TRUE(waitForTop<HomeScreen>());
-    EXPECT_EQ(service.last().header("authorization"), "Bearer tok-google");
+    EXPECT_EQ(service.requests("GET", "/me").back().header("authorization"), "Bearer tok-google");
     EXPECT_EQ(fakes.secureStore->values.value("auth_token"), "tok-google");
     // The page went away and emptied its slots.
     test::processEvents();

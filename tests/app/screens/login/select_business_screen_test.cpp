@@ -56,7 +56,7 @@ TEST_F(SelectBusiness, ChoosingABusinessLeavesHomeAsTheOnlyPage) {
     }));
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(nav->depth(), 1);
-    const auto body = service.last().json();
+    const auto body = service.requests("POST", "/login").back().json();
     EXPECT_EQ(body["tenant_id"], "t2");
     EXPECT_EQ(body["password"], "secreta");
 }
@@ -91,8 +91,9 @@ TEST_F(SelectBusiness, OpensOverThePageThatCoversTheSignInPage) {
     click("negocio:t1");
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(nav->depth(), 1);
-    EXPECT_EQ(service.last().json()["ticket"], "ticket-1");
-    EXPECT_EQ(service.last().json()["tenant_id"], "t1");
+    const auto google = service.requests("POST", "/auth/google/select-tenant").back().json();
+    EXPECT_EQ(google["ticket"], "ticket-1");
+    EXPECT_EQ(google["tenant_id"], "t1");
 }
 
 TEST_F(SelectBusiness, FailuresAreShownAndAChoiceAskedAgainLeavesNoCards) {
@@ -196,7 +197,7 @@ TEST_P(SelectBusinessNames, EveryCardIsOnScreenAndAClickWhereItShowsSendsTheChoi
     ASSERT_EQ(target, card);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
     ASSERT_TRUE(waitForTop<HomeScreen>());
-    EXPECT_EQ(service.last().json()["tenant_id"], "t1");
+    EXPECT_EQ(service.requests("POST", "/login").back().json()["tenant_id"], "t1");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,7 +82,7 @@ TEST_F(Register, SendsTheTrimmedDataAndEndsOnHomeAsTheOnlyPage) {
     ASSERT_TRUE(test::waitUntil([&] { return child<PrimaryButton>("crear")->isBusy(); }));
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(nav->depth(), 1);
-    const auto body = service.last().json();
+    const auto body = service.requests("POST", "/register").back().json();
     EXPECT_EQ(body["nombre_comercio"], "Gym Centro");
     EXPECT_EQ(body["titular"], "Ana Pérez");
     EXPECT_EQ(body["rubro"], "Gimnasio");

@@ -15,6 +15,12 @@ using OJson = nlohmann::ordered_json;
 
 class ReportesScreenTest : public test::AdminPagesFixture {
 protected:
+    // The last request for a report (the top bar's bell asks for the notices on its own).
+    test::RecordedRequest ultimoReporte() const {
+        auto todos = service.requests();
+        std::erase_if(todos, [](const test::RecordedRequest &r) { return r.path.rfind("/reportes", 0) != 0; });
+        return todos.back();
+    }
     void SetUp() override {
         test::AdminPagesFixture::SetUp();
         timers.setNow(QDateTime(QDate(2024, 2, 10), QTime(10, 0)));
@@ -51,7 +57,7 @@ TEST_F(ReportesScreenTest, FirstOpeningAsksByCategoryForTheCurrentMonth) {
                                          {{"etiqueta", "Toallas"}, {"cantidad", 2}, {"total_vendido", 1000},
                                           {"costo", nullptr}, {"ganancia", nullptr}}})));
     auto *s = abrir();
-    EXPECT_EQ(service.last().target, "/reportes/ventas-por-rubro?desde=2024-02-01&hasta=2024-02-29");
+    EXPECT_EQ(ultimoReporte().target, "/reportes/ventas-por-rubro?desde=2024-02-01&hasta=2024-02-29");
     EXPECT_EQ(elegidos(s), QStringList{"Por rubro"});
     EXPECT_EQ(s->selector()->titulo(), "febrero 2024");
     EXPECT_EQ(filas(s->lista()), (QStringList{"Bebidas | 4 ventas · Ganancia: $480.50",
@@ -66,15 +72,15 @@ TEST_F(ReportesScreenTest, GroupingAndMonthChooseTheRequestAndStayChosen) {
     EXPECT_EQ(s->lista()->mensaje(), "No hay ventas en este período");
     tocar("zona", s);
     EXPECT_EQ(elegidos(s), QStringList{"Por zona"});
-    EXPECT_EQ(service.last().target, "/reportes/ventas-por-zona?desde=2024-02-01&hasta=2024-02-29");
+    EXPECT_EQ(ultimoReporte().target, "/reportes/ventas-por-zona?desde=2024-02-01&hasta=2024-02-29");
     tocar("zona", s);
     EXPECT_EQ(elegidos(s), QStringList{"Por zona"}) << "one segment is always chosen";
     tocar("mesAnterior", s);
     tocar("mesAnterior", s);
     EXPECT_EQ(s->selector()->titulo(), "diciembre 2023");
-    EXPECT_EQ(service.last().target, "/reportes/ventas-por-zona?desde=2023-12-01&hasta=2023-12-31");
+    EXPECT_EQ(ultimoReporte().target, "/reportes/ventas-por-zona?desde=2023-12-01&hasta=2023-12-31");
     tocar("vendedor", s);
-    EXPECT_EQ(service.last().target, "/reportes/ventas-por-vendedor?desde=2023-12-01&hasta=2023-12-31");
+    EXPECT_EQ(ultimoReporte().target, "/reportes/ventas-por-vendedor?desde=2023-12-01&hasta=2023-12-31");
 
     nav->replaceAll(new QWidget);
     auto *otra = abrir();

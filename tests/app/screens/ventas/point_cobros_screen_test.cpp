@@ -110,9 +110,9 @@ TEST_F(PointCobrosScreenTest, OnlyTheLoadStartedLastCountsWhicheverAnswersLast) 
     });
     auto *s = abrir();
     elegir(s, "Aprobados");
-    ASSERT_TRUE(service.waitForRequests(2));
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", kRuta).size() >= 2; }));
     elegir(s, "Rechazados");
-    ASSERT_TRUE(service.waitForRequests(3));
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", kRuta).size() >= 3; }));
     retenidas.liberar();
     EXPECT_TRUE(waitUntil([&] { return titulos(s) == QStringList{"$1.00 · Rechazado"}; }));
     retenidas.liberar();

@@ -1,0 +1,83 @@
+#include "screens/notificaciones/notificaciones_boton.h"
+
+#include "core/async/timers.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/platform.h"
+#include "core/state/state.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette.h"
+#include "providers/notificaciones_providers.h"
+#include "screens/notificaciones/notificaciones_screen.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::chrono::seconds kSondeo{180};
+
+} // namespace
+
+NotificacionesBoton::NotificacionesBoton(QWidget *parent)
+    : IconButton(QStringLiteral("notifications_none"), Qt::white, QStringLiteral("Notificaciones"), 24, parent) {
+    setObjectName(QStringLiteral("notificacionesBoton"));
+    consumer_ = new state::Consumer(this, [this] { render(); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (Navigator *n = Navigator::of(this)) n->push(new NotificacionesScreen);
+    });
+    sondeo_ = async::periodic(kSondeo, [this] { refrescar(); });
+    if (auto lifecycle = platform::services().lifecycle) {
+        ciclo_ = lifecycle->changes().listen([this](const platform::AppLifecycleState &s) {
+            if (s == platform::AppLifecycleState::resumed) refrescar();
+        });
+    }
+    consumer_->renderNow();
+}
+
+NotificacionesBoton::~NotificacionesBoton() = default;
+
+QString NotificacionesBoton::textoDelContador(qint64 cantidad) {
+    if (cantidad <= 0) return QString();
+    return cantidad > 99 ? QStringLiteral("99+") : QString::number(cantidad);
+}
+
+QColor NotificacionesBoton::colorDelContador(const NotificacionesModel &notificaciones) {
+    const bool alerta = std::any_of(notificaciones.data.begin(), notificaciones.data.end(),
+                                    [](const NotificacionModel &n) { return n.esAlerta(); });
+    return alerta ? palette::statusRed : palette::accent;
+}
+
+void NotificacionesBoton::refrescar() { consumer_->invalidate(notificaciones_providers::notificacionesProvider); }
+
+void NotificacionesBoton::render() {
+    const auto estado = consumer_->watch(notificaciones_providers::notificacionesProvider);
+    const NotificacionesModel *modelo = estado.valueOrNull();
+    const qint64 cantidad = modelo ? modelo->total : 0;
+    badge_ = textoDelContador(cantidad);
+    badgeColor_ = modelo ? colorDelContador(*modelo) : palette::accent;
+    const QString tooltip = cantidad > 0 ? QStringLiteral("Notificaciones (%1)").arg(cantidad)
+                                         : QStringLiteral("Notificaciones");
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+    update();
+}
+
+void NotificacionesBoton::paintEvent(QPaintEvent *event) {
+    IconButton::paintEvent(event);
+    if (badge_.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font(fonts::kFamily);
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    const int alto = 16;
+    const int ancho = std::max(alto, p.fontMetrics().horizontalAdvance(badge_) + 8);
+    const QRectF caja(width() / 2.0 + 2, 3, ancho, alto);
+    p.setPen(Qt::NoPen);
+    p.setBrush(badgeColor_);
+    p.drawRoundedRect(caja, alto / 2.0, alto / 2.0);
+    p.setPen(Qt::white);
+    p.drawText(caja, Qt::AlignCenter, badge_);
+}

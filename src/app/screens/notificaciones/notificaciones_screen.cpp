@@ -1,0 +1,116 @@
+#include "screens/notificaciones/notificaciones_screen.h"
+
+#include "core/navigation/app_section.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/simple_page.h"
+#include "core/theme/palette.h"
+#include "core/widgets/material_icons.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/panel_de_estado.h"
+#include "core/widgets/plain_label.h"
+#include "core/widgets/refresh_action.h"
+#include "providers/notificaciones_providers.h"
+#include "screens/notificaciones/aviso_notificacion.h"
+#include "screens/notificaciones/stock_faltante_screen.h"
+#include "screens/ventas/point_cobros_screen.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using notificaciones_providers::notificacionesProvider;
+
+
+// "Todo en orden": a green check, the title and why nothing is listed.
+QWidget *todoEnOrden() {
+    QWidget *panel = panel_de_estado::crear({.icono = QStringLiteral("check_circle"),
+                                             .color = palette::statusGreen,
+                                             .tamano = 56,
+                                             .titulo = QStringLiteral("Todo en orden"),
+                                             .texto = QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes.")});
+    panel->setObjectName(QStringLiteral("todoEnOrden"));
+    return panel;
+}
+
+} // namespace
+
+NotificacionesScreen::NotificacionesScreen(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("notificacionesScreen"));
+    consumer_ = new state::Consumer(this, [this] { render(); });
+    pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(16, 16, 16, 16)});
+    pagina_->setObjectName(QStringLiteral("pagina"));
+
+    auto *page = new SimplePage(QStringLiteral("Notificaciones"), pagina_);
+    page->addAction(new RefreshAction(this, [this] { return refrescar(); }, nullptr, palette::ink));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    consumer_->renderNow();
+}
+
+QWidget *NotificacionesScreen::paginaPara(const QString &tipo) {
+    if (tipo == QLatin1String("stock")) return new StockFaltanteScreen;
+    if (tipo == QLatin1String("point")) return new PointCobrosScreen;
+    if (tipo == QLatin1String("presupuesto")) return app_section::primeraPagina(AppSection::presupuestos);
+    return nullptr;
+}
+
+void NotificacionesScreen::render() {
+    const auto estado = consumer_->watch(notificacionesProvider);
+    const NotificacionesModel *notificaciones = pagina_->mostrar(estado);
+    if (!notificaciones) {
+        mostradas_.reset();
+        return;
+    }
+    if (mostradas_ == *notificaciones && pagina_->contenido()) return;
+    mostradas_ = *notificaciones;
+    pagina_->mostrarContenido(contenidoPara(*notificaciones));
+}
+
+QWidget *NotificacionesScreen::contenidoPara(const NotificacionesModel &notificaciones) {
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    if (notificaciones.data.empty()) {
+        columna->addWidget(todoEnOrden());
+    } else {
+        auto *avisos = new QWidget;
+        avisos->setObjectName(QStringLiteral("avisos"));
+        auto *lista = new QVBoxLayout(avisos);
+        lista->setContentsMargins(0, 0, 0, 0);
+        lista->setSpacing(12);
+        for (const NotificacionModel &aviso : notificaciones.data)
+            lista->addWidget(new AvisoNotificacion(aviso, [this, tipo = aviso.tipo] { abrir(tipo); }));
+        columna->addWidget(avisos);
+        columna->addSpacing(12); // the last card's own 12 below it
+    }
+    columna->addSpacing(16);
+    auto *faltantes = new QPushButton(QStringLiteral("Ver informe de stock faltante"));
+    faltantes->setObjectName(QStringLiteral("verFaltantes"));
+    faltantes->setProperty("variant", QStringLiteral("outlined"));
+    faltantes->setIcon(material_icons::icon(QStringLiteral("inventory_2"), palette::primary));
+    faltantes->setIconSize(QSize(20, 20));
+    faltantes->setMinimumHeight(44);
+    faltantes->setCursor(Qt::PointingHandCursor);
+    connect(faltantes, &QPushButton::clicked, this, [this] { abrir(QStringLiteral("stock")); });
+    columna->addWidget(faltantes);
+    columna->addStretch(1);
+    return contenido;
+}
+
+void NotificacionesScreen::abrir(const QString &tipo) {
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator) return;
+    if (QWidget *pagina = paginaPara(tipo)) navigator->push(pagina);
+}
+
+async::Task<void> NotificacionesScreen::refrescar() {
+    consumer_->invalidate(notificacionesProvider);
+    try {
+        co_await consumer_->read(notificacionesProvider.future());
+    } catch (...) {
+        // The list never fails; a released container ends the wait.
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// "Notificaciones": the business's notices in the service's order, each a card that opens the
+// page that deals with it (missing stock, Point charges, quotes), or "Todo en orden" when there
+// are none; below them, always, "Ver informe de stock faltante". The refresh action (and F5)
+// asks for the list again and turns until it arrives.
+// Children by object name: "pagina", "avisos" (the cards' column), "todoEnOrden",
+// "verFaltantes", "actualizar".
+
+#include "core/async/tasks.h"
+#include "models/notificacion_model.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class PaginaConEstados;
+namespace state {
+class Consumer;
+}
+
+class NotificacionesScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit NotificacionesScreen(QWidget *parent = nullptr);
+
+    // The page a notice of kind `tipo` opens, or null for a kind that opens nothing.
+    static QWidget *paginaPara(const QString &tipo);
+
+    PaginaConEstados *pagina() const { return pagina_; }
+
+private:
+    void render();
+    void abrir(const QString &tipo);
+    async::Task<void> refrescar();
+    QWidget *contenidoPara(const NotificacionesModel &notificaciones);
+
+    state::Consumer *consumer_;
+    PaginaConEstados *pagina_;
+    std::optional<NotificacionesModel> mostradas_;
+};

@@ -1,0 +1,228 @@
+// The notifications bell (badge, colour, tooltip, polling) and the notifications page (cards
+// in the service's order, "Todo en orden", the page each kind opens), against the fake service.
+#include "screens/notificaciones/notificaciones_boton.h"
+#include "screens/notificaciones/notificaciones_screen.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/palette.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "fake_timers.h"
+#include "app/screens/pages_fixture.h"
+#include "plain_text_check.h"
+#include "providers/notificaciones_providers.h"
+#include "screens/home/home_top_bar.h"
+#include "screens/notificaciones/aviso_notificacion.h"
+#include "screens/notificaciones/stock_faltante_screen.h"
+#include "screens/presupuestos/presupuestos_list_screen.h"
+#include "screens/ventas/point_cobros_screen.h"
+#include "signed_in.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using test::Answer;
+using OJ = nlohmann::ordered_json;
+
+namespace notificaciones_test {
+
+OJ aviso(const char *tipo, const char *nivel, const char *titulo, OJ detalle, int cantidad) {
+    OJ a{{"tipo", tipo}, {"titulo", titulo}, {"cantidad", cantidad}};
+    if (nivel) a["nivel"] = nivel;
+    if (!detalle.is_null()) a["detalle"] = detalle;
+    return a;
+}
+
+OJ cuatroAvisos() {
+    return {{"total", 4},
+            {"data",
+             {aviso("stock", "alerta", "Stock bajo", "2 sin stock", 3),
+              aviso("point", "alerta", "Cobros con Point sin venta", "1 cobro aprobado", 1),
+              aviso("presupuesto", "aviso", "Presupuestos por vencer", nullptr, 2),
+              aviso("vencimientos", nullptr, "<b>Cuotas</b> por vencer", "3 esta semana", 3)}}};
+}
+
+class NotificacionesTest : public test::PagesFixture {
+protected:
+    std::vector<state::Override> overrides() override { return {test::signedInAs(test::user("Ana"))}; }
+    void SetUp() override {
+        PagesFixture::SetUp();
+        AppTheme::light().apply(nav.get());
+    }
+
+    // Answers `body` from now on and has the list read again.
+    void responder(const Answer &answer) {
+        service.on("GET", "/notificaciones", answer);
+        container().invalidate(notificaciones_providers::notificacionesProvider);
+        test::runSync(container().read(notificaciones_providers::notificacionesProvider.future()));
+        test::processEvents();
+    }
+    size_t pedidos() const { return service.requests("GET", "/notificaciones").size(); }
+
+    // A page holding only a bell.
+    NotificacionesBoton *abrirCampana() {
+        auto *page = new QWidget;
+        auto *v = new QVBoxLayout(page);
+        auto *bell = new NotificacionesBoton;
+        v->addWidget(bell, 0, Qt::AlignLeft | Qt::AlignTop);
+        open(page);
+        return bell;
+    }
+
+    std::vector<AvisoNotificacion *> tarjetas() const {
+        std::vector<AvisoNotificacion *> out;
+        for (auto *a : pages()->top()->findChildren<AvisoNotificacion *>()) out.push_back(a);
+        return out;
+    }
+};
+
+TEST_F(NotificacionesTest, TheBadgeCountsTheServiceTotalAndTurnsRedForAnAlert) {
+    auto *bell = abrirCampana();
+    const struct {
+        const char *caso;
+        Answer answer;
+        QString badge;
+        QColor color;
+        QString tooltip;
+    } casos[] = {
+        {"nothing", Answer::json({{"total", 0}, {"data", OJ::array()}}), "", palette::accent, "Notificaciones"},
+        {"99 notices", Answer::json({{"total", 99}, {"data", {aviso("stock", "aviso", "Stock", nullptr, 9)}}}), "99",
+         palette::accent, "Notificaciones (99)"},
+        {"100", Answer::json({{"total", 100}, {"data", {aviso("point", "alerta", "Point", nullptr, 1)}}}), "99+",
+         palette::statusRed, "Notificaciones (100)"},
+        {"150, no level", Answer::json({{"total", 150}, {"data", {aviso("stock", nullptr, "Stock", nullptr, 1)}}}),
+         "99+", palette::accent, "Notificaciones (150)"},
+        {"no total though there are notices", Answer::json({{"data", {aviso("stock", "alerta", "S", nullptr, 1)}}}), "",
+         palette::statusRed, "Notificaciones"},
+        {"malformed body", Answer::json({{"total", 5}, {"data", {{{"tipo", "stock"}}}}}), "", palette::accent,
+         "Notificaciones"},
+        {"error answer", Answer::json(500, {{"message", "caído"}}), "", palette::accent, "Notificaciones"},
+        {"no answer", Answer::dropped(), "", palette::accent, "Notificaciones"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        responder(c.answer);
+        EXPECT_EQ(bell->badgeText(), c.badge);
+        if (!c.badge.isEmpty()) EXPECT_EQ(bell->badgeColor(), c.color);
+        EXPECT_EQ(bell->toolTip(), c.tooltip);
+    }
+    responder(Answer::json({{"total", 7}, {"data", {aviso("stock", "alerta", "S", nullptr, 7)}}}));
+    EXPECT_FALSE(test::grabToPng(bell, QStringLiteral("notificaciones_campana")).isEmpty());
+
+    QTest::mouseClick(bell, Qt::LeftButton);
+    EXPECT_TRUE(waitForTop<NotificacionesScreen>());
+}
+
+TEST_F(NotificacionesTest, TheBellAsksAgainEvery180SecondsAndOnReturnToTheForeground) {
+    test::FakeTimers timers;
+    test::FakeTimersScope scope(timers);
+    service.on("GET", "/notificaciones", Answer::json({{"total", 1}, {"data", {aviso("stock", "aviso", "S", nullptr, 1)}}}));
+    auto *bell = abrirCampana();
+    ASSERT_TRUE(test::waitUntil([&] { return bell->badgeText() == "1"; }));
+    EXPECT_EQ(pedidos(), 1u);
+
+    timers.advance(std::chrono::seconds(179));
+    test::processEvents();
+    EXPECT_EQ(pedidos(), 1u);
+    timers.advance(std::chrono::seconds(1));
+    EXPECT_TRUE(test::waitUntil([&] { return pedidos() == 2; }));
+
+    fakes.lifecycle->set(platform::AppLifecycleState::inactive);
+    test::processEvents();
+    EXPECT_EQ(pedidos(), 2u) << "only coming back to the foreground asks";
+    fakes.lifecycle->set(platform::AppLifecycleState::resumed);
+    EXPECT_TRUE(test::waitUntil([&] { return pedidos() == 3; }));
+
+    // Gone with its page: no more polling, no more lifecycle observer.
+    pages()->replaceAll(new QWidget);
+    test::processEvents();
+    timers.advance(std::chrono::seconds(400));
+    fakes.lifecycle->set(platform::AppLifecycleState::inactive);
+    fakes.lifecycle->set(platform::AppLifecycleState::resumed);
+    test::processEvents();
+    EXPECT_EQ(pedidos(), 3u);
+    EXPECT_TRUE(timers.pending().empty());
+}
+
+TEST_F(NotificacionesTest, ThePageListsTheCardsInOrderAndEachKindOpensItsPage) {
+    service.on("GET", "/notificaciones", Answer::json(cuatroAvisos()));
+    service.on("GET", "/articulos/stock-bajo", Answer::json({{"data", OJ::array()}, {"sin_stock", 0}}));
+    open(new NotificacionesScreen);
+    ASSERT_TRUE(test::waitUntil([&] { return tarjetas().size() == 4; }));
+    const auto cards = tarjetas();
+    const struct {
+        QString titulo, detalle, icono;
+        QColor color;
+    } esperadas[] = {
+        {"Stock bajo", "2 sin stock", "remove_shopping_cart", palette::statusRed},
+        {"Cobros con Point sin venta", "1 cobro aprobado", "point_of_sale", palette::statusRed},
+        {"Presupuestos por vencer", "", "request_quote", palette::statusAmber},
+        {"<b>Cuotas</b> por vencer", "3 esta semana", "notifications", palette::statusAmber},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cards[i]->findChild<QLabel *>("titulo")->text(), esperadas[i].titulo);
+        EXPECT_EQ(cards[i]->findChild<QLabel *>("detalle")->text(), esperadas[i].detalle);
+        EXPECT_EQ(cards[i]->icono(), esperadas[i].icono);
+        EXPECT_EQ(cards[i]->color(), esperadas[i].color);
+    }
+    EXPECT_EQ(AvisoNotificacion::iconoDe(NotificacionModel{"stock", "aviso", "S", "", 1}), "inventory_2");
+    EXPECT_EQ(shown("todoEnOrden"), nullptr);
+    EXPECT_NE(button("verFaltantes"), nullptr);
+    EXPECT_EQ(test::richTextRendered(pages()->top()), QStringList());
+    EXPECT_FALSE(test::grabToPng(pages()->window(), QStringLiteral("notificaciones_pagina")).isEmpty());
+
+    const auto abrirTarjeta = [&](size_t i) {
+        QTest::mouseClick(tarjetas()[i], Qt::LeftButton, {}, QPoint(30, 20));
+        test::processEvents();
+    };
+    abrirTarjeta(0);
+    EXPECT_NE(top<StockFaltanteScreen>(), nullptr);
+    pages()->pop();
+    abrirTarjeta(1);
+    EXPECT_NE(top<PointCobrosScreen>(), nullptr);
+    pages()->pop();
+    abrirTarjeta(2);
+    EXPECT_NE(top<PresupuestosListScreen>(), nullptr);
+    pages()->pop();
+    ASSERT_NE(top<NotificacionesScreen>(), nullptr);
+    const int depth = pages()->depth();
+    abrirTarjeta(3);
+    EXPECT_EQ(pages()->depth(), depth) << "another kind opens nothing";
+    click("verFaltantes");
+    EXPECT_TRUE(waitForTop<StockFaltanteScreen>());
+}
+
+TEST_F(NotificacionesTest, NoNoticesOrAFailureShowAllInOrderWithTheReportButton) {
+    for (const Answer &answer : {Answer::json({{"total", 0}, {"data", OJ::array()}}), Answer::json(503, OJ::object())}) {
+        service.on("GET", "/notificaciones", answer);
+        container().invalidate(notificaciones_providers::notificacionesProvider);
+        open(new NotificacionesScreen);
+        ASSERT_TRUE(waitShown("todoEnOrden"));
+        EXPECT_TRUE(tarjetas().empty());
+        EXPECT_NE(button("verFaltantes"), nullptr);
+        const QStringList textos = [&] {
+            QStringList out;
+            for (auto *l : shown("todoEnOrden")->findChildren<QLabel *>()) out << l->text();
+            return out;
+        }();
+        EXPECT_TRUE(textos.contains("Todo en orden"));
+        EXPECT_TRUE(textos.contains("No hay productos en el stock mínimo ni cobros pendientes."));
+        pages()->pop();
+    }
+    EXPECT_FALSE(test::grabToPng(pages()->window(), QStringLiteral("notificaciones_todo_en_orden")).isEmpty());
+}
+
+TEST_F(NotificacionesTest, RefreshingThePageAsksAgainAndTurnsUntilTheAnswer) {
+    service.on("GET", "/notificaciones", Answer::json({{"total", 0}, {"data", OJ::array()}}));
+    open(new NotificacionesScreen);
+    ASSERT_TRUE(waitShown("todoEnOrden"));
+    service.on("GET", "/notificaciones", Answer::json(cuatroAvisos()));
+    pressRefresh();
+    EXPECT_TRUE(shown<RefreshAction>("actualizar")->isRunning());
+    ASSERT_TRUE(test::waitUntil([&] { return tarjetas().size() == 4; }));
+    EXPECT_TRUE(test::waitUntil([&] { return !shown<RefreshAction>("actualizar")->isRunning(); }));
+    EXPECT_EQ(pedidos(), 2u);
+}
+
+} // namespace notificaciones_test
