@@ -18,6 +18,7 @@
 #include "models/point_cobro_model.h"
 #include "models/producto_lookup_result.h"
 #include "models/reporte_fila_model.h"
+#include "models/rutina_model.h"
 #include "models/servicio_model.h"
 #include "models/socio_cambio_model.h"
 #include "models/socio_model.h"
@@ -187,6 +188,11 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
         {"/gimnasio/socios/" + socioId + "/historial?page=1",
          [&](const Json &j) { lista(j.at("data"), [](const Json &e) { SocioCambioModel::fromJson(OrderedJson(e)); }); }},
         {"/gimnasio/servicios?todos=1", [&](const Json &j) { lista(j, ServicioModel::fromJson); }},
+        {"/gimnasio/socios/" + socioId + "/rutinas", [&](const Json &j) { lista(j, RutinaModel::fromJson); }},
+        {"/gimnasio/ejercicios", [&](const Json &j) {
+             lista(j, EjercicioPropioModel::fromJson);
+             EXPECT_FALSE(j.empty()) << "the demo business has an own exercise";
+         }},
         {"/me", [](const Json &j) { EXPECT_TRUE(UserModel::fromJson(j).tenantId.has_value()); }},
         {"/app-version?producto=gimnasio&plataforma=mac", [](const Json &j) { EXPECT_TRUE(InfoVersion::desdeJson(j).has_value()); }},
         {"/articulos/" + articulo.id.toStdString(), [](const Json &j) { ArticuloModel::fromJson(j); }},

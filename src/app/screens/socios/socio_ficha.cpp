@@ -1,11 +1,13 @@
 #include "screens/socios/socio_ficha.h"
 
+#include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 #include "core/formato/dinero.h"
 #include "screens/registro/detalle_de_cambio.h"
+#include "screens/rutinas/rutinas_socio_screen.h"
 #include "screens/socios/fecha_de_socio.h"
 #include "screens/socios/servicios_del_socio.h"
 
@@ -150,8 +152,12 @@ SocioFicha::SocioFicha(const SocioModel &socio, QWidget *parent) : QWidget(paren
 
     v->addWidget(filaDeAcceso(QStringLiteral("filaIngresos"), QStringLiteral("how_to_reg"),
                               QStringLiteral("Registro de entradas"), QStringLiteral("Fecha y horario de cada vez que vino")));
-    v->addWidget(filaDeAcceso(QStringLiteral("filaRutinas"), QStringLiteral("fitness_center"), QStringLiteral("Rutinas"),
-                              QStringLiteral("Los ejercicios que hace, para ver e imprimir")));
+    auto *rutinas = filaDeAcceso(QStringLiteral("filaRutinas"), QStringLiteral("fitness_center"), QStringLiteral("Rutinas"),
+                                 QStringLiteral("Los ejercicios que hace, para ver e imprimir"));
+    rutinas->setOnTap([this] {
+        if (Navigator *n = Navigator::of(this)) n->push(new RutinasSocioScreen(socio_.id, socio_.nombre));
+    });
+    v->addWidget(rutinas);
     v->addWidget(filaDeAcceso(QStringLiteral("filaCuenta"), QStringLiteral("account_balance_wallet"),
                               QStringLiteral("Cuenta corriente y compras"),
                               socio_ficha::textoDeCuenta(socio.saldoCuentaCorriente)));
