@@ -26,6 +26,7 @@
 #include "models/presupuesto_model.h"
 #include "models/producto_lookup_result.h"
 #include "models/reporte_fila_model.h"
+#include "models/rutina_model.h"
 #include "models/servicio_model.h"
 #include "models/socio_cambio_model.h"
 #include "models/socio_model.h"
@@ -202,6 +203,11 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
          [](const Json &j) { PaginatedResponse<IngresoModel>::fromJson(j, IngresoModel::fromJson); }},
         {"/gimnasio/configuracion", [](const Json &j) { EXPECT_EQ(GimnasioConfigModel::fromJson(j).avisoDias, 5); }},
         {"/gimnasio/tablets", [&](const Json &j) { lista(j, TabletModel::fromJson); }},
+        {"/gimnasio/socios/" + socioId + "/rutinas", [&](const Json &j) { lista(j, RutinaModel::fromJson); }},
+        {"/gimnasio/ejercicios", [&](const Json &j) {
+             lista(j, EjercicioPropioModel::fromJson);
+             EXPECT_FALSE(j.empty()) << "the demo business has an own exercise";
+         }},
         {"/me", [](const Json &j) { EXPECT_TRUE(UserModel::fromJson(j).tenantId.has_value()); }},
         {"/app-version?producto=gimnasio&plataforma=mac", [](const Json &j) { EXPECT_TRUE(InfoVersion::desdeJson(j).has_value()); }},
         {"/articulos/" + articulo.id.toStdString(), [](const Json &j) { ArticuloModel::fromJson(j); }},

@@ -44,6 +44,15 @@ QStringList pdfText(const QByteArray &pdf) {
     return pages;
 }
 
+int pdfImageCount(const QByteArray &pdf) {
+    QTemporaryDir dir;
+    const QString path = writeTemp(dir, pdf);
+    const QStringList lines =
+        QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})).split(u'\n', Qt::SkipEmptyParts);
+    // Two heading lines, then one line per picture.
+    return std::max(0, int(lines.size()) - 2);
+}
+
 std::vector<QSizeF> pdfPageSizes(const QByteArray &pdf) {
     QTemporaryDir dir;
     const QString path = writeTemp(dir, pdf);

@@ -19,6 +19,9 @@ QStringList pdfText(const QByteArray &pdf);
 // The size of every page, in points (pdfinfo).
 std::vector<QSizeF> pdfPageSizes(const QByteArray &pdf);
 
+// How many pictures the document embeds (pdfimages -list), counting each drawing of one.
+int pdfImageCount(const QByteArray &pdf);
+
 // The names of the fonts embedded in the document (pdffonts), e.g. "PTSans-Bold".
 QStringList pdfEmbeddedFonts(const QByteArray &pdf);
 

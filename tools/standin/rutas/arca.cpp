@@ -1,6 +1,7 @@
 // Electronic invoicing: the status, the configuration with its certificate, the connection
 // test, and the invoice of a sale with its public link.
 #include "core/almacen.h"
+#include "core/codificacion.h"
 #include "core/secretos.h"
 #include "core/validacion.h"
 #include "negocio/arca.h"
@@ -108,11 +109,7 @@ Respuesta enlace(const Peticion &p, Almacen &almacen) {
     return Respuesta::json(Json{{"enlace", url}, {"whatsapp", "https://wa.me/?text=" + url}});
 }
 
-std::string html(const std::string &t) {
-    std::string out;
-    for (char c : t) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
-    return out;
-}
+using codificacion::html;
 
 Respuesta paginaFactura(const Peticion &p, Almacen &almacen) {
     for (const Json &v : almacen.todos(ventas::kTipo)) {

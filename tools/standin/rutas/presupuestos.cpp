@@ -3,6 +3,7 @@
 // sale. The customer's side of the link is not served: POST /__demo/presupuestos/:id/respuesta
 // records a visit or an answer in its place.
 #include "core/almacen.h"
+#include "core/codificacion.h"
 #include "core/secretos.h"
 #include "core/validacion.h"
 #include "negocio/articulos.h"
@@ -199,18 +200,6 @@ Respuesta duplicar(const Peticion &p, Almacen &almacen) {
     return Respuesta::json(publico(almacen, presupuesto), 201);
 }
 
-std::string codificar(const std::string &texto) {
-    static const char *hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : texto) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
-            out += char(c);
-        else
-            out += {'%', hex[c >> 4], hex[c & 15]};
-    }
-    return out;
-}
-
 Respuesta enlace(const Peticion &p, Almacen &almacen) {
     Json presupuesto = vigente(almacen, p.param(0));
     if (!presupuesto.value("token", Json()).is_string()) presupuesto["token"] = secretos::token().substr(0, 24);
@@ -226,7 +215,7 @@ Respuesta enlace(const Peticion &p, Almacen &almacen) {
             for (char ch : c->value("telefono", Json()).is_string() ? texto(*c, "telefono") : std::string())
                 if (std::isdigit(static_cast<unsigned char>(ch))) telefono += ch;
     return Respuesta::json(
-        Json{{"enlace", enlace}, {"texto", mensaje}, {"whatsapp", "https://wa.me/" + telefono + "?text=" + codificar(mensaje)}});
+        Json{{"enlace", enlace}, {"texto", mensaje}, {"whatsapp", "https://wa.me/" + telefono + "?text=" + codificacion::url(mensaje)}});
 }
 
 Respuesta convertir(const Peticion &p, Almacen &almacen) {

@@ -1,10 +1,10 @@
 // The published version, the business's profile and logo, and the files
 // the answers point at.
 #include "core/almacen.h"
+#include "core/codificacion.h"
 #include "core/validacion.h"
 #include "negocio/usuarios.h"
 
-#include <openssl/evp.h>
 
 namespace standin::sistema {
 
@@ -37,21 +37,8 @@ Respuesta actualizarNegocio(const Peticion &p, Almacen &almacen) {
     return Respuesta::json(negocio);
 }
 
-std::string base64(const std::string &bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data()),
-                                  reinterpret_cast<const unsigned char *>(bytes.data()), int(bytes.size()));
-    out.resize(size_t(n));
-    return out;
-}
-
-std::string desdeBase64(const std::string &texto, size_t largo) {
-    std::string out(3 * (texto.size() / 4) + 3, '\0');
-    EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()), reinterpret_cast<const unsigned char *>(texto.data()),
-                    int(texto.size()));
-    out.resize(largo);
-    return out;
-}
+using codificacion::base64;
+using codificacion::desdeBase64;
 
 Respuesta subirLogo(const Peticion &p, Almacen &almacen) {
     const Parte *logo = p.parte("logo");

@@ -35,5 +35,6 @@ tiempo::Instante haceDias(int dias, int hora, int minuto);
 void sembrarCatalogo(Almacen &almacen, Azar &azar);
 void sembrarPersonas(Almacen &almacen, Azar &azar, const Json &admin);
 void sembrarHistoria(Almacen &almacen, Azar &azar, const std::vector<Json> &vendedores);
+void sembrarRutinas(Almacen &almacen, const Json &admin);
 
 } // namespace standin::semilla

@@ -93,6 +93,7 @@ std::vector<Credencial> asegurarNegocio(Almacen &almacen) {
         Azar azar(20240501);
         sembrarCatalogo(almacen, azar);
         sembrarPersonas(almacen, azar, admin);
+        sembrarRutinas(almacen, admin);
         sembrarHistoria(almacen, azar, {admin, cajero});
         return credenciales;
     });

@@ -1,6 +1,9 @@
 #include "core/navigation/navigator.h"
 
 #include <QEvent>
+#include <QPointer>
+
+#include <memory>
 #include <QTimer>
 
 Navigator::Navigator(QWidget *parent) : QWidget(parent) {}
@@ -135,6 +138,19 @@ bool isCurrent(const QWidget *widget) {
     if (!widget) return false;
     if (Navigator *n = Navigator::of(widget)) return n->isTopmost(widget);
     return widget->isVisible();
+}
+
+void pushConResultado(Navigator *navigator, QWidget *page, QObject *context,
+                      std::function<void(const QVariant &resultado)> alCerrar) {
+    auto conexion = std::make_shared<QMetaObject::Connection>();
+    const QPointer<QWidget> esperada(page);
+    *conexion = QObject::connect(navigator, &Navigator::popped, context,
+                                 [conexion, esperada, alCerrar](QWidget *popped, const QVariant &resultado) {
+                                     if (!esperada || popped != esperada.data()) return;
+                                     QObject::disconnect(*conexion);
+                                     alCerrar(resultado);
+                                 });
+    navigator->push(page);
 }
 
 } // namespace navigation

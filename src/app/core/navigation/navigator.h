@@ -60,4 +60,10 @@ void afterFirstFrame(QWidget *widget, std::function<void()> callback);
 // True while `widget` is on the top page of its navigator (or has no navigator but is shown).
 bool isCurrent(const QWidget *widget);
 
+// Pushes `page` on `navigator` and calls `alCerrar` with the result it is popped with (an
+// invalid QVariant when left by its back button), once, while `context` exists.
+//   navigation::pushConResultado(n, new RutinaFormScreen(socioId), this, [this](const QVariant &r) { ... });
+void pushConResultado(Navigator *navigator, QWidget *page, QObject *context,
+                      std::function<void(const QVariant &resultado)> alCerrar);
+
 } // namespace navigation

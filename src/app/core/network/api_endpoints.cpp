@@ -36,6 +36,7 @@ QString ApiEndpoints::membresiaCancelar(const QString &id) { return path("/gimna
 QString ApiEndpoints::membresiaCongelar(const QString &id) { return path("/gimnasio/membresias/", id, "/congelar"); }
 QString ApiEndpoints::membresiaDescongelar(const QString &id) { return path("/gimnasio/membresias/", id, "/descongelar"); }
 QString ApiEndpoints::rutina(const QString &id) { return path("/gimnasio/rutinas/", id); }
+QString ApiEndpoints::rutinaEnlace(const QString &id) { return path("/gimnasio/rutinas/", id, "/enlace"); }
 QString ApiEndpoints::servicio(const QString &id) { return path("/gimnasio/servicios/", id); }
 QString ApiEndpoints::socio(const QString &id) { return path("/gimnasio/socios/", id); }
 QString ApiEndpoints::socioRutinas(const QString &id) { return path("/gimnasio/socios/", id, "/rutinas"); }

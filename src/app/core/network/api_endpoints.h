@@ -47,6 +47,7 @@ public:
     static QString membresiaDescongelar(const QString &id);
 
     static QString rutina(const QString &id);
+    static QString rutinaEnlace(const QString &id);
 
     static QString servicio(const QString &id);
 

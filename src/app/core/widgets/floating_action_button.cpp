@@ -1,6 +1,7 @@
 #include "core/widgets/floating_action_button.h"
 
 #include "core/theme/palette.h"
+#include "core/widgets/busy_spinner.h"
 #include "core/widgets/material_icons.h"
 
 #include <QPainter>
@@ -37,6 +38,21 @@ QSize FloatingActionButton::sizeHint() const {
     return QSize(16 + 24 + 8 + label + 20 + kFabShadow, kFabExtendedHeight + kFabShadow);
 }
 
+void FloatingActionButton::setOcupado(bool ocupado) {
+    setEnabled(!ocupado);
+    if (ocupado == this->ocupado()) return;
+    if (!ocupado) {
+        delete spinner_;
+        spinner_ = nullptr;
+    } else {
+        spinner_ = new BusySpinner(Qt::white, 18, 2, this);
+        const QRect icono = text().isEmpty() ? QRect(2, 1, 52, 52) : QRect(2 + 16, 1, 24, kFabExtendedHeight);
+        spinner_->move(icono.center() - QPoint(9, 9));
+        spinner_->show();
+    }
+    update();
+}
+
 void FloatingActionButton::enterEvent(QEnterEvent *event) {
     hovered_ = true;
     update();
@@ -66,7 +82,7 @@ void FloatingActionButton::paintEvent(QPaintEvent *) {
         p.drawEllipse(QRectF(2, 1, 52, 52));
         p.setPen(Qt::white);
         p.setFont(material_icons::font(24));
-        p.drawText(QRectF(2, 1, 52, 52), Qt::AlignCenter, glyph_);
+        if (!spinner_) p.drawText(QRectF(2, 1, 52, 52), Qt::AlignCenter, glyph_);
         return;
     }
     const QRectF pill(2, 1, width() - kFabShadow, kFabExtendedHeight);
@@ -77,7 +93,7 @@ void FloatingActionButton::paintEvent(QPaintEvent *) {
     p.drawRoundedRect(pill, radius, radius);
     p.setPen(Qt::white);
     p.setFont(material_icons::font(24));
-    p.drawText(QRectF(pill.left() + 16, pill.top(), 24, pill.height()), Qt::AlignCenter, glyph_);
+    if (!spinner_) p.drawText(QRectF(pill.left() + 16, pill.top(), 24, pill.height()), Qt::AlignCenter, glyph_);
     p.setFont(fabLabelFont(this));
     p.drawText(QRectF(pill.left() + 48, pill.top(), pill.width() - 48 - 16, pill.height()),
                Qt::AlignVCenter | Qt::AlignLeft, text());

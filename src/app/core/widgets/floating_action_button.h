@@ -8,6 +8,8 @@
 //   auto *ajustar = FloatingActionButton::extendido(QStringLiteral("tune"), QStringLiteral("Ajustar stock"));
 // Hand it to AppScaffold or SimplePage, which place it at the lower right corner. Disabled, it
 // is drawn faded.
+class BusySpinner;
+
 class FloatingActionButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -15,6 +17,10 @@ public:
     static FloatingActionButton *extendido(const QString &icon, const QString &label, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+
+    // Busy: disabled, with a small white progress circle in place of the icon.
+    void setOcupado(bool ocupado);
+    bool ocupado() const { return spinner_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -24,4 +30,5 @@ protected:
 private:
     QString glyph_;
     bool hovered_ = false;
+    BusySpinner *spinner_ = nullptr;
 };

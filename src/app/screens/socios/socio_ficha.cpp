@@ -8,6 +8,7 @@
 #include "core/formato/dinero.h"
 #include "screens/clientes/cliente_detail_screen.h"
 #include "screens/registro/detalle_de_cambio.h"
+#include "screens/rutinas/rutinas_socio_screen.h"
 #include "screens/socios/fecha_de_socio.h"
 #include "screens/socios/servicios_del_socio.h"
 #include "screens/socios/socio_ingresos_screen.h"
@@ -157,8 +158,12 @@ SocioFicha::SocioFicha(const SocioModel &socio, QWidget *parent) : QWidget(paren
         if (Navigator *n = Navigator::of(this)) n->push(new SocioIngresosScreen(socio_));
     });
     v->addWidget(ingresos);
-    v->addWidget(filaDeAcceso(QStringLiteral("filaRutinas"), QStringLiteral("fitness_center"), QStringLiteral("Rutinas"),
-                              QStringLiteral("Los ejercicios que hace, para ver e imprimir")));
+    auto *rutinas = filaDeAcceso(QStringLiteral("filaRutinas"), QStringLiteral("fitness_center"), QStringLiteral("Rutinas"),
+                                 QStringLiteral("Los ejercicios que hace, para ver e imprimir"));
+    rutinas->setOnTap([this] {
+        if (Navigator *n = Navigator::of(this)) n->push(new RutinasSocioScreen(socio_.id, socio_.nombre));
+    });
+    v->addWidget(rutinas);
     ListTile *cuenta = filaDeAcceso(QStringLiteral("filaCuenta"), QStringLiteral("account_balance_wallet"),
                                     QStringLiteral("Cuenta corriente y compras"),
                                     socio_ficha::textoDeCuenta(socio.saldoCuentaCorriente));

@@ -35,6 +35,7 @@ const Builder kBuilders[] = {
     B(membresiaCongelar, "/gimnasio/membresias/7f3c/congelar"),
     B(membresiaDescongelar, "/gimnasio/membresias/7f3c/descongelar"),
     B(rutina, "/gimnasio/rutinas/7f3c"),
+    B(rutinaEnlace, "/gimnasio/rutinas/7f3c/enlace"),
     B(servicio, "/gimnasio/servicios/7f3c"),
     B(socio, "/gimnasio/socios/7f3c"),
     B(socioRutinas, "/gimnasio/socios/7f3c/rutinas"),
@@ -69,7 +70,7 @@ const Builder kBuilders[] = {
 } // namespace
 
 TEST(ApiEndpoints, EveryBuilderAnswersItsPath) {
-    EXPECT_EQ(std::size(kBuilders), 47u);
+    EXPECT_EQ(std::size(kBuilders), 48u);
     for (const auto &b : kBuilders) EXPECT_EQ(b.build(QStringLiteral("7f3c")), QString::fromUtf8(b.expected)) << b.name;
 }
 
