@@ -7,20 +7,22 @@
 
 class AppTextField;
 
-// The modal dialog "Anular venta": one field "Motivo" (focused), "Cancelar" and "Anular".
-// Children by object name: "motivo", "cancelar", "anular".
+// The modal dialog that asks why a document is voided: titled "Anular venta" (or the title
+// given, "Anular compra", "Anular remito"), one field "Motivo" (focused), "Cancelar" and
+// "Anular". Children by object name: "motivo", "cancelar", "anular".
 class AnularVentaDialog : public FormDialog {
 public:
     using Respuesta = std::function<void(std::optional<QString>)>;
 
     // Opens the dialog over the window of `parent`. `respuesta` gets the reason trimmed on
     // "Anular" (or Enter in the field), none on "Cancelar" or when dismissed.
-    static AnularVentaDialog *abrir(QWidget *parent, Respuesta respuesta);
+    static AnularVentaDialog *abrir(QWidget *parent, Respuesta respuesta,
+                                    const QString &titulo = QStringLiteral("Anular venta"));
 
     AppTextField *campo() const { return campo_; }
 
 private:
-    explicit AnularVentaDialog(QWidget *parent);
+    AnularVentaDialog(const QString &titulo, QWidget *parent);
 
     AppTextField *campo_;
 };
