@@ -6,7 +6,9 @@
 #include "screens/reportes/reportes_screen.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/compras/compras_list_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
+#include "screens/remitos/remitos_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
 #include "screens/ventas/pos_screen.h"
@@ -71,13 +73,13 @@ const std::vector<Definition> &definitions() {
         {AppSection::proveedores, "Proveedores", QColor(0x3D7A9E), "local_shipping", {Rule::always, {}},
          pendiente(AppSection::proveedores)},
         {AppSection::compras, "Compras", QColor(0xB5892C), "shopping_cart", {Rule::permission, ingresarCompras},
-         pendiente(AppSection::compras)},
+         [] { return new ComprasListScreen; }},
         {AppSection::reportes, "Reportes", QColor(0x6E5AA8), "bar_chart", {Rule::permission, verReportes},
          [] { return new ReportesScreen; }},
         {AppSection::presupuestos, "Presupuestos", QColor(0x5C7CE0), "request_quote",
          {Rule::permission, consultarVentas}, pendiente(AppSection::presupuestos)},
         {AppSection::remitos, "Remitos", QColor(0x3D9E7A), "local_shipping_outlined",
-         {Rule::permission, consultarVentas}, pendiente(AppSection::remitos)},
+         {Rule::permission, consultarVentas}, [] { return new RemitosListScreen; }},
         {AppSection::notasCredito, "Notas de crédito", QColor(0xCC5B5B), "assignment_return",
          {Rule::permission, consultarVentas}, [] { return new NotasCreditoListScreen; }},
     };
