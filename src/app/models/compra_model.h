@@ -5,6 +5,7 @@
 // integer cents. Immutable.
 
 #include "core/json/json.h"
+#include "models/linea_de_documento_model.h"
 #include "models/articulo_model.h"
 
 #include <QDateTime>
@@ -13,18 +14,7 @@
 #include <optional>
 #include <vector>
 
-// One stored line.
-struct CompraItemModel {
-    QString articuloDescripcion;
-    qint64 cantidad = 0;
-    qint64 precioUnitario = 0;
-    qint64 subtotal = 0;
-
-    // Strict: "articulo"."descripcion", "cantidad", "precio_unitario", "subtotal" required.
-    static CompraItemModel fromJson(const Json &json);
-
-    bool operator==(const CompraItemModel &) const = default;
-};
+using CompraItemModel = LineaDeDocumentoModel;
 
 struct CompraModel {
     QString id;

@@ -3,17 +3,6 @@
 #include "core/json/json_dates.h"
 #include "core/json/json_read.h"
 
-RemitoItemModel RemitoItemModel::fromJson(const Json &json) {
-    using namespace json_read;
-    object(json);
-    RemitoItemModel item;
-    item.articuloDescripcion = text(member(json, "articulo"), "descripcion");
-    item.cantidad = integer(json, "cantidad");
-    item.precioUnitario = integer(json, "precio_unitario");
-    item.subtotal = integer(json, "subtotal");
-    return item;
-}
-
 RemitoModel RemitoModel::fromJson(const Json &json) {
     using namespace json_read;
     object(json);

@@ -4,6 +4,7 @@
 // charged. The service numbers and prices it. Money in integer cents. Immutable.
 
 #include "core/json/json.h"
+#include "models/linea_de_documento_model.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -12,17 +13,7 @@
 #include <optional>
 #include <vector>
 
-struct RemitoItemModel {
-    QString articuloDescripcion;
-    qint64 cantidad = 0;
-    qint64 precioUnitario = 0;
-    qint64 subtotal = 0;
-
-    // Strict: "articulo"."descripcion", "cantidad", "precio_unitario", "subtotal" required.
-    static RemitoItemModel fromJson(const Json &json);
-
-    bool operator==(const RemitoItemModel &) const = default;
-};
+using RemitoItemModel = LineaDeDocumentoModel;
 
 struct RemitoModel {
     QString id;
