@@ -18,6 +18,12 @@ using OJson = nlohmann::ordered_json;
 inline OJson paginaDe(const OJson &data) {
     return {{"data", data}, {"current_page", 1}, {"last_page", 1}, {"per_page", 20}, {"total", data.size()}};
 }
+// The page of these records (a braced list of one record would be read as that record).
+inline OJson paginaDe(std::initializer_list<OJson> registros) {
+    OJson data = OJson::array();
+    for (const OJson &r : registros) data.push_back(r);
+    return paginaDe(data);
+}
 
 // Purchase `id` of 3 "Agua 500" at $150.00 from "Bebidas del Plata", on account, by "Ana".
 inline OJson compraJson(const char *id = "c1", const char *estado = "completada") {
@@ -78,6 +84,26 @@ protected:
         for (auto *l : w->findChildren<QLabel *>(QString::fromLatin1(nombre)))
             if (l->isVisibleTo(w)) out << l->text();
         return out;
+    }
+
+    size_t pedidos(const char *metodo, const char *ruta) const { return service.requests(metodo, ruta).size(); }
+    // The button of that name on the top page itself, not in a dialog over it; null when none
+    // is shown.
+    QAbstractButton *enLaPagina(const QString &nombre) const {
+        for (auto *b : pages()->top()->findChildren<QAbstractButton *>(nombre)) {
+            bool enDialogo = false;
+            for (QWidget *w = b; w && !enDialogo; w = w->parentWidget()) enDialogo = qobject_cast<QDialog *>(w) != nullptr;
+            if (!enDialogo && b->isVisibleTo(pages()->top())) return b;
+        }
+        return nullptr;
+    }
+    // Clicks the button of that name of the dialog open over the page.
+    void confirmarEnDialogo(const char *nombre) {
+        QDialog *d = dialog();
+        ASSERT_NE(d, nullptr);
+        auto *b = d->findChild<QAbstractButton *>(QString::fromLatin1(nombre));
+        ASSERT_NE(b, nullptr) << nombre;
+        QTest::mouseClick(b, Qt::LeftButton);
     }
 
     TempDatabaseFile file;

@@ -28,7 +28,6 @@ protected:
         EXPECT_TRUE(settledList(lista->lista()));
         return lista;
     }
-    size_t pedidos(const char *metodo, const char *ruta) const { return service.requests(metodo, ruta).size(); }
 };
 
 TEST_F(ComprasScreensTest, TheListShowsEachPurchaseAndItsAddButtonFollowsThePermission) {
@@ -84,7 +83,7 @@ TEST_F(ComprasScreensTest, TheDetailShowsThePurchaseAndVoidsItWithAReasonReading
     ASSERT_TRUE(waitDialog<AnularVentaDialog>());
     EXPECT_EQ(dialog<AnularVentaDialog>()->titulo()->text(), "Anular compra");
     typeShown("motivo", "   ");
-    clickShown("anular");
+    confirmarEnDialogo("anular");
     ASSERT_TRUE(waitNoDialog());
     test::processEvents();
     EXPECT_EQ(pedidos("POST", "/compras/c1/anular"), 0u);
@@ -92,17 +91,19 @@ TEST_F(ComprasScreensTest, TheDetailShowsThePurchaseAndVoidsItWithAReasonReading
     click("anular");
     ASSERT_TRUE(waitDialog<AnularVentaDialog>());
     typeShown("motivo", " Cargada dos veces ");
-    clickShown("anular");
+    confirmarEnDialogo("anular");
     ASSERT_TRUE(waitUntil([&] { return pedidos("POST", "/compras/c1/anular") == 1; }));
     EXPECT_TRUE(waitUntil([&] { return detalle->anulando(); }));
-    EXPECT_FALSE(button("anular")->isEnabled()) << "no second void while the first runs";
+    test::processEvents();
+    ASSERT_TRUE(enLaPagina("anular"));
+    EXPECT_FALSE(enLaPagina("anular")->isEnabled()) << "no second void while the first runs";
     const size_t listasAntes = pedidos("GET", "/compras");
     compuerta.abrir();
     ASSERT_TRUE(waitForMessage("Compra anulada"));
     EXPECT_EQ(service.requests("POST", "/compras/c1/anular").at(0).body, R"({"motivo":"Cargada dos veces"})");
     EXPECT_TRUE(waitUntil([&] { return textos(detalle, "chip") == QStringList{"Anulada"}; }));
     EXPECT_EQ(textos(detalle, "motivoAnulacion"), QStringList{"Motivo de anulación: Cargada dos veces"});
-    EXPECT_FALSE(button("anular")) << "a voided purchase offers no void";
+    EXPECT_FALSE(enLaPagina("anular")) << "a voided purchase offers no void";
     nav->pop();
     EXPECT_TRUE(waitUntil([&] { return pedidos("GET", "/compras") > listasAntes; })) << "the list is read again";
 
@@ -110,7 +111,7 @@ TEST_F(ComprasScreensTest, TheDetailShowsThePurchaseAndVoidsItWithAReasonReading
     service.on("GET", "/compras/c1", Answer::json(test::compraJson()));
     open(new CompraDetailScreen(QStringLiteral("c1")));
     ASSERT_TRUE(waitUntil([&] { return shown("contenidoCompra"); }));
-    EXPECT_FALSE(button("anular")) << "voiding needs ingresar_devoluciones";
+    EXPECT_FALSE(enLaPagina("anular")) << "voiding needs ingresar_devoluciones";
 }
 
 TEST(CompraItemDialogTest, ReadsQuantityAndCostExactlyAndRefusesWhatDoesNotFit) {
@@ -174,7 +175,7 @@ TEST(CompraItemDialogTest, ReadsQuantityAndCostExactlyAndRefusesWhatDoesNotFit) 
     EXPECT_EQ(edicion.campoPrecio()->text(), "0.99");
 }
 
-class CompraFormTest : public test::ComprasPagesFixture {
+class CompraFormTest : public ComprasScreensTest {
 protected:
     test::FakeTimers timers;
     test::FakeTimersScope timersScope{timers};
@@ -194,10 +195,15 @@ protected:
         ASSERT_TRUE(waitNoDialog());
         test::processEvents();
     }
+    // The rows as shown, top to bottom.
     QStringList lineas() {
-        QStringList out;
+        std::vector<ListTile *> filas;
         for (auto *l : form()->findChildren<ListTile *>("linea"))
-            if (l->isVisibleTo(form())) out << l->title() + " | " + l->subtitle();
+            if (l->isVisibleTo(form())) filas.push_back(l);
+        std::sort(filas.begin(), filas.end(),
+                  [this](ListTile *a, ListTile *b) { return a->mapTo(form(), QPoint()).y() < b->mapTo(form(), QPoint()).y(); });
+        QStringList out;
+        for (ListTile *l : filas) out << l->title() + " | " + l->subtitle();
         return out;
     }
 };

@@ -43,14 +43,13 @@ protected:
         quieto(remitos_controller::remitosListProvider);
         test::ComprasPagesFixture::TearDown();
     }
-    size_t pedidos(const char *metodo, const char *ruta) const { return service.requests(metodo, ruta).size(); }
     // Picks `codigo` among the chips of the open conversion dialog and confirms.
     void convertirCon(const char *codigo) {
         click("convertir");
         ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
         for (auto *b : dialog()->findChildren<QPushButton *>())
             if (b->property("codigo").toString() == codigo && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
-        clickShown("confirmar");
+        confirmarEnDialogo("confirmar");
         ASSERT_TRUE(waitNoDialog());
         test::processEvents();
     }
@@ -126,12 +125,12 @@ TEST_F(RemitosScreensTest, AVoidSendsItsReasonAndTheReloadedNoteOffersNoAction) 
     ASSERT_TRUE(waitDialog<AnularVentaDialog>());
     EXPECT_EQ(dialog<AnularVentaDialog>()->titulo()->text(), "Anular remito");
     typeShown("motivo", "No lo retiró");
-    clickShown("anular");
+    confirmarEnDialogo("anular");
     ASSERT_TRUE(waitUntil([&] { return textos(detalle, "chip") == QStringList{"Anulado"}; }));
     EXPECT_EQ(service.requests("POST", "/remitos/r1/anular").at(0).body, R"({"motivo":"No lo retiró"})");
     EXPECT_EQ(textos(detalle, "motivoAnulacion"), QStringList{"Motivo de anulación: No lo retiró"});
-    EXPECT_FALSE(button("anular"));
-    EXPECT_FALSE(button("convertir"));
+    EXPECT_FALSE(enLaPagina("anular"));
+    EXPECT_FALSE(enLaPagina("convertir"));
     EXPECT_TRUE(messages().isEmpty()) << "a void shows no message";
 }
 
@@ -147,7 +146,7 @@ TEST_F(RemitosScreensTest, TheFormAsksQuantitiesAndAConfirmationBeforeSending) {
     click("generar");
     EXPECT_TRUE(waitForMessage("Agregá al menos un artículo"));
 
-    const auto elegir = [&](const char *cantidad) {
+    const auto elegir = [&](const char *propuestaEsperada, const char *cantidad) {
         auto *campo = form->buscador()->campo();
         campo->lineEdit()->clear();
         QTest::keyClicks(campo->lineEdit(), "barra");
@@ -159,10 +158,10 @@ TEST_F(RemitosScreensTest, TheFormAsksQuantitiesAndAConfirmationBeforeSending) {
         QTest::mouseClick(d->botonAgregar(), Qt::LeftButton);
         ASSERT_TRUE(waitNoDialog());
         test::processEvents();
-        EXPECT_EQ(propuesta, form->lineas().empty() ? "1" : QString::number(form->lineas().at(0).cantidad));
+        EXPECT_EQ(propuesta, propuestaEsperada);
     };
-    elegir("2");
-    elegir("5");
+    elegir("1", "2");
+    elegir("2", "5");
     ASSERT_EQ(form->lineas().size(), 1u) << "one line per article; its quantity is replaced";
     EXPECT_EQ(form->lineas().at(0).cantidad, 5);
     EXPECT_EQ(form->total(), 750000);
@@ -171,14 +170,15 @@ TEST_F(RemitosScreensTest, TheFormAsksQuantitiesAndAConfirmationBeforeSending) {
     click("generar");
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     EXPECT_EQ(dialog<FormDialog>()->titulo()->text(), "Confirmar remito");
-    clickShown("cancelar");
+    confirmarEnDialogo("cancelar");
     ASSERT_TRUE(waitNoDialog());
+    test::processEvents();
     EXPECT_EQ(pedidos("POST", "/remitos"), 0u);
 
     const size_t listas = pedidos("GET", "/remitos");
     click("generar");
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
-    clickShown("confirmar");
+    confirmarEnDialogo("confirmar");
     ASSERT_TRUE(waitForTop<RemitosListScreen>());
     EXPECT_EQ(service.requests("POST", "/remitos").at(0).body, R"({"items":[{"articulo_id":"a1","cantidad":5}]})");
     EXPECT_TRUE(waitUntil([&] { return pedidos("GET", "/remitos") > listas; })) << "the list is read again";
