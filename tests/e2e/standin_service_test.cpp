@@ -9,6 +9,9 @@
 #include "models/arca_estado.h"
 #include "models/articulo_model.h"
 #include "models/caja_model.h"
+#include "models/cliente_cuenta_corriente_model.h"
+#include "models/cliente_estadisticas_model.h"
+#include "models/cliente_model.h"
 #include "models/comision_empleado_model.h"
 #include "models/compra_model.h"
 #include "models/empleado_model.h"
@@ -177,6 +180,7 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
     const ArticuloModel &articulo = pagina.data.front();
     const Json ventas = standin->get("/ventas");
     const std::string ventaId = ventas.at("data").at(0).at("id");
+    const std::string cliente = "/clientes/" + standin->get("/clientes").at("data").at(0).at("id").get<std::string>();
     const auto lista = [](const Json &j, auto leer) {
         if (!j.is_array()) throw std::runtime_error("se esperaba una lista");
         for (const Json &e : j) leer(e);
@@ -203,6 +207,11 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
         {"/ventas/estadisticas", [](const Json &j) { VentasEstadisticasModel::fromJson(j); }},
         {"/ventas/estadisticas-mensuales", [&](const Json &j) { lista(j.at("meses"), EstadisticaMensualModel::fromJson); }},
         {"/ventas/productos-mas-vendidos?periodo=anio", [&](const Json &j) { lista(j.at("productos"), ProductoMasVendidoModel::fromJson); }},
+        {"/clientes", [](const Json &j) { PaginatedResponse<ClienteModel>::fromJson(j, ClienteModel::fromJson); }},
+        {cliente, [](const Json &j) { ClienteModel::fromJson(j); }},
+        {cliente + "/cuenta-corriente", [](const Json &j) { ClienteCuentaCorrienteModel::fromJson(j); }},
+        {cliente + "/estadisticas", [](const Json &j) { ClienteEstadisticasModel::fromJson(j); }},
+        {cliente + "/ventas", [](const Json &j) { PaginatedResponse<VentaModel>::fromJson(j, VentaModel::fromJson); }},
         {"/empleados", [&](const Json &j) { lista(j, EmpleadoModel::fromJson); }},
         {"/empleados/comisiones?desde=2020-01-01&hasta=2040-12-31", [](const Json &j) { ComisionesReporteModel::fromJson(j); }},
         {"/reportes/ventas-por-zona?desde=2020-01-01&hasta=2040-12-31", [&](const Json &j) { lista(j, ReporteFilaModel::fromJson); }},

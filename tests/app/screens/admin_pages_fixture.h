@@ -52,16 +52,7 @@ protected:
         if (container().exists(p)) waitUntil([&] { return !container().read(p).isLoading(); });
     }
 
-    // The texts of the rows of a list state: "title | subtitle" each.
-    static QStringList filas(PaginaConEstados *lista) {
-        QStringList out;
-        for (QWidget *w : lista->filas()) {
-            auto *tile = dynamic_cast<ListTile *>(w);
-            if (!tile) tile = w->findChild<ListTile *>();
-            out << (tile ? tile->title() + QStringLiteral(" | ") + tile->subtitle() : QStringLiteral("?"));
-        }
-        return out;
-    }
+    static QStringList filas(PaginaConEstados *lista) { return filasDeLista(lista); }
     // The texts of the labels named "monto" of the rows, in order.
     static QStringList montos(PaginaConEstados *lista) {
         QStringList out;

@@ -9,6 +9,8 @@
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/icon_button.h"
+#include "core/widgets/list_tile.h"
+#include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/auth_providers.h"
@@ -42,6 +44,17 @@ inline nlohmann::ordered_json tenantChoice() {
     return {{"requires_tenant_selection", true},
             {"tenants",
              {{{"id", "t1"}, {"nombre_comercio", "Sede Norte"}}, {{"id", "t2"}, {"nombre_comercio", "Sede Sur"}}}}};
+}
+
+// The texts of the rows of a list state: "title | subtitle" each (a row is a ListTile or holds one).
+inline QStringList filasDeLista(PaginaConEstados *lista) {
+    QStringList out;
+    for (QWidget *w : lista->filas()) {
+        auto *tile = dynamic_cast<ListTile *>(w);
+        if (!tile) tile = w->findChild<ListTile *>();
+        out << (tile ? tile->title() + QStringLiteral(" | ") + tile->subtitle() : QStringLiteral("?"));
+    }
+    return out;
 }
 
 class PagesFixture : public AppFixture {

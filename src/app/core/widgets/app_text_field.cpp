@@ -75,6 +75,11 @@ QString AppTextField::text() const { return edit_->text(); }
 
 void AppTextField::setText(const QString &text) { edit_->setText(text); }
 
+void AppTextField::setHint(const QString &hint) {
+    hint_ = hint;
+    if (edit_->hasFocus()) edit_->setPlaceholderText(hint_);
+}
+
 void AppTextField::setLabel(const QString &label) {
     label_ = label;
     setAccessibleName(label);

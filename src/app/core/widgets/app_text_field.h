@@ -47,6 +47,7 @@ public:
     QString label() const { return label_; }
     QString hint() const { return hint_; }
     void setLabel(const QString &label);
+    void setHint(const QString &hint);
     bool isObscured() const { return obscured_; }
     void setObscured(bool obscured);
     void setKeyboard(Keyboard keyboard);

@@ -12,9 +12,27 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// The faces of a block inside a page's column: as tall as the face shown, not as the tallest.
+class CarasDeBloque : public QStackedWidget {
+public:
+    CarasDeBloque() {
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+    }
+};
+
+} // namespace
+
 PaginaConEstados::PaginaConEstados(Opciones opciones, QWidget *parent)
     : QWidget(parent), opciones_(std::move(opciones)) {
-    caras_ = new QStackedWidget(this);
+    const bool bloque = !opciones_.desplazable;
+    caras_ = bloque ? new CarasDeBloque : new QStackedWidget;
+    caras_->setParent(this);
 
     spinner_ = new QWidget;
     spinner_->setObjectName(QStringLiteral("cargando"));
@@ -24,14 +42,15 @@ PaginaConEstados::PaginaConEstados(Opciones opciones, QWidget *parent)
 
     caraMensaje_ = new QWidget;
     auto *mensajeColumna = new QVBoxLayout(caraMensaje_);
-    mensajeColumna->setContentsMargins(24, 24, 24, 24);
+    mensajeColumna->setContentsMargins(bloque ? QMargins(0, 12, 0, 12) : QMargins(24, 24, 24, 24));
     mensajeColumna->setSpacing(12);
     mensajeColumna->addStretch(1);
     mensaje_ = new PlainLabel;
     mensaje_->setObjectName(QStringLiteral("mensaje"));
-    mensaje_->setAlignment(Qt::AlignCenter);
+    // A block's text sits at the start of its column, as the rest of the page.
+    mensaje_->setAlignment(bloque ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     mensaje_->setWordWrap(true);
-    mensaje_->setStyleSheet(QStringLiteral("font-size: 14px; color: #1B1C22;"));
+    mensaje_->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(bloque ? palette::muted.name() : QStringLiteral("#1B1C22")));
     mensajeColumna->addWidget(mensaje_);
     reintentar_ = new QPushButton(QStringLiteral("Reintentar"));
     reintentar_->setObjectName(QStringLiteral("reintentar"));
@@ -45,11 +64,6 @@ PaginaConEstados::PaginaConEstados(Opciones opciones, QWidget *parent)
     mensajeColumna->addStretch(1);
     caras_->addWidget(caraMensaje_);
 
-    datos_ = new QScrollArea;
-    datos_->setObjectName(QStringLiteral("datos"));
-    datos_->setWidgetResizable(true);
-    datos_->setFrameShape(QFrame::NoFrame);
-    datos_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The data sit in a column centred in the width, at most anchoMaximo wide.
     auto *fondo = new QWidget;
     auto *fila = new QHBoxLayout(fondo);
@@ -69,7 +83,17 @@ PaginaConEstados::PaginaConEstados(Opciones opciones, QWidget *parent)
     } else {
         fila->addWidget(columna_);
     }
-    datos_->setWidget(fondo);
+    if (bloque) {
+        datos_ = fondo;
+    } else {
+        scroll_ = new QScrollArea;
+        scroll_->setWidgetResizable(true);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setWidget(fondo);
+        datos_ = scroll_;
+    }
+    datos_->setObjectName(QStringLiteral("datos"));
     caras_->addWidget(datos_);
 
     auto *v = new QVBoxLayout(this);

@@ -11,6 +11,8 @@
 // change keeps the rows, the focus and the scroll position. A refresh (loading while a value
 // is shown) keeps the data on screen; with AlRecargar::cargando (another month, another
 // grouping) it shows the spinner instead.
+// With `.desplazable = false` it is one block of a page's own scrolling column (a customer's
+// account beside its sales): no scroll area of its own, and as tall as the face it shows.
 //
 //   pagina_ = new PaginaConEstados({.vacio = QStringLiteral("No hay empleados cargados")});
 //   void Screen::render() {
@@ -48,6 +50,7 @@ public:
         AlRecargar alRecargar = AlRecargar::conservar;
         int anchoMaximo = 0; // the data face in a centred column at most this wide (0: the full width)
         QMargins margenes;   // around the data face
+        bool desplazable = true; // false: no scroll area; the page around it scrolls
     };
 
     explicit PaginaConEstados(Opciones opciones, QWidget *parent = nullptr);
@@ -78,7 +81,8 @@ public:
     // The rows shown (empty when another face is shown).
     std::vector<QWidget *> filas() const;
     FilasPorClave *lista() const { return lista_; }
-    QScrollArea *areaDeDatos() const { return datos_; }
+    // The scroll area of the data face (null when not desplazable).
+    QScrollArea *areaDeDatos() const { return scroll_; }
 
 private:
     void mostrarDatos(QWidget *cuerpo);
@@ -89,7 +93,8 @@ private:
     QWidget *caraMensaje_;
     QLabel *mensaje_;
     QPushButton *reintentar_;
-    QScrollArea *datos_;
+    QWidget *datos_;
+    QScrollArea *scroll_ = nullptr;
     QWidget *columna_;
     FilasPorClave *lista_;
     QWidget *contenido_ = nullptr;

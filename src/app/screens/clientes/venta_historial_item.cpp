@@ -19,7 +19,8 @@ QString tituloDeVenta(const VentaModel &v) {
 // The parts that apply, joined with " · ".
 QString subtituloDeVenta(const VentaModel &v) {
     QStringList partes;
-    if (v.createdAt) partes << v.createdAt->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    // The time is an empty part when the sale has none.
+    partes << (v.createdAt ? v.createdAt->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString());
     partes << forma_pago_selector::etiquetaFormaPago(v.formaPago);
     if (v.cobradaConMercadoPago) partes << QStringLiteral("Cobrada con Mercado Pago");
     if (v.estaAnulada()) partes << QStringLiteral("Anulada");

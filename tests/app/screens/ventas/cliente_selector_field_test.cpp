@@ -155,7 +155,7 @@ TEST_F(ClienteSelectorTest, ACustomerMadeOnTheSpotIsChosenAtOnce) {
         ASSERT_EQ(avisados.size(), 1u);
         ASSERT_TRUE(avisados[0].has_value());
         EXPECT_EQ(avisados[0]->nombre, "Juan Pérez");
-        if (c.local) EXPECT_EQ(avisados[0]->id, QString::fromStdString(service.requests("POST", "/clientes")[0].json()["id"]));
+        if (c.local) { EXPECT_EQ(avisados[0]->id, QString::fromStdString(service.requests("POST", "/clientes")[0].json()["id"])); }
         EXPECT_EQ(textOf(QStringLiteral("clienteNombre")), "Juan Pérez");
     }
 }

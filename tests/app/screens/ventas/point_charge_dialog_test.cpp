@@ -242,7 +242,7 @@ TEST_F(PointChargeDialogTest, CancellingReadsTheStateOnceMoreAndThatStateDecides
             ASSERT_TRUE(esperarCierre());
             EXPECT_EQ(*resultado, std::nullopt);
         } else {
-            if (c.resultado) ASSERT_TRUE(esperarEtapa(Etapa::aprobado));
+            if (c.resultado) { ASSERT_TRUE(esperarEtapa(Etapa::aprobado)); }
             timers.advance(600ms);
             ASSERT_TRUE(esperarCierre());
             EXPECT_EQ(*resultado, c.resultado);
@@ -308,7 +308,7 @@ TEST_F(PointChargeDialogTest, TerminalsDecideTheFirstStage) {
             const auto posts = service.requests("POST", "^/tenant/mercadopago/devices/.*");
             ASSERT_EQ(posts.size(), c.activaciones.size());
             EXPECT_EQ(posts[0].target, "/tenant/mercadopago/devices/A%2F1/modo-integrado");
-            if (posts.size() > 1) EXPECT_EQ(posts[1].target, "/tenant/mercadopago/devices/B%202/modo-integrado");
+            if (posts.size() > 1) { EXPECT_EQ(posts[1].target, "/tenant/mercadopago/devices/B%202/modo-integrado"); }
         }
         EXPECT_EQ(dialog->mensaje(), c.mensaje);
         EXPECT_EQ(botonesVisibles(), (QStringList{"registrarSinPoint", "cerrar"}));

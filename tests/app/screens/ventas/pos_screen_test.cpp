@@ -182,7 +182,7 @@ TEST_F(PosScreenTest, EveryMethodChargesItsWay) {
         } else {
             EXPECT_EQ(dialog<EfectivoPagoDialog>(), nullptr);
         }
-        if (!c.mensaje.isEmpty()) EXPECT_TRUE(waitForMessage(c.mensaje));
+        if (!c.mensaje.isEmpty()) { EXPECT_TRUE(waitForMessage(c.mensaje)); }
         if (!c.enviada) {
             test::processEvents(5);
             EXPECT_TRUE(ventas().empty());
@@ -268,7 +268,7 @@ TEST_F(PosScreenTest, ACardOnAConnectedAccountGoesThroughThePointDialog) {
         ASSERT_EQ(ventas().size(), 1u);
         const OJson body = ventas()[0].json();
         EXPECT_EQ(body.contains("mp_order_id"), c.orden.has_value());
-        if (c.orden) EXPECT_EQ(body["mp_order_id"], *c.orden);
+        if (c.orden) { EXPECT_EQ(body["mp_order_id"], *c.orden); }
         EXPECT_EQ(enCurso(), VentaEnCurso{}) << "a recorded sale forgets its charge";
     }
 }
@@ -454,7 +454,7 @@ TEST_F(PosScreenTest, TheResultDialogTellsTheSaleAndItsVoucher) {
         EXPECT_EQ(VentaResultadoDialog::resumen(c.venta), c.resumen);
         const auto comprobante = VentaResultadoDialog::comprobante(c.venta, c.facturaPedida);
         EXPECT_EQ(comprobante.texto, c.comprobante);
-        if (!c.comprobante.isEmpty()) EXPECT_EQ(comprobante.color, c.color);
+        if (!c.comprobante.isEmpty()) { EXPECT_EQ(comprobante.color, c.color); }
 
         VentaResultadoDialog d(c.venta, {.facturaPedida = c.facturaPedida, .imprimirFactura = [](bool) {}});
         const bool autorizado = c.venta.comprobanteArca && c.venta.comprobanteArca->autorizado();

@@ -1,0 +1,185 @@
+#include "screens/clientes/cliente_detail_screen.h"
+
+#include "controllers/auth_controller.h"
+#include "controllers/clientes_controller.h"
+#include "core/async/tasks.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/simple_page.h"
+#include "core/network/validation_errors.h"
+#include "core/state/state.h"
+#include "core/theme/palette.h"
+#include "core/widgets/icon_button.h"
+#include "core/widgets/material_icons.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/snack_bar.h"
+#include "models/permission_keys.h"
+#include "providers/clientes_providers.h"
+#include "screens/clientes/cliente_detail_vistas.h"
+#include "screens/clientes/cliente_form_screen.h"
+#include "screens/clientes/pago_cta_cte_dialog.h"
+#include "screens/clientes/venta_historial_item.h"
+#include "screens/login/session_guard.h"
+#include "screens/ventas/venta_detail_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAnchoDetalleCliente = 900;
+
+async::Task<void> enviarPagoDeCliente(std::shared_ptr<ClientesRepository> repository, QString id, PagoCtaCte pago) {
+    co_await repository->registrarPago(id, pago.formaPago, pago.monto, pago.nota);
+    // The statistics and the sales stay as they are.
+    if (state::hasContainer()) state::container().invalidate(clientes_controller::clienteCuentaCorrienteProvider(id));
+}
+
+// A block of the detail that loads on its own: "<prefijo>" and the failure's text when it fails.
+PaginaConEstados *bloqueDelCliente(const QString &nombre, const QString &prefijoError, const QString &vacio = {}) {
+    auto *bloque = new PaginaConEstados(
+        {.vacio = vacio,
+         .error = [prefijoError](std::exception_ptr e) { return prefijoError + async::describe(e); },
+         .desplazable = false});
+    bloque->setObjectName(nombre);
+    return bloque;
+}
+
+} // namespace
+
+ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(parent), id_(std::move(id)) {
+    setObjectName(QStringLiteral("clienteDetailScreen"));
+    pagina_ = new PaginaConEstados({.anchoMaximo = kAnchoDetalleCliente, .margenes = QMargins(24, 24, 24, 24)});
+
+    contenido_ = new QWidget;
+    auto *columna = new QVBoxLayout(contenido_);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(12);
+    datos_ = new DatosDelCliente;
+    columna->addWidget(datos_);
+
+    columna->addWidget(cliente_detalle::divisor());
+    columna->addWidget(cliente_detalle::titulo(QStringLiteral("Total comprado")));
+    estadisticas_ = bloqueDelCliente(QStringLiteral("estadisticas"), QStringLiteral("Error al cargar estadísticas: "));
+    resumen_ = new ResumenDeCompras;
+    columna->addWidget(estadisticas_);
+
+    columna->addWidget(cliente_detalle::divisor());
+    auto *encabezado = new QHBoxLayout;
+    encabezado->addWidget(cliente_detalle::titulo(QStringLiteral("Cuenta corriente")));
+    encabezado->addStretch(1);
+    registrarPago_ = new QPushButton(material_icons::icon(QStringLiteral("add"), palette::primary),
+                                     QStringLiteral("Registrar pago"));
+    registrarPago_->setObjectName(QStringLiteral("registrarPago"));
+    registrarPago_->setProperty("variant", QStringLiteral("text"));
+    registrarPago_->setCursor(Qt::PointingHandCursor);
+    registrarPago_->hide();
+    connect(registrarPago_, &QPushButton::clicked, this, [this] { registrarPago(); });
+    encabezado->addWidget(registrarPago_);
+    columna->addLayout(encabezado);
+    cuenta_ = bloqueDelCliente(QStringLiteral("cuentaCorriente"), QStringLiteral("Error al cargar cuenta corriente: "));
+    cuentaVista_ = new CuentaCorrienteVista;
+    columna->addWidget(cuenta_);
+
+    columna->addWidget(cliente_detalle::divisor());
+    columna->addWidget(cliente_detalle::titulo(QStringLiteral("Historial de ventas")));
+    ventas_ = bloqueDelCliente(QStringLiteral("historialVentas"), QStringLiteral("Error al cargar ventas: "),
+                               QStringLiteral("Todavía no tiene ventas."));
+    columna->addWidget(ventas_);
+    columna->addStretch(1);
+
+    auto *page = new SimplePage(QStringLiteral("Detalle del cliente"), pagina_);
+    editar_ = new IconButton(QStringLiteral("edit"), palette::ink, QStringLiteral("Editar"));
+    editar_->setObjectName(QStringLiteral("editar"));
+    editar_->hide();
+    connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
+    page->addAction(editar_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    consumer_ = new state::Consumer(this, [this] { render(); });
+    consumer_->renderNow();
+    session_guard::returnToLoginOnSignOut(this, consumer_);
+}
+
+void ClienteDetailScreen::render() {
+    namespace cc = clientes_controller;
+    const auto auth = consumer_->watch(auth_controller::authControllerProvider);
+    const auto *usuario = auth.valueOrNull();
+    const auto permite = [usuario](const QString &clave) { return usuario && *usuario && (*usuario)->hasPermission(clave); };
+    editar_->setVisible(permite(permission_keys::modificarClientes));
+    registrarPago_->setVisible(permite(permission_keys::actualizarCaja));
+    registrarPago_->setEnabled(!pagando_);
+
+    const auto cliente = consumer_->watch(cc::clienteDetailProvider(id_));
+    const auto ventas = consumer_->watch(cc::clienteVentasProvider(id_));
+    const auto estadisticas = consumer_->watch(cc::clienteEstadisticasProvider(id_));
+    const auto cuenta = consumer_->watch(cc::clienteCuentaCorrienteProvider(id_));
+
+    if (const auto *c = pagina_->mostrar(cliente)) {
+        datos_->mostrar(*c);
+        pagina_->mostrarContenido(contenido_);
+    }
+    if (const auto *e = estadisticas_->mostrar(estadisticas)) {
+        resumen_->mostrar(*e);
+        estadisticas_->mostrarContenido(resumen_);
+    }
+    if (const auto *c = cuenta_->mostrar(cuenta)) {
+        cuentaVista_->mostrar(*c);
+        cuenta_->mostrarContenido(cuentaVista_);
+    }
+    if (const auto *v = ventas_->mostrar(ventas))
+        ventas_->mostrarFilas(v->data, [](const VentaModel &venta) { return venta.id; },
+                              [this](const VentaModel &venta) {
+                                  return new VentaHistorialItem(venta, [this, id = venta.id] { abrirVenta(id); });
+                              });
+}
+
+void ClienteDetailScreen::abrirVenta(const QString &ventaId) {
+    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->push(new VentaDetailScreen(ventaId));
+}
+
+void ClienteDetailScreen::editar() {
+    // The customer as last known, also while it reloads or after a failed reload.
+    const auto estado = consumer_->read(clientes_controller::clienteDetailProvider(id_));
+    const ClienteModel *cliente = estado.valueOrNull();
+    if (!cliente) return;
+    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->push(new ClienteFormScreen(*cliente));
+}
+
+void ClienteDetailScreen::registrarPago() {
+    if (pagando_) return;
+    const auto cuenta = consumer_->read(clientes_controller::clienteCuentaCorrienteProvider(id_));
+    const qint64 saldo = cuenta.valueOrNull() ? cuenta.valueOrNull()->saldo : 0;
+    const QPointer<ClienteDetailScreen> self(this);
+    PagoCtaCteDialog::abrir(this, saldo, [self](std::optional<PagoCtaCte> pago) {
+        if (pago && self) self->enviarPago(*pago);
+    });
+}
+
+void ClienteDetailScreen::enviarPago(const PagoCtaCte &pago) {
+    if (pagando_) return;
+    pagando_ = true;
+    registrarPago_->setEnabled(false);
+    const QPointer<ClienteDetailScreen> self(this);
+    const auto terminar = [self](std::exception_ptr error) {
+        if (self) self->pagoTerminado(error);
+    };
+    try {
+        auto repository = consumer_->read(clientes_providers::clientesRepositoryProvider);
+        async::whenDone(enviarPagoDeCliente(std::move(repository), id_, pago), terminar);
+    } catch (...) {
+        terminar(std::current_exception());
+    }
+}
+
+void ClienteDetailScreen::pagoTerminado(std::exception_ptr error) {
+    pagando_ = false;
+    registrarPago_->setEnabled(true);
+    if (error)
+        snack_bar::show(this, QStringLiteral("No se pudo registrar: ") + ValidationErrors::messageOf(error));
+    else
+        snack_bar::show(this, QStringLiteral("Pago registrado"));
+}

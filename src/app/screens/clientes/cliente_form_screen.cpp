@@ -1,0 +1,200 @@
+#include "screens/clientes/cliente_form_screen.h"
+
+#include "controllers/clientes_controller.h"
+#include "core/formato/dinero.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/simple_page.h"
+#include "core/network/validation_errors.h"
+#include "core/state/state.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/campo_monto.h"
+#include "core/widgets/interruptor.h"
+#include "core/widgets/plain_label.h"
+#include "core/widgets/primary_button.h"
+#include "core/widgets/snack_bar.h"
+#include "providers/clientes_providers.h"
+#include "screens/login/session_guard.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAnchoFormCliente = 640;
+
+// A whole percent from 0 to 100, as typed ("15"); none otherwise ("10.5", "-5", "150").
+std::optional<qint64> leerPorcentaje(const QString &texto) {
+    static const QRegularExpression entero(QStringLiteral("^\\d{1,3}$"));
+    if (!entero.match(texto).hasMatch()) return std::nullopt;
+    const qint64 valor = texto.toLongLong();
+    if (valor > 100) return std::nullopt;
+    return valor;
+}
+
+AppTextField *campoDeCliente(const QString &label, const QString &nombre, const std::optional<QString> &valor,
+                             AppTextField::Keyboard teclado = AppTextField::Keyboard::Text) {
+    auto *campo = new AppTextField(
+        {.label = label, .keyboard = teclado, .inputAction = AppTextField::InputAction::Next});
+    campo->setObjectName(nombre);
+    campo->setText(valor.value_or(QString()));
+    return campo;
+}
+
+// The trimmed text, when not empty.
+std::optional<QString> textoDe(const AppTextField *campo) {
+    const QString t = campo->text().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+async::Task<void> actualizarCliente(std::shared_ptr<ClientesRepository> repository, QString id, OrderedJson body) {
+    co_await repository->actualizar(id, std::move(body));
+    if (state::hasContainer()) {
+        state::container().invalidate(clientes_controller::clienteDetailProvider(id));
+        state::container().invalidate(clientes_controller::clientesListProvider);
+    }
+}
+
+} // namespace
+
+ClienteFormScreen::ClienteFormScreen(ClienteModel cliente, QWidget *parent)
+    : QWidget(parent), cliente_(std::move(cliente)) {
+    setObjectName(QStringLiteral("clienteFormScreen"));
+    auto *fondo = new QWidget;
+    auto *centro = new QHBoxLayout(fondo);
+    centro->setContentsMargins(16, 16, 16, 16);
+    auto *contenido = new QWidget;
+    contenido->setMaximumWidth(kAnchoFormCliente);
+    centro->addWidget(contenido);
+    auto *columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(12);
+
+    using K = AppTextField::Keyboard;
+    nombreController_ = campoDeCliente(QStringLiteral("Nombre"), QStringLiteral("nombre"), cliente_.nombre);
+    dniCuitController_ = campoDeCliente(QStringLiteral("DNI/CUIT"), QStringLiteral("dniCuit"), cliente_.dniCuit);
+    columna->addWidget(nombreController_);
+    columna->addWidget(dniCuitController_);
+
+    auto *condicionEtiqueta = new PlainLabel(QStringLiteral("Condición IVA"));
+    condicionEtiqueta->setProperty("role", QStringLiteral("muted"));
+    condicionEtiqueta->setStyleSheet(QStringLiteral("font-size: 12px; padding-left: 12px;"));
+    condicionIva_ = new QComboBox;
+    condicionIva_->setObjectName(QStringLiteral("condicionIva"));
+    condicionIva_->setAccessibleName(QStringLiteral("Condición IVA"));
+    for (const auto &c : condicion_iva::todas()) condicionIva_->addItem(c.etiqueta, c.valor);
+    // A value outside the table stays chosen until another is picked.
+    if (condicionIva_->findData(cliente_.condicionIva) < 0)
+        condicionIva_->addItem(cliente_.condicionIva, cliente_.condicionIva);
+    condicionIva_->setCurrentIndex(condicionIva_->findData(cliente_.condicionIva));
+    condicionEtiqueta->setBuddy(condicionIva_);
+    auto *condicion = new QVBoxLayout;
+    condicion->setSpacing(4);
+    condicion->addWidget(condicionEtiqueta);
+    condicion->addWidget(condicionIva_);
+    columna->addLayout(condicion);
+
+    direccionController_ = campoDeCliente(QStringLiteral("Dirección"), QStringLiteral("direccion"), cliente_.direccion);
+    telefonoController_ =
+        campoDeCliente(QStringLiteral("Teléfono"), QStringLiteral("telefono"), cliente_.telefono, K::Phone);
+    emailController_ = campoDeCliente(QStringLiteral("Email"), QStringLiteral("email"), cliente_.email, K::Email);
+    zonaController_ = campoDeCliente(QStringLiteral("Zona"), QStringLiteral("zona"), cliente_.zona);
+    descuentoController_ = campoDeCliente(
+        QStringLiteral("Descuento (%)"), QStringLiteral("descuento"),
+        cliente_.porcentajeDescuento > 0 ? std::optional(QString::number(cliente_.porcentajeDescuento)) : std::nullopt,
+        K::Number);
+    limiteCtaCteController_ = new CampoMonto(QStringLiteral("Límite de cuenta corriente"));
+    limiteCtaCteController_->setObjectName(QStringLiteral("limite"));
+    limiteCtaCteController_->setHint(QStringLiteral("Vacío = sin límite"));
+    if (cliente_.limiteCuentaCorriente)
+        limiteCtaCteController_->setText(dinero::texto(*cliente_.limiteCuentaCorriente).mid(1));
+    for (QWidget *campo : {static_cast<QWidget *>(direccionController_), static_cast<QWidget *>(telefonoController_),
+                           static_cast<QWidget *>(emailController_), static_cast<QWidget *>(zonaController_),
+                           static_cast<QWidget *>(descuentoController_),
+                           static_cast<QWidget *>(limiteCtaCteController_)})
+        columna->addWidget(campo);
+
+    activo_ = new Interruptor(QStringLiteral("Activo"), cliente_.activo);
+    activo_->setObjectName(QStringLiteral("activo"));
+    columna->addWidget(activo_);
+
+    columna->addSpacing(8);
+    guardar_ = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); });
+    guardar_->setObjectName(QStringLiteral("guardar"));
+    columna->addWidget(guardar_);
+    columna->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new SimplePage(QStringLiteral("Editar cliente"), fondo, SimplePage::Body::scrolling));
+    session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
+}
+
+std::optional<OrderedJson> ClienteFormScreen::cuerpo() {
+    const QString nombre = nombreController_->text().trimmed();
+    if (nombre.isEmpty()) {
+        snack_bar::show(this, QStringLiteral("El nombre es obligatorio"));
+        return std::nullopt;
+    }
+    // A discount or limit that does not read exactly is refused, never sent as 0.
+    const QString descuentoTexto = descuentoController_->text().trimmed();
+    std::optional<qint64> descuento = qint64(0);
+    if (!descuentoTexto.isEmpty()) descuento = leerPorcentaje(descuentoTexto);
+    if (!descuento) {
+        snack_bar::show(this, QStringLiteral("El descuento tiene que ser un número entero entre 0 y 100."));
+        return std::nullopt;
+    }
+    const QString limiteTexto = limiteCtaCteController_->text().trimmed();
+    std::optional<qint64> limite;
+    if (!limiteTexto.isEmpty()) {
+        limite = CampoMonto::leer(limiteTexto);
+        if (!limite) {
+            snack_bar::show(this, QStringLiteral("El límite de cuenta corriente no es un monto válido."));
+            return std::nullopt;
+        }
+    }
+
+    OrderedJson body;
+    body["nombre"] = nombre;
+    if (const auto v = textoDe(dniCuitController_)) body["dni_cuit"] = *v;
+    body["condicion_iva"] = condicionIva_->currentData().toString();
+    const std::pair<const char *, const AppTextField *> opcionales[] = {{"direccion", direccionController_},
+                                                                        {"telefono", telefonoController_},
+                                                                        {"email", emailController_},
+                                                                        {"zona", zonaController_}};
+    for (const auto &[clave, campo] : opcionales)
+        if (const auto v = textoDe(campo)) body[clave] = *v;
+    body["porcentaje_descuento"] = *descuento;
+    body["limite_cuenta_corriente"] = limite ? OrderedJson(*limite) : OrderedJson();
+    body["activo"] = activo_->isChecked();
+    return body;
+}
+
+void ClienteFormScreen::guardar() {
+    if (guardando_) return;
+    std::optional<OrderedJson> body = cuerpo();
+    if (!body) return;
+    guardando_ = true;
+    guardar_->setBusy(true);
+    const QPointer<ClienteFormScreen> self(this);
+    const auto listo = [self](std::exception_ptr error) {
+        if (self) self->terminar(error);
+    };
+    try {
+        auto repository = state::container().read(clientes_providers::clientesRepositoryProvider);
+        async::whenDone(actualizarCliente(std::move(repository), cliente_.id, std::move(*body)), listo);
+    } catch (...) {
+        listo(std::current_exception());
+    }
+}
+
+void ClienteFormScreen::terminar(std::exception_ptr error) {
+    guardando_ = false;
+    guardar_->setBusy(false);
+    if (error) {
+        snack_bar::show(this, QStringLiteral("Error al guardar: ") + ValidationErrors::messageOf(error));
+        return;
+    }
+    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+}
