@@ -8,6 +8,7 @@
 #include "screens/caja/caja_screen.h"
 #include "screens/compras/compras_list_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
+#include "screens/proveedores/proveedores_list_screen.h"
 #include "screens/remitos/remitos_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
@@ -71,7 +72,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::empleados, "Empleados", QColor(0x4F9D6E), "badge", {Rule::adminRole, {}},
          [] { return new EmpleadosListScreen; }},
         {AppSection::proveedores, "Proveedores", QColor(0x3D7A9E), "local_shipping", {Rule::always, {}},
-         pendiente(AppSection::proveedores)},
+         [] { return new ProveedoresListScreen; }},
         {AppSection::compras, "Compras", QColor(0xB5892C), "shopping_cart", {Rule::permission, ingresarCompras},
          [] { return new ComprasListScreen; }},
         {AppSection::reportes, "Reportes", QColor(0x6E5AA8), "bar_chart", {Rule::permission, verReportes},

@@ -7,7 +7,6 @@
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/interruptor.h"
-#include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/compras_providers.h"
@@ -64,16 +63,9 @@ CompraFormScreen::CompraFormScreen(QWidget *parent) : QWidget(parent), formaPago
     selectorPago_->setObjectName(QStringLiteral("formaPago"));
     columna->addWidget(selectorPago_);
 
-    auto *filaCosto = new QHBoxLayout;
-    auto *etiquetaCosto = new PlainLabel(QStringLiteral("Actualizar costo de los artículos"));
-    etiquetaCosto->setStyleSheet(QStringLiteral("font-size: 15px;"));
-    actualizaCosto_ = new Interruptor;
+    actualizaCosto_ = new Interruptor(QStringLiteral("Actualizar costo de los artículos"), true);
     actualizaCosto_->setObjectName(QStringLiteral("actualizaCosto"));
-    actualizaCosto_->setChecked(true);
-    actualizaCosto_->setAccessibleName(etiquetaCosto->text());
-    filaCosto->addWidget(etiquetaCosto, 1);
-    filaCosto->addWidget(actualizaCosto_);
-    columna->addLayout(filaCosto);
+    columna->addWidget(actualizaCosto_);
 
     registrar_ = new PrimaryButton(QStringLiteral("Registrar compra"), [this] { guardar(); });
     registrar_->setObjectName(QStringLiteral("registrar"));

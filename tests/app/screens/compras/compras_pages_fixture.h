@@ -15,14 +15,14 @@ namespace test {
 
 using OJson = nlohmann::ordered_json;
 
-inline OJson paginaDe(const OJson &data) {
+inline OJson paginaConRegistros(const OJson &data) {
     return {{"data", data}, {"current_page", 1}, {"last_page", 1}, {"per_page", 20}, {"total", data.size()}};
 }
 // The page of these records (a braced list of one record would be read as that record).
-inline OJson paginaDe(std::initializer_list<OJson> registros) {
+inline OJson paginaConRegistros(std::initializer_list<OJson> registros) {
     OJson data = OJson::array();
     for (const OJson &r : registros) data.push_back(r);
-    return paginaDe(data);
+    return paginaConRegistros(data);
 }
 
 // Purchase `id` of 3 "Agua 500" at $150.00 from "Bebidas del Plata", on account, by "Ana".
@@ -49,7 +49,7 @@ inline OJson proveedorJson(const char *id, const char *nombre, OJson cuit = null
     return p;
 }
 
-inline OJson articuloJson(const char *id, const char *descripcion, qint64 costo) {
+inline OJson articuloCompradoJson(const char *id, const char *descripcion, qint64 costo) {
     return {{"id", id}, {"descripcion", descripcion}, {"precio_costo", costo}, {"precio_venta", 150000}};
 }
 

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ComprasScreensTest, TheListShowsEachPurchaseAndItsAddButtonFollowsThePermission) {
     OJson sinNada = {{"id", "c2"}, {"total", -1250}, {"forma_pago", "efectivo"}, {"estado", nullptr}};
-    service.on("GET", "/compras", Answer::json(test::paginaDe({test::compraJson("c1", "anulada"), sinNada})));
+    service.on("GET", "/compras", Answer::json(test::paginaConRegistros({test::compraJson("c1", "anulada"), sinNada})));
     auto *lista = abrirLista();
     EXPECT_EQ(filas(lista->lista()), (QStringList{"Bebidas del Plata | 05/03/2025 · Cuenta corriente · Fact. 0001-00001234",
                                                   "Compra | - · Efectivo"}));
@@ -43,7 +43,7 @@ TEST_F(ComprasScreensTest, TheListShowsEachPurchaseAndItsAddButtonFollowsThePerm
     test::grabToPng(nav.get(), "compras_list");
 
     firmarComo(test::user(QStringLiteral("Caja"), {"cajero"}, {"Cajero"}, {"ingresar_ventas"}));
-    service.on("GET", "/compras", Answer::json(test::paginaDe(OJson::array())));
+    service.on("GET", "/compras", Answer::json(test::paginaConRegistros(OJson::array())));
     lista = abrirLista();
     EXPECT_EQ(lista->lista()->mensaje(), "Todavía no hay compras registradas");
     EXPECT_FALSE(button("nuevaCompra"));
@@ -54,7 +54,7 @@ TEST_F(ComprasScreensTest, TheListShowsEachPurchaseAndItsAddButtonFollowsThePerm
 }
 
 TEST_F(ComprasScreensTest, TheDetailShowsThePurchaseAndVoidsItWithAReasonReadingTheListAgain) {
-    service.on("GET", "/compras", Answer::json(test::paginaDe({test::compraJson()})));
+    service.on("GET", "/compras", Answer::json(test::paginaConRegistros({test::compraJson()})));
     service.on("GET", "/compras/c1", std::vector<Answer>{Answer::json(test::compraJson()),
                                                           Answer::json(test::compraJson("c1", "anulada"))});
     test::Compuerta compuerta;
@@ -209,15 +209,15 @@ protected:
 };
 
 TEST_F(CompraFormTest, ChecksBeforeSendingKeepsOneLinePerArticleAndSendsOnce) {
-    service.on("GET", "/compras", std::vector<Answer>{Answer::json(test::paginaDe(OJson::array())),
-                                                       Answer::json(test::paginaDe({test::compraJson()}))});
-    service.on("GET", "/proveedores", Answer::json(test::paginaDe(
+    service.on("GET", "/compras", std::vector<Answer>{Answer::json(test::paginaConRegistros(OJson::array())),
+                                                       Answer::json(test::paginaConRegistros({test::compraJson()}))});
+    service.on("GET", "/proveedores", Answer::json(test::paginaConRegistros(
                                           {test::proveedorJson("p1", "Bebidas del Plata", "30-69123456-7"),
                                            test::proveedorJson("p2", "Limpieza Total", nullptr, nullptr, false)})));
     service.on("GET", "/articulos", [](const test::RecordedRequest &r) {
         const bool agua = r.target.find("agua") != std::string::npos;
-        return Answer::json(test::paginaDe({agua ? test::articuloJson("a1", "Agua 500", 500)
-                                                 : test::articuloJson("a2", "Barra proteica", 90050)}));
+        return Answer::json(test::paginaConRegistros({agua ? test::articuloCompradoJson("a1", "Agua 500", 500)
+                                                 : test::articuloCompradoJson("a2", "Barra proteica", 90050)}));
     });
     auto *lista = abrirLista();
     click("nuevaCompra");
@@ -298,8 +298,8 @@ TEST_F(CompraFormTest, ChecksBeforeSendingKeepsOneLinePerArticleAndSendsOnce) {
 }
 
 TEST_F(CompraFormTest, ARefusedPurchaseKeepsTheFormAndRemovingTheLastLineEmptiesIt) {
-    service.on("GET", "/proveedores", Answer::json(test::paginaDe({test::proveedorJson("p1", "Bebidas del Plata")})));
-    service.on("GET", "/articulos", Answer::json(test::paginaDe({test::articuloJson("a1", "Agua 500", 500)})));
+    service.on("GET", "/proveedores", Answer::json(test::paginaConRegistros({test::proveedorJson("p1", "Bebidas del Plata")})));
+    service.on("GET", "/articulos", Answer::json(test::paginaConRegistros({test::articuloCompradoJson("a1", "Agua 500", 500)})));
     service.on("POST", "/compras", Answer::json(422, {{"message", "El proveedor está inactivo."}, {"errors", OJson::object()}}));
     auto *f = open(new CompraFormScreen);
     QTest::mouseClick(child("proveedorSelector"), Qt::LeftButton);

@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(RemitosScreensTest, TheListShowsEachNoteWithItsStateColour) {
-    service.on("GET", "/remitos", Answer::json(test::paginaDe({remitoJson("r1", 7, nullptr), remitoJson("r2", 6, "convertido"),
+    service.on("GET", "/remitos", Answer::json(test::paginaConRegistros({remitoJson("r1", 7, nullptr), remitoJson("r2", 6, "convertido"),
                                                                remitoJson("r3", 5, "anulado"), remitoJson("r4", 4, "pausado")})));
     auto *lista = open(new RemitosListScreen);
     ASSERT_TRUE(settledList(lista->lista()));
@@ -74,7 +74,7 @@ TEST_F(RemitosScreensTest, TheListShowsEachNoteWithItsStateColour) {
     test::grabToPng(nav.get(), "remitos_list");
 
     firmarComo(test::user(QStringLiteral("Mira"), {"vendedor"}, {"Vendedor"}, {"consultar_ventas"}));
-    service.on("GET", "/remitos", Answer::json(test::paginaDe(OJson::array())));
+    service.on("GET", "/remitos", Answer::json(test::paginaConRegistros(OJson::array())));
     lista = open(new RemitosListScreen);
     ASSERT_TRUE(settledList(lista->lista()));
     EXPECT_EQ(lista->lista()->mensaje(), "Todavía no hay remitos");
@@ -135,8 +135,8 @@ TEST_F(RemitosScreensTest, AVoidSendsItsReasonAndTheReloadedNoteOffersNoAction) 
 }
 
 TEST_F(RemitosScreensTest, TheFormAsksQuantitiesAndAConfirmationBeforeSending) {
-    service.on("GET", "/remitos", Answer::json(test::paginaDe(OJson::array())));
-    service.on("GET", "/articulos", Answer::json(test::paginaDe({test::articuloJson("a1", "Barra", 500)})));
+    service.on("GET", "/remitos", Answer::json(test::paginaConRegistros(OJson::array())));
+    service.on("GET", "/articulos", Answer::json(test::paginaConRegistros({test::articuloCompradoJson("a1", "Barra", 500)})));
     service.on("POST", "/remitos", Answer::json(201, remitoJson("r1", 7)));
     open(new RemitosListScreen);
     click("nuevoRemito");
