@@ -2,7 +2,7 @@
 
 #include "core/widgets/app_text_field.h"
 
-AnularVentaDialog::AnularVentaDialog(const QString &titulo, QWidget *parent)
+AnularVentaDialog::AnularVentaDialog(QWidget *parent, const QString &titulo)
     : FormDialog({.titulo = titulo, .confirmar = QStringLiteral("Anular"),
                   .nombreConfirmar = QStringLiteral("anular"), .anchoMinimo = 380},
                  parent) {
@@ -15,7 +15,7 @@ AnularVentaDialog::AnularVentaDialog(const QString &titulo, QWidget *parent)
 }
 
 AnularVentaDialog *AnularVentaDialog::abrir(QWidget *parent, Respuesta respuesta, const QString &titulo) {
-    auto *dialog = new AnularVentaDialog(titulo, parent);
+    auto *dialog = new AnularVentaDialog(parent, titulo);
     FormDialog::abrir(dialog, [dialog, respuesta = std::move(respuesta)](bool aceptado) {
         respuesta(aceptado ? std::optional<QString>(dialog->campo_->text().trimmed()) : std::nullopt);
     });

@@ -7,9 +7,9 @@
 
 class AppTextField;
 
-// The modal dialog that asks why a document is voided: titled "Anular venta" (or the title
-// given, "Anular compra", "Anular remito"), one field "Motivo" (focused), "Cancelar" and
-// "Anular". Children by object name: "motivo", "cancelar", "anular".
+// The modal dialog "Anular venta" (or another title: "Anular presupuesto"): one field "Motivo"
+// (focused), "Cancelar" and "Anular".
+// Children by object name: "motivo", "cancelar", "anular".
 class AnularVentaDialog : public FormDialog {
 public:
     using Respuesta = std::function<void(std::optional<QString>)>;
@@ -22,7 +22,7 @@ public:
     AppTextField *campo() const { return campo_; }
 
 private:
-    AnularVentaDialog(const QString &titulo, QWidget *parent);
+    AnularVentaDialog(QWidget *parent, const QString &titulo);
 
     AppTextField *campo_;
 };
