@@ -9,7 +9,7 @@ using test::Answer;
 
 namespace compras_repository_test {
 
-Json compraJson() {
+Json compraLeidaJson() {
     return Json::parse(R"({
         "id": "c1", "total": 45000, "subtotal": 45000, "forma_pago": "cuenta_corriente", "estado": "anulada",
         "actualiza_costo": true, "created_at": "2025-03-05T12:07:00Z", "anulada_at": "2025-03-06T09:00:00Z",
@@ -30,7 +30,7 @@ ArticuloModel articulo(const char *id) {
 using namespace compras_repository_test;
 
 TEST(CompraModelTest, ReadsThePurchaseAndRefusesWhatItMustNot) {
-    const CompraModel c = CompraModel::fromJson(compraJson());
+    const CompraModel c = CompraModel::fromJson(compraLeidaJson());
     EXPECT_EQ(c.id, "c1");
     EXPECT_EQ(c.total, 45000);
     EXPECT_EQ(c.formaPago, "cuenta_corriente");
@@ -48,7 +48,7 @@ TEST(CompraModelTest, ReadsThePurchaseAndRefusesWhatItMustNot) {
         EXPECT_FALSE(m.estaAnulada());
     };
     test::expectJsonCases<CompraModel>(
-        compraJson(),
+        compraLeidaJson(),
         {
             {"/estado", std::nullopt, completada},
             {"/estado", nullptr, completada},
@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(ComprasRepositoryTest, TheBodyKeepsItsKeyOrderAndSendsTheInvoiceNumberOnlyWhenThereIsOne) {
-    service.on("POST", "/compras", Answer::json(201, compraJson()));
+    service.on("POST", "/compras", Answer::json(201, compraLeidaJson()));
     NuevaCompra compra{"p1", "tarjeta", false, QString(), {{articulo("a2"), 3, 1250}, {articulo("a1"), 1, 0}}};
 
     // No device id yet: one is made and kept before the request.
@@ -102,9 +102,9 @@ TEST_F(ComprasRepositoryTest, TheBodyKeepsItsKeyOrderAndSendsTheInvoiceNumberOnl
 }
 
 TEST_F(ComprasRepositoryTest, ListsTheFirstPageReadsOneAndVoidsWithItsReason) {
-    service.on("GET", "/compras", Answer::json({{"data", {compraJson()}}, {"current_page", 1}, {"last_page", 3}, {"total", 41}}));
-    service.on("GET", "/compras/c/1", Answer::json(compraJson()));
-    service.on("POST", "/compras/c/1/anular", Answer::json(compraJson()));
+    service.on("GET", "/compras", Answer::json({{"data", {compraLeidaJson()}}, {"current_page", 1}, {"last_page", 3}, {"total", 41}}));
+    service.on("GET", "/compras/c/1", Answer::json(compraLeidaJson()));
+    service.on("POST", "/compras/c/1/anular", Answer::json(compraLeidaJson()));
 
     const auto pagina = test::runSync(repo()->listar());
     EXPECT_EQ(pagina.data.size(), 1u);

@@ -10,27 +10,27 @@ using test::Answer;
 
 namespace proveedores_repository_test {
 
-Json proveedorJson() {
+Json proveedorLeidoJson() {
     return Json::parse(R"({"id": "p1", "nombre": "Bebidas del Plata", "cuit": "30-69123456-7", "contacto": "Luis",
                            "direccion": "Av. 1", "telefono": "1144445555", "email": "v@b.ar", "activo": false})");
 }
 
-Json cuentaJson() {
+Json cuentaLeidaJson() {
     return Json::parse(R"({"saldo": 125000, "movimientos": {"data": [{"id": "m1", "tipo": "compra", "monto": 125000,
         "created_at": "2025-03-05T12:07:00Z", "usuario": null, "nota": null}], "current_page": 1, "last_page": 1, "total": 1}})");
 }
 
-Json paginaDe(const Json &item) { return {{"data", {item}}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}; }
+Json paginaDeProveedores(const Json &item) { return {{"data", {item}}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}; }
 
 } // namespace proveedores_repository_test
 
 using namespace proveedores_repository_test;
 
 TEST(ProveedorModelTest, ReadsTheSupplierAndItsAccountAndRefusesWhatItMustNot) {
-    const ProveedorModel p = ProveedorModel::fromJson(proveedorJson());
+    const ProveedorModel p = ProveedorModel::fromJson(proveedorLeidoJson());
     EXPECT_EQ(p, (ProveedorModel{"p1", "Bebidas del Plata", "30-69123456-7", "Luis", "Av. 1", "1144445555", "v@b.ar", false}));
     test::expectJsonCases<ProveedorModel>(
-        proveedorJson(),
+        proveedorLeidoJson(),
         {
             {"/activo", std::nullopt, [](const ProveedorModel &m) { EXPECT_TRUE(m.activo); }},
             {"/activo", nullptr, [](const ProveedorModel &m) { EXPECT_TRUE(m.activo); }},
@@ -43,11 +43,11 @@ TEST(ProveedorModelTest, ReadsTheSupplierAndItsAccountAndRefusesWhatItMustNot) {
         },
         ProveedorModel::fromJson);
 
-    const auto cuenta = ProveedorCuentaCorrienteModel::fromJson(cuentaJson());
+    const auto cuenta = ProveedorCuentaCorrienteModel::fromJson(cuentaLeidaJson());
     EXPECT_EQ(cuenta.saldo, 125000);
     ASSERT_EQ(cuenta.movimientos.data.size(), 1u);
     EXPECT_EQ(cuenta.movimientos.data.at(0).tipo, "compra");
-    test::expectJsonCases<ProveedorCuentaCorrienteModel>(cuentaJson(),
+    test::expectJsonCases<ProveedorCuentaCorrienteModel>(cuentaLeidaJson(),
                                                          {
                                                              {"/saldo", "125000", {}},
                                                              {"/saldo", 1250.5, {}},
@@ -65,12 +65,12 @@ protected:
 };
 
 TEST_F(ProveedoresRepositoryTest, RequestsAndTheirAnswers) {
-    service.on("GET", "/proveedores", Answer::json(paginaDe(proveedorJson())));
-    service.on("GET", "/proveedores/p/1", Answer::json(proveedorJson()));
-    service.on("POST", "/proveedores", Answer::json(201, proveedorJson()));
-    service.on("PUT", "/proveedores/p/1", Answer::json(proveedorJson()));
+    service.on("GET", "/proveedores", Answer::json(paginaDeProveedores(proveedorLeidoJson())));
+    service.on("GET", "/proveedores/p/1", Answer::json(proveedorLeidoJson()));
+    service.on("POST", "/proveedores", Answer::json(201, proveedorLeidoJson()));
+    service.on("PUT", "/proveedores/p/1", Answer::json(proveedorLeidoJson()));
     service.on("GET", "/proveedores/p/1/compras", Answer::json({{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
-    service.on("GET", "/proveedores/p/1/cuenta-corriente", Answer::json(cuentaJson()));
+    service.on("GET", "/proveedores/p/1/cuenta-corriente", Answer::json(cuentaLeidaJson()));
     service.on("POST", "/proveedores/p/1/pagos", Answer::json(201, {{"saldo", 25000}}));
 
     struct Caso {
@@ -108,7 +108,7 @@ TEST_F(ProveedoresRepositoryTest, RequestsAndTheirAnswers) {
 }
 
 TEST_F(ProveedoresRepositoryTest, TheListFollowsTheSearchOfTheFilter) {
-    service.on("GET", "/proveedores", Answer::json(paginaDe(proveedorJson())));
+    service.on("GET", "/proveedores", Answer::json(paginaDeProveedores(proveedorLeidoJson())));
     const auto lista = [&] { return test::runSync(container().read(proveedores_controller::proveedoresListProvider.future())); };
     lista();
     EXPECT_EQ(service.last().target, "/proveedores");

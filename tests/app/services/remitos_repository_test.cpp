@@ -9,7 +9,7 @@ using test::Answer;
 
 namespace remitos_repository_test {
 
-Json remitoJson() {
+Json remitoLeidoJson() {
     return Json::parse(R"({
         "id": "r1", "numero": 7, "total": 300000, "subtotal": 300000, "descuento": 0, "estado": "anulado",
         "venta_id": null, "created_at": "2025-03-05T12:07:00Z", "anulado_at": "2025-03-06T09:00:00Z",
@@ -27,7 +27,7 @@ Json ventaDeRemito() {
 using namespace remitos_repository_test;
 
 TEST(RemitoModelTest, ReadsTheNoteItsStatesAndRefusesWhatItMustNot) {
-    const RemitoModel r = RemitoModel::fromJson(remitoJson());
+    const RemitoModel r = RemitoModel::fromJson(remitoLeidoJson());
     EXPECT_EQ(r.numero, 7);
     EXPECT_EQ(r.estado, "anulado");
     EXPECT_FALSE(r.estaVigente());
@@ -36,7 +36,7 @@ TEST(RemitoModelTest, ReadsTheNoteItsStatesAndRefusesWhatItMustNot) {
     EXPECT_EQ(r.motivoAnulacion, "No lo retiró");
     EXPECT_EQ(r.items->at(0), (RemitoItemModel{"Barra", 2, 150000, 300000}));
     test::expectJsonCases<RemitoModel>(
-        remitoJson(),
+        remitoLeidoJson(),
         {
             {"/estado", std::nullopt, [](const RemitoModel &m) { EXPECT_TRUE(m.estaVigente()); }},
             {"/estado", nullptr, [](const RemitoModel &m) { EXPECT_EQ(m.estado, "vigente"); }},
@@ -73,9 +73,9 @@ protected:
 };
 
 TEST_F(RemitosRepositoryTest, SendsTheCustomerOnlyWhenThereIsOneAndConvertsWithTheDeviceId) {
-    service.on("POST", "/remitos", Answer::json(201, remitoJson()));
-    service.on("GET", "/remitos", Answer::json({{"data", {remitoJson()}}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
-    service.on("POST", "/remitos/r/1/anular", Answer::json(remitoJson()));
+    service.on("POST", "/remitos", Answer::json(201, remitoLeidoJson()));
+    service.on("GET", "/remitos", Answer::json({{"data", {remitoLeidoJson()}}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+    service.on("POST", "/remitos/r/1/anular", Answer::json(remitoLeidoJson()));
     service.on("POST", "/remitos/r/1/convertir-venta", Answer::json(201, ventaDeRemito()));
 
     test::runSync(repo()->crear(std::nullopt, {{"a2", 1}, {"a1", 3}}));

@@ -20,11 +20,11 @@ using test::waitUntil;
 
 namespace proveedores_screens_test {
 
-OJson cuentaJson(qint64 saldo, OJson movimientos = OJson::array()) {
+OJson cuentaDeProveedorJson(qint64 saldo, OJson movimientos = OJson::array()) {
     return {{"saldo", saldo}, {"movimientos", test::paginaConRegistros(movimientos)}};
 }
 
-OJson movimientoJson(const char *id, const char *tipo, qint64 monto, OJson nota = nullptr) {
+OJson movimientoDeProveedorJson(const char *id, const char *tipo, qint64 monto, OJson nota = nullptr) {
     return {{"id", id}, {"tipo", tipo}, {"monto", monto}, {"created_at", "2025-03-05T12:07:00Z"},
             {"usuario", {{"name", "Ana"}}}, {"nota", nota}};
 }
@@ -122,9 +122,9 @@ TEST_F(ProveedoresScreensTest, TheDetailShowsAccountAndPurchasesAndAPaymentIsSen
     service.on("GET", "/proveedores/p1", Answer::json(test::proveedorJson("p1", "Bebidas del Plata", "30-69123456-7",
                                                                           "1144445555", false)));
     service.on("GET", "/proveedores/p1/cuenta-corriente",
-               std::vector<Answer>{Answer::json(cuentaJson(125000, {movimientoJson("m2", "pago", -25000, "Transferencia"),
-                                                                    movimientoJson("m1", "compra", 150000)})),
-                                   Answer::json(cuentaJson(0, OJson::array()))});
+               std::vector<Answer>{Answer::json(cuentaDeProveedorJson(125000, {movimientoDeProveedorJson("m2", "pago", -25000, "Transferencia"),
+                                                                    movimientoDeProveedorJson("m1", "compra", 150000)})),
+                                   Answer::json(cuentaDeProveedorJson(0, OJson::array()))});
     service.on("GET", "/proveedores/p1/compras", Answer::json(test::paginaConRegistros({test::compraJson()})));
     test::Compuerta compuerta;
     service.on("POST", "/proveedores/p1/pagos", [&](const test::RecordedRequest &) {
