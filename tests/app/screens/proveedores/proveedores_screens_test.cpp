@@ -38,7 +38,10 @@ protected:
     // Opens the detail of p1 and waits until its three parts are shown.
     ProveedorDetailScreen *abrirDetalle() {
         auto *d = open(new ProveedorDetailScreen(QStringLiteral("p1")));
-        EXPECT_TRUE(waitUntil([&] { return !textos(d, "encabezado").isEmpty() && d->findChild<QWidget *>("cargando") == nullptr; }));
+        EXPECT_TRUE(waitUntil([&] {
+            return !textos(d, "encabezado").isEmpty() && !textos(d, "saldo").isEmpty() &&
+                   !d->findChildren<ListTile *>("compra").isEmpty();
+        }));
         return d;
     }
 };
@@ -61,8 +64,12 @@ TEST_F(ProveedoresScreensTest, TheListSearchesAsTypedAndKeepsItsSearchWhenOpened
     EXPECT_TRUE(test::richTextRendered(nav.get()).isEmpty());
     test::grabToPng(nav.get(), "proveedores_list");
 
-    type("buscarProveedor", "be");
-    EXPECT_TRUE(waitUntil([&] { return lista->lista()->filas().size() == 1; }));
+    // Each key is its own turn of the event loop, as when a person types.
+    auto *campo = child<AppTextField>("buscarProveedor")->lineEdit();
+    QTest::keyClick(campo, 'b');
+    test::processEvents();
+    QTest::keyClick(campo, 'e');
+    EXPECT_TRUE(waitUntil([&] { return lista->lista()->filas().size() == 1 && pedidos("GET", "/proveedores") == 3; }));
     QStringList buscados;
     for (const auto &r : service.requests("GET", "/proveedores")) buscados << QString::fromStdString(r.target);
     EXPECT_EQ(buscados, (QStringList{"/proveedores", "/proveedores?search=b", "/proveedores?search=be"}))
