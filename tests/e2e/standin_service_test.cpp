@@ -13,6 +13,7 @@
 #include "models/cliente_estadisticas_model.h"
 #include "models/cliente_model.h"
 #include "models/comision_empleado_model.h"
+#include "models/compra_model.h"
 #include "models/empleado_model.h"
 #include "models/faltantes_model.h"
 #include "models/gimnasio_config_model.h"
@@ -25,6 +26,8 @@
 #include "models/point_cobro_model.h"
 #include "models/presupuesto_model.h"
 #include "models/producto_lookup_result.h"
+#include "models/proveedor_model.h"
+#include "models/remito_model.h"
 #include "models/reporte_fila_model.h"
 #include "models/rutina_model.h"
 #include "models/servicio_model.h"
@@ -253,6 +256,9 @@ TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {
          }},
         {"/arca/estado", [](const Json &j) { EXPECT_TRUE(ArcaEstado::fromJson(j).activo); }},
         {"/arca/configuracion", [](const Json &j) { ArcaConfiguracionModel::fromJson(j); }},
+        {"/proveedores", [](const Json &j) { PaginatedResponse<ProveedorModel>::fromJson(j, ProveedorModel::fromJson); }},
+        {"/compras?page=1", [](const Json &j) { PaginatedResponse<CompraModel>::fromJson(j, CompraModel::fromJson); }},
+        {"/remitos?page=1", [](const Json &j) { PaginatedResponse<RemitoModel>::fromJson(j, RemitoModel::fromJson); }},
         {"/sync/pull",
          [&](const Json &j) {
              const Json &c = j.at("changes");
@@ -396,6 +402,73 @@ TEST_F(StandinService, AQuoteGoesFromOfferToSale) {
     EXPECT_EQ(d.etiquetaEstado(), "Vigente");
     const auto lista = PaginatedResponse<PresupuestoModel>::fromJson(standin->get("/presupuestos?page=1"), PresupuestoModel::fromJson);
     EXPECT_EQ(lista.data.front().id, d.id);
+}
+
+} // namespace standin_test
+
+namespace standin_test {
+
+TEST_F(StandinService, APurchaseRaisesStockAndTheSupplierDebtItsVoidUndoesThemAndAPaymentSettlesTheDebt) {
+    const std::string proveedor = standin->get("/proveedores").at("data").at(0).at("id");
+    const std::string cuenta = "/proveedores/" + proveedor + "/cuenta-corriente";
+    const Json articulo = articuloSinPromocion();
+    const std::string id = articulo.at("id");
+    const int64_t stock = stockDe(id);
+    const int64_t saldo = standin->get(cuenta).at("saldo");
+
+    const auto compra = call("POST", "/compras", {{"proveedor_id", proveedor}, {"forma_pago", "cuenta_corriente"},
+                                                  {"actualiza_costo", true}, {"numero_factura", "A-0001"},
+                                                  {"device_id", "d-compra"},
+                                                  {"items", {{{"articulo_id", id}, {"cantidad", 3}, {"precio_unitario", 1234}}}}});
+    ASSERT_EQ(compra.status, 201) << compra.body.dump();
+    const CompraModel leida = CompraModel::fromJson(compra.body);
+    EXPECT_EQ(leida.total, 3702);
+    EXPECT_EQ(leida.items->at(0).subtotal, 3702);
+    EXPECT_EQ(stockDe(id), stock + 3);
+    EXPECT_EQ(standin->get("/articulos/" + id).at("precio_costo"), 1234) << "the cost follows the purchase";
+    const auto deuda = ProveedorCuentaCorrienteModel::fromJson(standin->get(cuenta));
+    EXPECT_EQ(deuda.saldo, saldo + 3702);
+    const auto historial = PaginatedResponse<CompraModel>::fromJson(standin->get("/proveedores/" + proveedor + "/compras"),
+                                                                    CompraModel::fromJson);
+    EXPECT_EQ(historial.data.at(0).id, leida.id);
+
+    const auto anulada = call("POST", "/compras/" + leida.id.toStdString() + "/anular", {{"motivo", "Cargada dos veces"}});
+    ASSERT_EQ(anulada.status, 200);
+    EXPECT_TRUE(CompraModel::fromJson(anulada.body).estaAnulada());
+    EXPECT_EQ(stockDe(id), stock);
+    EXPECT_EQ(standin->get(cuenta).at("saldo"), saldo);
+    EXPECT_NE(call("POST", "/compras/" + leida.id.toStdString() + "/anular", {{"motivo", "Otra vez"}}).status, 200);
+
+    const auto pago = call("POST", "/proveedores/" + proveedor + "/pagos",
+                           {{"monto", saldo}, {"forma_pago", "transferencia"}, {"nota", nullptr}, {"device_id", "d-compra"}});
+    if (saldo > 0) {
+        ASSERT_EQ(pago.status, 201) << pago.body.dump();
+        EXPECT_EQ(pago.body.at("saldo"), 0);
+    }
+}
+
+TEST_F(StandinService, ADeliveryNoteTakesStockAtOnceAndBecomesOneSale) {
+    const Json articulo = articuloSinPromocion();
+    const std::string id = articulo.at("id");
+    const int64_t stock = stockDe(id);
+    const auto remito = call("POST", "/remitos", {{"items", {{{"articulo_id", id}, {"cantidad", 2}}}}});
+    ASSERT_EQ(remito.status, 201) << remito.body.dump();
+    const RemitoModel leido = RemitoModel::fromJson(remito.body);
+    EXPECT_TRUE(leido.estaVigente());
+    EXPECT_EQ(leido.total, 2 * articulo.at("precio_vigente").get<int64_t>());
+    EXPECT_EQ(stockDe(id), stock - 2);
+    const std::string ruta = "/remitos/" + leido.id.toStdString();
+
+    EXPECT_NE(call("POST", ruta + "/convertir-venta", {{"tipo_comprobante", "X"}, {"forma_pago", "cuenta_corriente"},
+                                                       {"device_id", "d-remito"}}).status, 201)
+        << "no account sale without a customer";
+    const auto venta = call("POST", ruta + "/convertir-venta",
+                            {{"tipo_comprobante", "X"}, {"forma_pago", "efectivo"}, {"device_id", "d-remito"}});
+    ASSERT_EQ(venta.status, 201) << venta.body.dump();
+    EXPECT_EQ(VentaModel::fromJson(venta.body).total, leido.total);
+    EXPECT_EQ(stockDe(id), stock - 2) << "the stock left with the note, not again with the sale";
+    EXPECT_EQ(RemitoModel::fromJson(standin->get(ruta)).estado, "convertido");
+    EXPECT_NE(call("POST", ruta + "/anular", {{"motivo", "x"}}).status, 200) << "a converted note is not voided";
 }
 
 } // namespace standin_test

@@ -6,9 +6,12 @@
 #include "screens/reportes/reportes_screen.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/compras/compras_list_screen.h"
 #include "screens/ingresos/ingresos_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/presupuestos/presupuestos_list_screen.h"
+#include "screens/proveedores/proveedores_list_screen.h"
+#include "screens/remitos/remitos_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
 #include "screens/vencimientos/vencimientos_screen.h"
@@ -72,15 +75,15 @@ const std::vector<Definition> &definitions() {
         {AppSection::empleados, "Empleados", QColor(0x4F9D6E), "badge", {Rule::adminRole, {}},
          [] { return new EmpleadosListScreen; }},
         {AppSection::proveedores, "Proveedores", QColor(0x3D7A9E), "local_shipping", {Rule::always, {}},
-         pendiente(AppSection::proveedores)},
+         [] { return new ProveedoresListScreen; }},
         {AppSection::compras, "Compras", QColor(0xB5892C), "shopping_cart", {Rule::permission, ingresarCompras},
-         pendiente(AppSection::compras)},
+         [] { return new ComprasListScreen; }},
         {AppSection::reportes, "Reportes", QColor(0x6E5AA8), "bar_chart", {Rule::permission, verReportes},
          [] { return new ReportesScreen; }},
         {AppSection::presupuestos, "Presupuestos", QColor(0x5C7CE0), "request_quote",
          {Rule::permission, consultarVentas}, [] { return new PresupuestosListScreen; }},
         {AppSection::remitos, "Remitos", QColor(0x3D9E7A), "local_shipping_outlined",
-         {Rule::permission, consultarVentas}, pendiente(AppSection::remitos)},
+         {Rule::permission, consultarVentas}, [] { return new RemitosListScreen; }},
         {AppSection::notasCredito, "Notas de crédito", QColor(0xCC5B5B), "assignment_return",
          {Rule::permission, consultarVentas}, [] { return new NotasCreditoListScreen; }},
     };

@@ -5,6 +5,7 @@
 #include "app/screens/ventas/ventas_pages_fixture.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/refresh_action.h"
+#include "compuerta.h"
 #include "plain_text_check.h"
 
 #include <QLabel>
@@ -12,28 +13,6 @@
 using test::Answer;
 using test::waitUntil;
 using test::OJson;
-
-namespace nota_credito_screens_test {
-
-// Holds the answers of a route until released (the test's own thread keeps running Qt).
-struct Compuerta {
-    std::mutex mutex;
-    std::condition_variable cambio;
-    bool abierta = false;
-    void abrir() {
-        std::lock_guard lock(mutex);
-        abierta = true;
-        cambio.notify_all();
-    }
-    void esperar() {
-        std::unique_lock lock(mutex);
-        cambio.wait_for(lock, std::chrono::seconds(10), [&] { return abierta; });
-    }
-};
-
-} // namespace nota_credito_screens_test
-
-using namespace nota_credito_screens_test;
 
 class NotaCreditoScreensTest : public test::VentasPagesFixture {
 protected:
@@ -94,7 +73,7 @@ TEST_F(NotaCreditoScreensTest, TheFormOffersWhatIsLeftChecksBeforeSendingAndSend
 }
 
 TEST_F(NotaCreditoScreensTest, ARefusalKeepsTheFormAndTheButtonIsOffWhileTheRequestRuns) {
-    Compuerta compuerta;
+    test::Compuerta compuerta;
     service.on("POST", "/ventas/v1/notas-credito", [&](const test::RecordedRequest &) {
         compuerta.esperar();
         return Answer::json(422, {{"message", "La venta ya fue devuelta."}, {"errors", OJson::object()}});

@@ -1,0 +1,122 @@
+#include "screens/compras/compra_detail_screen.h"
+
+#include "controllers/compras_controller.h"
+#include "controllers/permiso_actual.h"
+#include "core/formato/formato.h"
+#include "core/navigation/simple_page.h"
+#include "core/network/validation_errors.h"
+#include "core/state/state.h"
+#include "core/theme/palette.h"
+#include "core/widgets/detalle_de_documento.h"
+#include "core/widgets/icon_button.h"
+#include "core/widgets/list_tile.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/plain_label.h"
+#include "core/widgets/snack_bar.h"
+#include "models/permission_keys.h"
+#include "providers/compras_providers.h"
+#include "screens/login/session_guard.h"
+#include "screens/ventas/anular_venta_dialog.h"
+#include "screens/ventas/forma_pago_selector.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget *parent)
+    : QWidget(parent), compraId_(std::move(compraId)) {
+    pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(24, 20, 24, 24)});
+    anular_ = new IconButton(QStringLiteral("cancel"), palette::ink, QStringLiteral("Anular compra"));
+    anular_->setObjectName(QStringLiteral("anular"));
+    anular_->hide();
+    connect(anular_, &QAbstractButton::clicked, this, [this] { pedirMotivo(); });
+
+    auto *page = new SimplePage(QStringLiteral("Detalle de compra"), pagina_);
+    page->addAction(anular_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    consumer_ = new state::Consumer(this, [this] { render(); });
+    consumer_->renderNow();
+    session_guard::returnToLoginOnSignOut(this, consumer_);
+}
+
+CompraDetailScreen::~CompraDetailScreen() = default;
+
+QWidget *CompraDetailScreen::contenido(const CompraModel &compra) {
+    using namespace detalle_de_documento;
+    const QString rojo = QStringLiteral("color: %1;").arg(palette::statusRed.name());
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("contenidoCompra"));
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(8);
+    v->addWidget(encabezado(compra.proveedorNombre.value_or(QStringLiteral("Compra")),
+                            compra.estaAnulada() ? QStringLiteral("Anulada") : QString(), palette::statusRed));
+    v->addWidget(texto(formato::fechaHoraCorta(compra.createdAt), QStringLiteral("fecha"), QStringLiteral("color: #757575;")));
+    if (compra.usuarioNombre)
+        v->addWidget(texto(QStringLiteral("Cargada por: ") + *compra.usuarioNombre, QStringLiteral("usuario")));
+    if (compra.numeroFactura && !compra.numeroFactura->isEmpty())
+        v->addWidget(texto(QStringLiteral("Factura: ") + *compra.numeroFactura, QStringLiteral("factura")));
+    v->addWidget(texto(QStringLiteral("Forma de pago: ") + forma_pago_selector::etiquetaFormaPago(compra.formaPago),
+                       QStringLiteral("formaPago")));
+    if (compra.estaAnulada() && compra.motivoAnulacion)
+        v->addWidget(texto(QStringLiteral("Motivo de anulación: ") + *compra.motivoAnulacion,
+                           QStringLiteral("motivoAnulacion"), rojo));
+    v->addWidget(divisor());
+    v->addWidget(titulo(QStringLiteral("Artículos")));
+    for (const CompraItemModel &item : compra.items.value_or(std::vector<CompraItemModel>()))
+        v->addWidget(linea(item.articuloDescripcion, item.cantidad, item.precioUnitario, item.subtotal));
+    v->addWidget(divisor());
+    v->addWidget(filaDeTotal(compra.total));
+    v->addStretch(1);
+    return w;
+}
+
+void CompraDetailScreen::render() {
+    const bool puedeAnular = permiso_actual::tiene(consumer_, permission_keys::ingresarDevoluciones);
+    const auto estado = consumer_->watch(compras_controller::compraDetailProvider(compraId_));
+    const CompraModel *compra = pagina_->mostrar(estado);
+    if (compra && (!mostrada_ || !(*mostrada_ == *compra) || !pagina_->contenido())) {
+        mostrada_ = std::make_unique<CompraModel>(*compra);
+        pagina_->mostrarContenido(contenido(*compra));
+    }
+    anular_->setVisible(compra && puedeAnular && !compra->estaAnulada());
+    anular_->setEnabled(!anulando_);
+}
+
+void CompraDetailScreen::pedirMotivo() {
+    if (anulando_) return;
+    QPointer<CompraDetailScreen> alive(this);
+    AnularVentaDialog::abrir(
+        this,
+        [alive](std::optional<QString> motivo) {
+            if (!alive || alive->anulando_ || !motivo || motivo->isEmpty()) return;
+            async::detach(alive->anular(*motivo));
+        },
+        QStringLiteral("Anular compra"));
+}
+
+async::Task<void> CompraDetailScreen::anular(QString motivo) {
+    auto alive = async::guard(this);
+    const QString id = compraId_;
+    anulando_ = true;
+    consumer_->renderNow();
+    std::exception_ptr error;
+    try {
+        auto repositorio = consumer_->read(compras_providers::comprasRepositoryProvider);
+        auto anulada = repositorio->anular(id, motivo);
+        co_await std::move(anulada);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error && state::hasContainer()) {
+        state::container().invalidate(compras_controller::compraDetailProvider(id));
+        state::container().invalidate(compras_controller::comprasListProvider);
+    }
+    if (!alive) co_return;
+    snack_bar::show(this, error ? QStringLiteral("No se pudo anular: ") + ValidationErrors::messageOf(error)
+                                : QStringLiteral("Compra anulada"));
+    anulando_ = false;
+    consumer_->renderNow();
+}

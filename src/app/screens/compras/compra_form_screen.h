@@ -1,0 +1,64 @@
+#pragma once
+
+// "Nueva compra" (section frame without a section): the supplier, the invoice number, the
+// article search, the lines with their quantity and unit cost, the total, the payment method
+// ("efectivo", "tarjeta" or "cuenta_corriente"), the switch "Actualizar costo de los
+// artículos" and "Registrar compra". An article already on a line opens that line again
+// instead of adding a second one. Saving needs a supplier and a line; while it runs the button
+// is busy; on success the purchase list is read again and the form closes; a failure stays
+// with its message.
+//
+// Children by object name: "proveedorSelector", "numeroFactura", "lineas" (LineasDeArticulos),
+// "formaPago", "actualizaCosto", "registrar".
+
+#include "core/async/tasks.h"
+#include "models/compra_model.h"
+#include "models/proveedor_model.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class AppTextField;
+class ArticuloSearchField;
+class FormaPagoSelector;
+class Interruptor;
+class LineasDeArticulos;
+class PrimaryButton;
+class ProveedorSelectorField;
+struct NuevaCompra;
+
+class CompraFormScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit CompraFormScreen(QWidget *parent = nullptr);
+
+    const std::vector<CompraItemDraft> &lineas() const { return lineas_; }
+    // The sum of quantity times unit cost of the lines, in cents.
+    qint64 total() const;
+    const std::optional<ProveedorModel> &proveedor() const { return proveedor_; }
+    QString formaPago() const { return formaPago_; }
+    bool guardando() const { return guardando_; }
+    ArticuloSearchField *buscador() const { return buscador_; }
+
+private:
+    void agregarArticulo(const ArticuloModel &articulo);
+    void editarItem(int posicion);
+    void abrirDialogo(const ArticuloModel &articulo, std::optional<int> posicion);
+    void mostrarLineas();
+    void guardar();
+    async::Task<void> enviar(NuevaCompra compra);
+
+    std::optional<ProveedorModel> proveedor_;
+    std::vector<CompraItemDraft> lineas_;
+    QString formaPago_;
+    bool guardando_ = false;
+    ProveedorSelectorField *campoProveedor_;
+    AppTextField *numeroFactura_;
+    ArticuloSearchField *buscador_;
+    LineasDeArticulos *vistaLineas_;
+    FormaPagoSelector *selectorPago_;
+    Interruptor *actualizaCosto_;
+    PrimaryButton *registrar_;
+};

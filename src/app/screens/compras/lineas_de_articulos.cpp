@@ -1,0 +1,76 @@
+#include "screens/compras/lineas_de_articulos.h"
+
+#include "core/formato/dinero.h"
+#include "core/theme/palette.h"
+#include "core/widgets/detalle_de_documento.h"
+#include "core/widgets/filas_por_clave.h"
+#include "core/widgets/icon_button.h"
+#include "core/widgets/list_tile.h"
+#include "core/widgets/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+LineasDeArticulos::LineasDeArticulos(PorArticulo editar, PorArticulo quitar, QWidget *parent)
+    : QWidget(parent), editar_(std::move(editar)), quitar_(std::move(quitar)) {
+    auto *vacio = new PlainLabel(QStringLiteral("Todavía no agregaste artículos"));
+    vacio->setObjectName(QStringLiteral("sinLineas"));
+    vacio->setAlignment(Qt::AlignCenter);
+    vacio->setProperty("role", QStringLiteral("muted"));
+    filas_ = new FilasPorClave;
+    auto *lista = new QWidget;
+    auto *listaLayout = new QVBoxLayout(lista);
+    listaLayout->setContentsMargins(0, 0, 0, 0);
+    listaLayout->addWidget(filas_);
+    listaLayout->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(lista);
+    area_ = new QStackedWidget;
+    area_->addWidget(vacio);
+    area_->addWidget(scroll);
+    area_->setMinimumHeight(120);
+
+    auto *fila = new QHBoxLayout;
+    const QString estilo = QStringLiteral("font-size: 18px; font-weight: 700;");
+    fila->addWidget(detalle_de_documento::texto(QStringLiteral("Total"), QStringLiteral("totalEtiqueta"), estilo), 1);
+    total_ = detalle_de_documento::texto(dinero::texto(0), QStringLiteral("total"), estilo);
+    total_->setWordWrap(false);
+    fila->addWidget(total_);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(area_, 1);
+    v->addWidget(detalle_de_documento::divisor());
+    v->addLayout(fila);
+}
+
+void LineasDeArticulos::mostrar(const std::vector<Linea> &lineas, qint64 total) {
+    filas_->mostrar(lineas, [](const Linea &l) { return l.articuloId; }, [this](const Linea &l) {
+        auto *derecha = new QWidget;
+        auto *h = new QHBoxLayout(derecha);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *monto = detalle_de_documento::texto(dinero::texto(l.cantidad * l.precioUnitario), QStringLiteral("monto"),
+                                                  QStringLiteral("font-size: 15px; font-weight: 600;"));
+        monto->setWordWrap(false);
+        auto *quitar = new IconButton(QStringLiteral("close"), palette::muted, QStringLiteral("Quitar"), 18);
+        quitar->setObjectName(QStringLiteral("quitar"));
+        connect(quitar, &QAbstractButton::clicked, this, [this, id = l.articuloId] { quitar_(id); });
+        h->addWidget(monto);
+        h->addWidget(quitar);
+        auto *fila = new ListTile(nullptr, l.descripcion,
+                                  QString::number(l.cantidad) + QStringLiteral(" x ") + dinero::texto(l.precioUnitario),
+                                  derecha);
+        fila->setObjectName(QStringLiteral("linea"));
+        fila->setOnTap([this, id = l.articuloId] { editar_(id); });
+        return fila;
+    });
+    area_->setCurrentIndex(lineas.empty() ? 0 : 1);
+    total_->setText(dinero::texto(total));
+}
+
+QString LineasDeArticulos::totalTexto() const { return total_->text(); }

@@ -1,0 +1,199 @@
+#include "screens/remitos/remito_detail_screen.h"
+
+#include "controllers/permiso_actual.h"
+#include "controllers/remitos_controller.h"
+#include "core/formato/formato.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/simple_page.h"
+#include "core/network/validation_errors.h"
+#include "core/state/state.h"
+#include "core/theme/palette.h"
+#include "core/widgets/detalle_de_documento.h"
+#include "core/widgets/form_dialog.h"
+#include "core/widgets/list_tile.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/plain_label.h"
+#include "core/widgets/snack_bar.h"
+#include "models/permission_keys.h"
+#include "models/remito_model.h"
+#include "providers/remitos_providers.h"
+#include "screens/login/session_guard.h"
+#include "screens/ventas/anular_venta_dialog.h"
+#include "screens/ventas/forma_pago_selector.h"
+#include "screens/ventas/venta_detail_screen.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RemitoDetailScreen::RemitoDetailScreen(QString remitoId, QWidget *parent)
+    : QWidget(parent), remitoId_(std::move(remitoId)) {
+    pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(24, 20, 24, 24)});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new SimplePage(QStringLiteral("Detalle de remito"), pagina_));
+    consumer_ = new state::Consumer(this, [this] { render(); });
+    consumer_->renderNow();
+    session_guard::returnToLoginOnSignOut(this, consumer_);
+}
+
+RemitoDetailScreen::~RemitoDetailScreen() = default;
+
+QWidget *RemitoDetailScreen::contenido(const RemitoModel &remito, bool puedeVender, bool puedeAnular) {
+    using namespace detalle_de_documento;
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("contenidoRemito"));
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(8);
+    v->addWidget(encabezado(QStringLiteral("Remito #") + QString::number(remito.numero),
+                            remito_estado::etiqueta(remito.estado), remito_estado::colorDeChip(remito.estado)));
+    v->addWidget(texto(remito.createdAt ? formato::fechaCorta(remito.createdAt->date()) : QString(), QStringLiteral("fecha"),
+                       QStringLiteral("color: #757575;")));
+    if (remito.clienteNombre)
+        v->addWidget(texto(QStringLiteral("Cliente: ") + *remito.clienteNombre, QStringLiteral("cliente")));
+    if (remito.vendedorNombre)
+        v->addWidget(texto(QStringLiteral("Cargado por: ") + *remito.vendedorNombre, QStringLiteral("vendedor")));
+    if (remito.estado == QStringLiteral("anulado") && remito.motivoAnulacion)
+        v->addWidget(texto(QStringLiteral("Motivo de anulación: ") + *remito.motivoAnulacion,
+                           QStringLiteral("motivoAnulacion"), QStringLiteral("color: %1;").arg(palette::statusRed.name())));
+    v->addWidget(divisor());
+    v->addWidget(titulo(QStringLiteral("Artículos")));
+    for (const RemitoItemModel &item : remito.items.value_or(std::vector<RemitoItemModel>()))
+        v->addWidget(linea(item.articuloDescripcion, item.cantidad, item.precioUnitario, item.subtotal));
+    v->addWidget(divisor());
+    v->addWidget(filaDeTotal(remito.total));
+    convertir_ = nullptr;
+    anular_ = nullptr;
+    if (remito.estaVigente() && puedeVender) {
+        convertir_ = new QPushButton(QStringLiteral("Convertir en venta"));
+        convertir_->setObjectName(QStringLiteral("convertir"));
+        convertir_->setProperty("variant", QStringLiteral("filled"));
+        connect(convertir_, &QPushButton::clicked, this, [this] { pedirFormaPago(); });
+        v->addSpacing(8);
+        v->addWidget(convertir_);
+    }
+    if (remito.estaVigente() && puedeAnular) {
+        anular_ = new QPushButton(QStringLiteral("Anular"));
+        anular_->setObjectName(QStringLiteral("anular"));
+        anular_->setProperty("variant", QStringLiteral("outlined"));
+        anular_->setStyleSheet(QStringLiteral("color: %1;").arg(palette::statusRed.name()));
+        connect(anular_, &QPushButton::clicked, this, [this] { pedirMotivo(); });
+        v->addWidget(anular_);
+    }
+    v->addStretch(1);
+    return w;
+}
+
+void RemitoDetailScreen::render() {
+    const bool puedeVender = permiso_actual::tiene(consumer_, permission_keys::ingresarVentas);
+    const bool puedeAnular = permiso_actual::tiene(consumer_, permission_keys::ingresarDevoluciones);
+    const auto estado = consumer_->watch(remitos_controller::remitoDetailProvider(remitoId_));
+    const RemitoModel *remito = pagina_->mostrar(estado);
+    if (remito && (!mostrado_ || !(*mostrado_ == *remito) || puedeVender != puedeVender_ || puedeAnular != puedeAnular_ ||
+                   !pagina_->contenido())) {
+        mostrado_ = std::make_unique<RemitoModel>(*remito);
+        puedeVender_ = puedeVender;
+        puedeAnular_ = puedeAnular;
+        pagina_->mostrarContenido(contenido(*remito, puedeVender, puedeAnular));
+    }
+    for (QPushButton *b : {convertir_.data(), anular_.data()})
+        if (b) b->setEnabled(!ocupado_);
+}
+
+void RemitoDetailScreen::pedirFormaPago() {
+    if (ocupado_ || !mostrado_) return;
+    auto *dialogo = new FormDialog({.titulo = QStringLiteral("Convertir en venta"), .confirmar = QStringLiteral("Confirmar")},
+                                   this);
+    auto elegida = std::make_shared<QString>(forma_pago_selector::efectivo);
+    auto vista = std::make_shared<QPointer<FormaPagoSelector>>();
+    auto *selector = new FormaPagoSelector(
+        *elegida,
+        [elegida, vista](const QString &codigo) {
+            *elegida = codigo;
+            if (*vista) (*vista)->setSeleccionado(codigo);
+        },
+        {forma_pago_selector::efectivo, forma_pago_selector::tarjeta, forma_pago_selector::transferencia,
+         forma_pago_selector::mercadoPago, forma_pago_selector::cuentaCorriente},
+        true);
+    *vista = selector;
+    selector->setObjectName(QStringLiteral("formaPago"));
+    dialogo->agregar(selector);
+    QPointer<RemitoDetailScreen> self(this);
+    FormDialog::abrir(dialogo, [self, elegida](bool aceptado) {
+        if (!self || !aceptado || self->ocupado_ || !self->mostrado_) return;
+        if (*elegida == forma_pago_selector::cuentaCorriente && !self->mostrado_->clienteNombre) {
+            snack_bar::show(self, QStringLiteral("Este remito no tiene cliente asociado, no se puede facturar a cuenta "
+                                                 "corriente."));
+            return;
+        }
+        async::detach(self->convertir(*elegida));
+    });
+}
+
+void RemitoDetailScreen::pedirMotivo() {
+    if (ocupado_) return;
+    QPointer<RemitoDetailScreen> self(this);
+    AnularVentaDialog::abrir(
+        this,
+        [self](std::optional<QString> motivo) {
+            if (!self || self->ocupado_ || !motivo || motivo->isEmpty()) return;
+            async::detach(self->anular(*motivo));
+        },
+        QStringLiteral("Anular remito"));
+}
+
+async::Task<void> RemitoDetailScreen::convertir(QString formaPago) {
+    auto alive = async::guard(this);
+    const QString id = remitoId_;
+    ocupado_ = true;
+    consumer_->renderNow();
+    std::exception_ptr error;
+    std::optional<QString> ventaId;
+    try {
+        auto repositorio = consumer_->read(remitos_providers::remitosRepositoryProvider);
+        auto conversion = repositorio->convertirAVenta(id, formaPago);
+        const VentaModel venta = co_await std::move(conversion);
+        ventaId = venta.id;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error && state::hasContainer()) {
+        state::container().invalidate(remitos_controller::remitoDetailProvider(id));
+        state::container().invalidate(remitos_controller::remitosListProvider);
+    }
+    if (!alive) co_return;
+    if (!error) {
+        if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) {
+            n->replace(new VentaDetailScreen(*ventaId));
+            co_return;
+        }
+    }
+    terminar(QStringLiteral("No se pudo convertir: "), error);
+}
+
+async::Task<void> RemitoDetailScreen::anular(QString motivo) {
+    auto alive = async::guard(this);
+    const QString id = remitoId_;
+    ocupado_ = true;
+    consumer_->renderNow();
+    std::exception_ptr error;
+    try {
+        auto repositorio = consumer_->read(remitos_providers::remitosRepositoryProvider);
+        auto anulado = repositorio->anular(id, motivo);
+        co_await std::move(anulado);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error && state::hasContainer()) {
+        state::container().invalidate(remitos_controller::remitoDetailProvider(id));
+        state::container().invalidate(remitos_controller::remitosListProvider);
+    }
+    if (!alive) co_return;
+    terminar(QStringLiteral("No se pudo anular: "), error);
+}
+
+void RemitoDetailScreen::terminar(const QString &prefijo, std::exception_ptr error) {
+    if (error) snack_bar::show(this, prefijo + ValidationErrors::messageOf(error));
+    ocupado_ = false;
+    consumer_->renderNow();
+}

@@ -1,0 +1,41 @@
+#include "services/remitos_repository.h"
+
+async::Task<PaginatedResponse<RemitoModel>> RemitosRepository::listar() {
+    const Json answer = co_await api_->listar();
+    co_return PaginatedResponse<RemitoModel>::fromJson(answer, RemitoModel::fromJson);
+}
+
+async::Task<RemitoModel> RemitosRepository::ver(QString id) {
+    const Json answer = co_await api_->ver(id);
+    co_return RemitoModel::fromJson(answer);
+}
+
+async::Task<RemitoModel> RemitosRepository::crear(std::optional<QString> clienteId, std::vector<RemitoLinea> lineas) {
+    OrderedJson body;
+    if (clienteId) body["cliente_id"] = *clienteId;
+    OrderedJson items = OrderedJson::array();
+    for (const RemitoLinea &l : lineas) {
+        OrderedJson item;
+        item["articulo_id"] = l.articuloId;
+        item["cantidad"] = l.cantidad;
+        items.push_back(std::move(item));
+    }
+    body["items"] = std::move(items);
+    const Json answer = co_await api_->crear(std::move(body));
+    co_return RemitoModel::fromJson(answer);
+}
+
+async::Task<RemitoModel> RemitosRepository::anular(QString id, QString motivo) {
+    const Json answer = co_await api_->anular(id, motivo);
+    co_return RemitoModel::fromJson(answer);
+}
+
+async::Task<VentaModel> RemitosRepository::convertirAVenta(QString id, QString formaPago) {
+    const QString deviceId = co_await storage_->getOrCreateDeviceId();
+    OrderedJson body;
+    body["tipo_comprobante"] = "X";
+    body["forma_pago"] = formaPago;
+    body["device_id"] = deviceId;
+    const Json answer = co_await api_->convertirAVenta(id, std::move(body));
+    co_return VentaModel::fromJson(answer);
+}
