@@ -5,6 +5,7 @@
 #include "core/formato/dinero.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
@@ -115,12 +116,10 @@ QString resultadoDeDiferencia(std::optional<qint64> diferencia) {
 DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget *pagina, QWidget *parent)
     : QWidget(parent), dispositivo_(std::move(dispositivo)), pagina_(pagina) {
     const bool cerrar = dispositivo_.tieneCajaAbierta;
-    accion_ = new QPushButton(cerrar                   ? QStringLiteral("Cerrar caja")
-                              : dispositivo_.activo() ? QStringLiteral("Desactivar")
-                                                      : QStringLiteral("Reactivar"));
-    accion_->setObjectName(QStringLiteral("accion"));
-    accion_->setProperty("variant", QStringLiteral("text"));
-    accion_->setCursor(Qt::PointingHandCursor);
+    accion_ = botones::nuevo(cerrar                   ? QStringLiteral("Cerrar caja")
+                             : dispositivo_.activo() ? QStringLiteral("Desactivar")
+                                                     : QStringLiteral("Reactivar"),
+                             QStringLiteral("accion"));
     connect(accion_, &QPushButton::clicked, this, [this, cerrar] { cerrar ? cerrarCaja() : cambiarEstado(); });
 
     tile_ = new ListTile(new InsigniaDeDispositivo(dispositivo_.activo()),

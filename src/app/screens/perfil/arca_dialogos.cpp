@@ -3,6 +3,7 @@
 #include "core/async/tasks.h"
 #include "core/documentos/nombre_de_archivo.h"
 #include "core/platform/platform.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/campo_con_etiqueta.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
@@ -68,7 +69,10 @@ PedidoDialog *PedidoDialog::abrir(QWidget *parent, const QString &csr, const QSt
 }
 
 QString PedidoDialog::nombreSugerido(const QString &archivo) {
-    const QString nombre = documento::nombreDeArchivo(archivo);
+    // Only the base name of what the service suggests, whatever separator it used.
+    QString base = archivo;
+    base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString nombre = documento::nombreDeArchivo(base.section(QLatin1Char('/'), -1));
     return nombre.isEmpty() ? QStringLiteral("pedido.csr") : nombre;
 }
 
@@ -134,11 +138,8 @@ CertificadoDialog::CertificadoDialog(QWidget *parent)
                  parent) {
     setObjectName(QStringLiteral("certificadoDialog"));
     setFixedWidth(kAnchoDialogo);
-    auto *elegir = new QPushButton(QStringLiteral("Elegir archivo .crt"));
-    elegir->setObjectName(QStringLiteral("elegirArchivo"));
-    elegir->setProperty("variant", QStringLiteral("outlined"));
-    elegir->setIcon(material_icons::icon(QStringLiteral("folder_open")));
-    elegir->setCursor(Qt::PointingHandCursor);
+    auto *elegir = botones::nuevo(QStringLiteral("Elegir archivo .crt"), QStringLiteral("elegirArchivo"),
+                                  botones::Variante::delineado, QStringLiteral("folder_open"));
     connect(elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });
     agregar(elegir);
     agregarEspacio(10);

@@ -4,6 +4,7 @@
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/campo_con_etiqueta.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/form_dialog.h"
@@ -47,17 +48,6 @@ QComboBox *eleccion(const QString &nombre, const std::vector<std::pair<QVariant,
 void elegirValor(QComboBox *c, const QVariant &valor) {
     const int i = c->findData(valor);
     if (i >= 0) c->setCurrentIndex(i);
-}
-
-QPushButton *botonDeArca(const QString &texto, const QString &nombre, const QString &icono, const char *variante) {
-    auto *b = new QPushButton(texto);
-    b->setObjectName(nombre);
-    b->setProperty("variant", QString::fromLatin1(variante));
-    b->setCursor(Qt::PointingHandCursor);
-    if (!icono.isEmpty())
-        b->setIcon(material_icons::icon(icono, QLatin1String(variante) == QLatin1String("filled") ? QColor(Qt::white)
-                                                                                                  : QColor(0x3D4FA8)));
-    return b;
 }
 
 QString ayudaDeAmbiente(const QString &ambiente) {
@@ -161,7 +151,7 @@ QWidget *ArcaScreen::formulario() {
     flujo2->addWidget(angosto(inicioActividades_));
     col->addWidget(fila2);
 
-    guardarDatos_ = botonDeArca(QStringLiteral("Guardar datos"), QStringLiteral("guardarDatos"), {}, "filled");
+    guardarDatos_ = botones::nuevo(QStringLiteral("Guardar datos"), QStringLiteral("guardarDatos"), botones::Variante::relleno);
     connect(guardarDatos_, &QPushButton::clicked, this, [this] { guardar(); });
     col->addWidget(guardarDatos_, 0, Qt::AlignLeft);
     return form;
@@ -182,12 +172,12 @@ QWidget *ArcaScreen::seccionCertificado() {
     col->addSpacing(12);
     auto *botones = new QHBoxLayout;
     botones->setSpacing(8);
-    generarPedido_ = botonDeArca(QStringLiteral("Generar pedido de certificado"), QStringLiteral("generarPedido"),
-                                 QStringLiteral("vpn_key"), "outlined");
+    generarPedido_ = botones::nuevo(QStringLiteral("Generar pedido de certificado"), QStringLiteral("generarPedido"),
+                                 botones::Variante::delineado, QStringLiteral("vpn_key"));
     connect(generarPedido_, &QPushButton::clicked, this, [this] { generarPedido(); });
     botones->addWidget(generarPedido_);
-    cargarCertificado_ = botonDeArca(QStringLiteral("Cargar certificado"), QStringLiteral("cargarCertificado"),
-                                     QStringLiteral("upload"), "filled");
+    cargarCertificado_ = botones::nuevo(QStringLiteral("Cargar certificado"), QStringLiteral("cargarCertificado"),
+                                     botones::Variante::relleno, QStringLiteral("upload"));
     connect(cargarCertificado_, &QPushButton::clicked, this, [this] { subirCertificado(); });
     botones->addWidget(cargarCertificado_);
     botones->addStretch(1);
@@ -200,8 +190,8 @@ QWidget *ArcaScreen::seccionPrueba() {
     auto *col = new QVBoxLayout(seccion);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    probar_ = botonDeArca(QStringLiteral("Probar conexión con ARCA"), QStringLiteral("probar"),
-                          QStringLiteral("settings_input_antenna"), "outlined");
+    probar_ = botones::nuevo(QStringLiteral("Probar conexión con ARCA"), QStringLiteral("probar"),
+                          botones::Variante::delineado, QStringLiteral("settings_input_antenna"));
     connect(probar_, &QPushButton::clicked, this, [this] { probar(); });
     col->addWidget(probar_, 0, Qt::AlignLeft);
     resultadoPrueba_ = new PlainLabel;

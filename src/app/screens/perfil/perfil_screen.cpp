@@ -11,6 +11,7 @@
 #include "core/state/state.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/campo_con_etiqueta.h"
 #include "core/widgets/material_icons.h"
@@ -44,15 +45,6 @@ PlainLabel *textoDePerfil(const QString &texto, int tamano = 14, const QString &
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;").arg(color).arg(tamano));
     return l;
-}
-
-QPushButton *botonDelineado(const QString &texto, const QString &nombre, const QString &icono = {}) {
-    auto *b = new QPushButton(texto);
-    b->setObjectName(nombre);
-    b->setProperty("variant", QStringLiteral("outlined"));
-    b->setCursor(Qt::PointingHandCursor);
-    if (!icono.isEmpty()) b->setIcon(material_icons::icon(icono, Qt::white));
-    return b;
 }
 
 // The column of the page: a centred column at most kAnchoColumna wide, 16 at the sides and 32
@@ -256,7 +248,7 @@ void PerfilScreen::construirTarjetasDeComercio() {
                                            14, QStringLiteral("white")),
                              1);
     conectadoColumna->addLayout(filaConectado);
-    desconectar_ = botonDelineado(QStringLiteral("Desconectar"), QStringLiteral("desconectar"));
+    desconectar_ = botones::nuevo(QStringLiteral("Desconectar"), QStringLiteral("desconectar"), botones::Variante::delineado);
     connect(desconectar_, &QPushButton::clicked, this, [this] { desconectarMercadoPago(); });
     conectadoColumna->addWidget(desconectar_, 0, Qt::AlignLeft);
     estadoMercadoPago_->addWidget(conectado);
@@ -278,8 +270,8 @@ void PerfilScreen::construirTarjetasDeComercio() {
     tarjetaArca_->agregar(textoDePerfil(QStringLiteral("Hacé facturas A, B o C con CAE desde la venta, con tu propio "
                                                        "certificado de ARCA. Se imprimen en hoja o ticket, con el QR "
                                                        "obligatorio.")));
-    auto *configurar = botonDelineado(QStringLiteral("Configurar factura electrónica"), QStringLiteral("configurarArca"),
-                                      QStringLiteral("receipt_long"));
+    auto *configurar = botones::nuevo(QStringLiteral("Configurar factura electrónica"), QStringLiteral("configurarArca"),
+                                      botones::Variante::delineado, QStringLiteral("receipt_long"), Qt::white);
     connect(configurar, &QPushButton::clicked, this, [this] {
         if (Navigator *n = Navigator::of(this)) n->push(new ArcaScreen);
     });

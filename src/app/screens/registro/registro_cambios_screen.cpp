@@ -3,6 +3,7 @@
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/chips_de_eleccion.h"
 #include "core/widgets/filas_por_clave.h"
@@ -13,6 +14,7 @@
 #include "screens/registro/auditoria.h"
 #include "screens/registro/detalle_de_cambio.h"
 
+#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
@@ -39,14 +41,6 @@ QWidget *filaDeRegistro(const SocioCambioModel &c) {
     QString subtitulo = registro_cambios_screen::detalleDeCambio(c);
     if (c.sujetoNombre) subtitulo = *c.sujetoNombre + QStringLiteral("\n") + subtitulo;
     return new ListTile(nullptr, titulo, subtitulo, nullptr);
-}
-
-QPushButton *botonDeTexto(const QString &texto, const QString &nombre) {
-    auto *b = new QPushButton(texto);
-    b->setObjectName(nombre);
-    b->setProperty("variant", QStringLiteral("text"));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 } // namespace
@@ -78,7 +72,7 @@ RegistroCambiosScreen::RegistroCambiosScreen(QWidget *parent) : QWidget(parent) 
     mensaje_->setWordWrap(true);
     vacia->addWidget(mensaje_);
     vacia->addSpacing(12);
-    reintentar_ = botonDeTexto(QStringLiteral("Reintentar"), QStringLiteral("reintentar"));
+    reintentar_ = botones::nuevo(QStringLiteral("Reintentar"), QStringLiteral("reintentar"));
     connect(reintentar_, &QPushButton::clicked, this, [this] { cargar(); });
     vacia->addWidget(reintentar_, 0, Qt::AlignHCenter);
     vacia->addStretch(1);
@@ -102,7 +96,7 @@ RegistroCambiosScreen::RegistroCambiosScreen(QWidget *parent) : QWidget(parent) 
     cargandoMas_ = new BusySpinner(palette::primary, 24, 3);
     cargandoMas_->setObjectName(QStringLiteral("cargandoMas"));
     cierre->addWidget(cargandoMas_, 0, Qt::AlignCenter);
-    cargarMas_ = botonDeTexto(QStringLiteral("Cargar más"), QStringLiteral("cargarMas"));
+    cargarMas_ = botones::nuevo(QStringLiteral("Cargar más"), QStringLiteral("cargarMas"));
     connect(cargarMas_, &QPushButton::clicked, this, [this] { cargar(false); });
     cierre->addWidget(cargarMas_, 0, Qt::AlignCenter);
     filasColumna->addWidget(cierre_);
@@ -144,6 +138,7 @@ async::Task<void> RegistroCambiosScreen::pedir(QPointer<RegistroCambiosScreen> s
         auto pedido = auditoria::pagina(entidad, pagina);
         respuesta = co_await std::move(pedido);
     } catch (...) {
+        qWarning().noquote() << "Registro de cambios:" << async::describe(std::current_exception());
         respuesta.reset();
     }
     if (!self) co_return;

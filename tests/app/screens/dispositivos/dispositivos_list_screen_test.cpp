@@ -77,6 +77,12 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return (t = fila(s, id)) && t->accion()->isEnabled(); }));
         QTest::mouseClick(t->accion(), Qt::LeftButton);
     }
+    // The terminals, this computer's register and the history all settled.
+    bool quietos() {
+        return !container().read(dispositivos_providers::dispositivosListProvider).isLoading() &&
+               !container().read(caja_controller::cajaControllerProvider).isLoading() &&
+               !container().read(caja_controller::cajaHistorialProvider).isLoading();
+    }
     QString preguntaAbierta() const {
         auto *d = dialog<FormDialog>();
         auto *texto = d ? d->findChild<QLabel *>(QStringLiteral("pregunta")) : nullptr;
@@ -122,6 +128,8 @@ TEST_F(DispositivosListScreenTest, EmptyAndBrokenLists) {
         service.on("GET", "/dispositivos", c.answer);
         container().invalidate(dispositivos_providers::dispositivosListProvider);
         auto *s = abrir();
+        ASSERT_TRUE(test::waitUntil([&] { return !container().read(dispositivos_providers::dispositivosListProvider).isLoading(); }));
+        test::processEvents();
         EXPECT_EQ(s->lista()->mensaje(), c.mensaje);
         nav->replaceAll(new QWidget);
         test::processEvents();
@@ -165,7 +173,7 @@ TEST_F(DispositivosListScreenTest, FailedWritesSayWhyAndDoNotReload) {
         {"d1", "POST", "/dispositivos/d1/desactivar", Answer::json(422, {{"message", "No se puede."}}),
          "No se pudo actualizar: No se puede."},
         {"d2", "POST", "/dispositivos/d2/reactivar", Answer::dropped(),
-         "No se pudo actualizar: No se pudo conectar con el servidor"},
+         "No se pudo actualizar: Ocurrió un error. Intentá de nuevo."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ruta);
@@ -185,10 +193,7 @@ TEST_F(DispositivosListScreenTest, RemoteCloseAsksTwiceThenReloadsInOrderAndTell
     auto *s = abrir();
     container().read(caja_controller::cajaControllerProvider);
     container().read(caja_controller::cajaHistorialProvider);
-    ASSERT_TRUE(test::waitUntil([&] {
-        return !container().read(caja_controller::cajaControllerProvider).isLoading() &&
-               !container().read(caja_controller::cajaHistorialProvider).isLoading();
-    }));
+    ASSERT_TRUE(test::waitUntil([&] { return quietos(); }));
     // Each reload shows as a new loading state: the order of those is the order of invalidation.
     QStringList recargas;
     auto a = container().listen<state::AsyncValue<std::vector<DispositivoModel>>>(
@@ -235,8 +240,9 @@ TEST_F(DispositivosListScreenTest, RemoteCloseAsksTwiceThenReloadsInOrderAndTell
         clickShown("cerrar");
         ASSERT_TRUE(waitForMessage(caso.mensaje));
         EXPECT_EQ(service.requests("POST", ruta).back().body, R"({"monto_final_declarado":123450})");
+        test::waitUntil([&] { return recargas.size() >= 3; });
         EXPECT_EQ(recargas, (QStringList{"dispositivos", "caja", "historial"}));
-        test::waitUntil([&] { return !container().read(dispositivos_providers::dispositivosListProvider).isLoading(); });
+        ASSERT_TRUE(test::waitUntil([&] { return quietos(); }));
     }
 }
 

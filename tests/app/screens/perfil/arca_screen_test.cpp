@@ -243,7 +243,8 @@ TEST_F(ArcaScreenTest, NewRequestAsksFirstThenOffersCopyAndSave) {
 
 TEST_F(ArcaScreenTest, CertificateUploadTestAndSwitch) {
     test::Compuerta compuerta;
-    service.on("GET", "/arca/configuracion", Answer::json(configuracionJson(true, false, false)));
+    service.on("GET", "/arca/configuracion", std::vector<Answer>{Answer::json(configuracionJson(true, false, false)),
+                                                                Answer::json(configuracionJson(true, true, false))});
     service.on("POST", "/arca/certificado", Answer::json(configuracionJson(true, true, false)));
     service.on("POST", "/arca/probar", std::vector<Answer>{Answer::json({{"message", "Conexión OK."}, {"ultimos", {{"6", 15}}}}),
                                                           Answer::json(422, {{"message", "Certificado vencido."}})});
@@ -273,6 +274,8 @@ TEST_F(ArcaScreenTest, CertificateUploadTestAndSwitch) {
     EXPECT_EQ(service.requests("POST", "/arca/certificado").front().json()["certificado"],
               "-----BEGIN CERTIFICATE-----\n\xef\xbf\xbd\n");
     EXPECT_TRUE(waitForMessage("Certificado cargado"));
+    ASSERT_TRUE(configuracionLeida(2));
+    ASSERT_TRUE(waitShown("probar")) << "step 3 opens once the certificate is stored";
 
     // The connection test: its text in green, or ARCA's refusal in red.
     for (const char *esperado : {"Conexión OK. Último número autorizado: factura 6 15.", "Certificado vencido."}) {
@@ -303,7 +306,7 @@ TEST_F(ArcaScreenTest, FailuresShowTheServiceMessageWithoutPrefix) {
     click("guardarDatos");
     EXPECT_TRUE(waitForMessage("El CUIT no es válido."));
     click("generarPedido");
-    EXPECT_TRUE(waitForMessage("No se pudo conectar con el servidor"));
+    EXPECT_TRUE(waitForMessage("Ocurrió un error. Intentá de nuevo."));
     EXPECT_EQ(dialog<PedidoDialog>(), nullptr);
     EXPECT_EQ(service.requests("GET", "/arca/configuracion").size(), 1u) << "nothing invalidated";
 

@@ -8,6 +8,7 @@
 
 #include "core/network/api_error.h"
 #include "core/widgets/primary_button.h"
+#include "providers/arca_providers.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -59,6 +60,13 @@ protected:
         auto *w = page->findChild<QWidget *>(nombre);
         return w && w->isVisibleTo(page);
     }
+    // Waits until the save reloaded the user and its button is free again.
+    bool recargado(const char *boton) {
+        return test::waitUntil([&] {
+            auto *b = button(boton);
+            return !service.requests("GET", "/me").empty() && b && b->isEnabled();
+        });
+    }
     // Presses a button and waits for one request of that method and path.
     test::RecordedRequest enviar(const char *boton, const char *metodo, const char *ruta) {
         service.clearRequests();
@@ -87,15 +95,20 @@ TEST_F(PerfilScreenTest, AnAdministratorSeesEveryCardFilledFromTheUser) {
     EXPECT_TRUE(visible(s, "mercadoPagoConectado"));
     EXPECT_EQ(service.requests("GET", "/tenant/mercadopago/status").size(), 1u);
     test::grabToPng(nav.get(), "perfil");
+    nav->resize(1280, 1900); // every card at once
+    test::processEvents();
+    test::grabToPng(nav.get(), "perfil_completo");
+    nav->resize(1280, 800);
 
     // Back in the foreground the connection is read again.
     fakes.lifecycle->set(platform::AppLifecycleState::paused);
     fakes.lifecycle->set(platform::AppLifecycleState::resumed);
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/tenant/mercadopago/status").size() == 2; }));
 
-    click("configurarArca");
     service.on("GET", "/arca/configuracion", Answer::json(nullptr));
+    click("configurarArca");
     EXPECT_TRUE(waitForTop<ArcaScreen>());
+    quieto(arca_providers::arcaConfiguracionProvider);
 }
 
 TEST_F(PerfilScreenTest, AnyOtherUserSeesOnlyTheOwnCardAndNoConnectionIsRead) {
@@ -122,6 +135,7 @@ TEST_F(PerfilScreenTest, SavesSendTheirBodiesThenReloadTheUser) {
     type("nombreUsuario", "  Ana Mar\u00eda ");
     EXPECT_EQ(enviar("guardarNombre", "PUT", "/me").body, R"({"name":"Ana María"})");
     EXPECT_TRUE(waitForMessage("Perfil actualizado"));
+    EXPECT_TRUE(test::waitUntil([&] { return button("guardarNombre")->isEnabled(); }));
 
     type("nombreComercio", " Gym Norte ");
     EXPECT_EQ(enviar("guardarComercio", "PUT", "/tenant").body, R"({"nombre_comercio":"Gym Norte"})");
@@ -149,6 +163,7 @@ TEST_F(PerfilScreenTest, SavesSendTheirBodiesThenReloadTheUser) {
         child<AppTextField>("baudRate")->setText(QString::fromUtf8(c.baud));
         child<QComboBox>("equipo")->setCurrentIndex(c.equipo);
         EXPECT_EQ(enviar("guardarImpresora", "PUT", "/tenant").body, c.body);
+        EXPECT_TRUE(recargado("guardarImpresora"));
         EXPECT_TRUE(waitForMessage("Configuración guardada"));
     }
 

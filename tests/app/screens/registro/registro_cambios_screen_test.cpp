@@ -16,7 +16,7 @@ using OJson = nlohmann::ordered_json;
 
 namespace registro_test {
 
-OJson entrada(const char *autor, const char *entidad, OJson creado = "2025-02-03T09:05:00", OJson sujeto = nullptr) {
+OJson entrada(OJson autor, const char *entidad, OJson creado = "2025-02-03T09:05:00", OJson sujeto = nullptr) {
     return {{"accion", "creado"},   {"entidad", entidad},       {"cambios", OJson::object()},
             {"user_nombre", autor}, {"sujeto_nombre", sujeto}, {"created_at", creado}};
 }
