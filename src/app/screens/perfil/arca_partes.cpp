@@ -136,7 +136,7 @@ InstruccionesArca::InstruccionesArca(QWidget *parent) : QWidget(parent) {
     encabezado_->setChecked(true);
     encabezado_->setArrowType(Qt::DownArrow);
     encabezado_->setAutoRaise(true);
-    encabezado_->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    encabezado_->setStyleSheet(QStringLiteral("QToolButton { font-weight: 600; border: none; background: transparent; }"));
     columna->addWidget(encabezado_);
     cuerpo_ = new QWidget;
     lista_ = new QVBoxLayout(cuerpo_);

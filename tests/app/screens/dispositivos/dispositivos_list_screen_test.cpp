@@ -4,7 +4,7 @@
 #include "screens/dispositivos/dispositivos_list_screen.h"
 
 #include "app/screens/caja/caja_pages_fixture.h"
-#include "compuerta.h"
+#include "compuerta_por_turnos.h"
 
 #include "controllers/caja_controller.h"
 #include "core/widgets/form_dialog.h"
@@ -137,7 +137,7 @@ TEST_F(DispositivosListScreenTest, EmptyAndBrokenLists) {
 }
 
 TEST_F(DispositivosListScreenTest, DeactivateAndReactivateSendNoBodyThenReload) {
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     int turno = 0;
     service.on("POST", "^/dispositivos/d[12]/(des|re)activar$", [compuerta, &turno](const test::RecordedRequest &) {
         compuerta.esperar(++turno);
@@ -276,7 +276,7 @@ TEST_F(DispositivosListScreenTest, CancellingEitherDialogSendsNothingAndFailures
 }
 
 TEST_F(DispositivosListScreenTest, ClosingThePageMidCloseStillReloadsButShowsNothing) {
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     service.on("POST", "/dispositivos/d3/cerrar-caja", [compuerta](const test::RecordedRequest &) {
         compuerta.esperar(1);
         return Answer::json(cajaCerradaJson(150000));

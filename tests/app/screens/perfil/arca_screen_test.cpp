@@ -6,7 +6,7 @@
 #include "screens/perfil/arca_texto.h"
 
 #include "app/screens/admin_pages_fixture.h"
-#include "compuerta.h"
+#include "compuerta_por_turnos.h"
 
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/interruptor.h"
@@ -149,7 +149,10 @@ TEST_F(ArcaScreenTest, WithoutConfigurationOnlyTheFormWithItsDefaultsThenSaving)
     EXPECT_FALSE(paso(2)->habilitado());
     EXPECT_FALSE(paso(3)->habilitado());
     EXPECT_FALSE(paso(2)->contenido()->isVisibleTo(s));
+    nav->resize(1280, 1300);
+    test::processEvents();
     test::grabToPng(nav.get(), "arca_sin_configurar");
+    nav->resize(1280, 800);
 
     QTest::mouseClick(child<QAbstractButton>("produccion"), Qt::LeftButton);
     EXPECT_EQ(child<QLabel>("ayudaAmbiente")->text(), "Producción: cada factura es real y queda registrada en ARCA.");
@@ -192,6 +195,10 @@ TEST_F(ArcaScreenTest, AStoredConfigurationFillsTheFormOnceAndMovesTheSteps) {
     EXPECT_TRUE(child<QPushButton>("cargarCertificado")->isEnabled());
     EXPECT_EQ(child<QLabel>("subtituloActivar")->text(), "Activala cuando la prueba de conexión dé bien.");
     test::grabToPng(nav.get(), "arca_configurada");
+    nav->resize(1280, 2000); // the three steps at once
+    test::processEvents();
+    test::grabToPng(nav.get(), "arca_configurada_completa");
+    nav->resize(1280, 800);
 
     // A later value never overwrites what was typed.
     type("razonSocial", "Otro nombre");
@@ -242,7 +249,7 @@ TEST_F(ArcaScreenTest, NewRequestAsksFirstThenOffersCopyAndSave) {
 }
 
 TEST_F(ArcaScreenTest, CertificateUploadTestAndSwitch) {
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     service.on("GET", "/arca/configuracion", std::vector<Answer>{Answer::json(configuracionJson(true, false, false)),
                                                                 Answer::json(configuracionJson(true, true, false))});
     service.on("POST", "/arca/certificado", Answer::json(configuracionJson(true, true, false)));

@@ -4,7 +4,7 @@
 #include "screens/perfil/perfil_screen.h"
 
 #include "app/screens/admin_pages_fixture.h"
-#include "compuerta.h"
+#include "compuerta_por_turnos.h"
 
 #include "core/network/api_error.h"
 #include "core/widgets/primary_button.h"
@@ -214,7 +214,7 @@ TEST_F(PerfilScreenTest, FailuresUseTheFieldMessageThenTheGeneralOne) {
 }
 
 TEST_F(PerfilScreenTest, TheLogoUploadsItsBaseNameOnceAtATime) {
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     service.on("POST", "/tenant/logo", [compuerta](const test::RecordedRequest &) {
         compuerta.esperar(1);
         return Answer::json({{"logo_url", "https://cdn.example/logo.png"}});

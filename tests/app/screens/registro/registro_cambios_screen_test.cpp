@@ -2,7 +2,7 @@
 #include "screens/registro/registro_cambios_screen.h"
 
 #include "app/screens/admin_pages_fixture.h"
-#include "compuerta.h"
+#include "compuerta_por_turnos.h"
 
 #include "core/navigation/app_section.h"
 #include "core/widgets/chips_de_eleccion.h"
@@ -113,7 +113,7 @@ TEST_F(RegistroCambiosScreenTest, ChipsRowsAndNextPages) {
 }
 
 TEST_F(RegistroCambiosScreenTest, AnAnswerToAnOlderRequestIsDropped) {
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     service.on("GET", kRuta, [compuerta](const test::RecordedRequest &r) {
         if (valor(r.query, "entidad") == "venta") {
             OJson anulada = entrada("Ventas", "venta");

@@ -4,7 +4,7 @@
 // at a page while its request runs, or answer requests out of order. Copies share one gate:
 // capture it by value in the route's handler.
 //
-//   test::Compuerta compuerta;
+//   test::CompuertaPorTurnos compuerta;
 //   service.on("POST", "/x", [compuerta](const test::RecordedRequest &) {
 //       compuerta.esperar(1);
 //       return test::Answer::empty();
@@ -23,7 +23,7 @@
 
 namespace test {
 
-class Compuerta {
+class CompuertaPorTurnos {
 public:
     void abrir() const {
         std::lock_guard lock(estado_->mutex);
