@@ -76,7 +76,8 @@ Json emitir(Almacen &almacen, const Json &venta, const std::vector<LineaDevuelta
     const std::string razon = "Nota de crédito #" + std::to_string(numero);
     if (venta.value("mueve_stock", true))
         for (const Json &i : items)
-            articulos::moverStock(almacen, i.at("articulo_id"), i.at("cantidad").get<int64_t>(), razon, motivo, usuario,
+            if (i.at("articulo_id").is_string())
+                articulos::moverStock(almacen, i.at("articulo_id"), i.at("cantidad").get<int64_t>(), razon, motivo, usuario,
                                   cuando);
     if (texto(venta, "forma_pago") == "cuenta_corriente" && venta.value("cliente_id", Json()).is_string())
         clientes::moverCuenta(almacen, venta.at("cliente_id"), "nota_credito", -total, razon, usuario, cuando);

@@ -116,7 +116,8 @@ Json asentar(Almacen &almacen, VentaNueva nueva, const Json &usuario) {
     }
     const std::optional<Json> &cliente = nueva.cliente;
     const int64_t porcentaje = cliente ? cliente->value("porcentaje_descuento", int64_t(0)) : 0;
-    const int64_t descuento = std::clamp<int64_t>(redondear(subtotal * porcentaje, 100), 0, subtotal);
+    const int64_t descuento =
+        std::clamp<int64_t>(nueva.descuento.value_or(redondear(subtotal * porcentaje, 100)), 0, subtotal);
     const int64_t total = subtotal - descuento;
     if (nueva.formaPago == "cuenta_corriente" && cliente && cliente->contains("limite_cuenta_corriente") &&
         (*cliente)["limite_cuenta_corriente"].is_number_integer() &&
@@ -144,7 +145,8 @@ Json asentar(Almacen &almacen, VentaNueva nueva, const Json &usuario) {
     const std::string motivo = "Venta #" + std::to_string(numero);
     if (nueva.mueveStock)
         for (const Json &i : items)
-            articulos::moverStock(almacen, i.at("articulo_id"), -i.at("cantidad").get<int64_t>(), motivo, std::nullopt,
+            if (i.at("articulo_id").is_string())
+                articulos::moverStock(almacen, i.at("articulo_id"), -i.at("cantidad").get<int64_t>(), motivo, std::nullopt,
                                   usuario, nueva.cuando);
     if (nueva.formaPago == "cuenta_corriente")
         clientes::moverCuenta(almacen, cliente->at("id"), "venta", total, motivo, usuario, nueva.cuando);

@@ -21,8 +21,8 @@ inline const std::string kTipo = "venta";
 // recorded. Throws a 422 refusal for a bad request.
 Json registrar(Almacen &almacen, const Json &pedido, const Json &usuario);
 // A sale whose lines are already priced: {"articulo_id", "descripcion", "cantidad",
-// "precio_unitario", ...}. Applies the customer's discount, numbers it, moves the stock of
-// article lines (when `mueveStock`), the register of the device and the current account.
+// "precio_unitario", ...}; "articulo_id" null for a line without article. Applies the customer's
+// discount (or the sale's own), numbers it, moves the stock of article lines (when `mueveStock`), the register of the device and the current account.
 struct VentaNueva {
     std::string id;
     std::string tipoComprobante = "X", formaPago, deviceId;
@@ -31,6 +31,9 @@ struct VentaNueva {
     tiempo::Instante cuando;
     Json lineas = Json::array();
     bool mueveStock = true;
+    // The discount in cents, when the document that becomes a sale set its own (a quote);
+    // otherwise the customer's percent applies.
+    std::optional<int64_t> descuento;
 };
 Json asentar(Almacen &almacen, VentaNueva venta, const Json &usuario);
 Json anular(Almacen &almacen, Json venta, const std::string &motivo, const Json &usuario);

@@ -9,6 +9,7 @@
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
+#include "screens/presupuestos/presupuestos_list_screen.h"
 #include "screens/servicios/servicios_list_screen.h"
 #include "screens/socios/socios_list_screen.h"
 #include "screens/ventas/pos_screen.h"
@@ -77,7 +78,7 @@ const std::vector<Definition> &definitions() {
         {AppSection::reportes, "Reportes", QColor(0x6E5AA8), "bar_chart", {Rule::permission, verReportes},
          [] { return new ReportesScreen; }},
         {AppSection::presupuestos, "Presupuestos", QColor(0x5C7CE0), "request_quote",
-         {Rule::permission, consultarVentas}, pendiente(AppSection::presupuestos)},
+         {Rule::permission, consultarVentas}, [] { return new PresupuestosListScreen; }},
         {AppSection::remitos, "Remitos", QColor(0x3D9E7A), "local_shipping_outlined",
          {Rule::permission, consultarVentas}, pendiente(AppSection::remitos)},
         {AppSection::notasCredito, "Notas de crédito", QColor(0xCC5B5B), "assignment_return",

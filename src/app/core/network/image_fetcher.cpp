@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace image_fetcher {
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kReceiveTimeoutMs = 15000;
 constexpr char kTooLarge[] = "velmoraTooLarge";
+constexpr char kConnectTimeout[] = "velmoraConnectTimeout";
 
 // Pictures kept for the run, weighed in KiB (at most 32 MiB of pixels).
 QCache<QString, QImage> &cache() {
@@ -61,14 +63,49 @@ QImage decode(const QByteArray &bytes) {
     return reader.read();
 }
 
-QImage finish(QNetworkReply *reply) {
+// Aborts the reply when it has not connected within `limite`.
+void capConnect(QNetworkReply *reply, std::chrono::milliseconds limite) {
+    if (limite.count() <= 0) return;
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply] {
+        reply->setProperty(kConnectTimeout, true);
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, timer, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
+    timer->start(limite);
+}
+
+QByteArray bytesOf(QNetworkReply *reply) {
     reply->deleteLater();
     if (reply->property(kTooLarge).toBool())
         throw ImageFetchError(QStringLiteral("la imagen supera los %1 bytes").arg(kMaxBytes));
+    if (reply->property(kConnectTimeout).toBool()) throw ImageFetchError(QStringLiteral("sin conexión a tiempo"));
     if (reply->error() != QNetworkReply::NoError) throw ImageFetchError(reply->errorString());
     const QByteArray bytes = reply->readAll();
     if (bytes.size() > kMaxBytes) throw ImageFetchError(QStringLiteral("la imagen supera los %1 bytes").arg(kMaxBytes));
-    QImage image = decode(bytes);
+    return bytes;
+}
+
+QNetworkRequest requestFor(const QUrl &url, const Limites &limites) {
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(limites.recibir.count()));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    return request;
+}
+
+// Outside the coroutines: GCC 12 cannot build braced lists inside them.
+Limites limitesDeImagen() {
+    Limites l;
+    l.recibir = std::chrono::milliseconds(kReceiveTimeoutMs);
+    return l;
+}
+
+QImage finish(QNetworkReply *reply) {
+    QImage image = decode(bytesOf(reply));
     if (image.isNull()) throw ImageFetchError(QStringLiteral("la respuesta no es una imagen"));
     return image;
 }
@@ -80,18 +117,23 @@ async::Task<QImage> fetch(QUrl url) {
     const QString key = url.toString(QUrl::FullyEncoded);
     if (const QImage *kept = cache().object(key)) co_return QImage(*kept);
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kReceiveTimeoutMs);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     OwnManager manager;
-    QNetworkReply *reply = manager.nam->get(request);
+    QNetworkReply *reply = manager.nam->get(requestFor(url, limitesDeImagen()));
     capSize(reply);
     co_await reply;
     QImage image = finish(reply);
     cache().insert(key, new QImage(image), int(qMax<qsizetype>(1, image.sizeInBytes() / 1024)));
     co_return image;
+}
+
+async::Task<QByteArray> fetchBytes(QUrl url, Limites limites) {
+    if (!isWebAddress(url)) throw ImageFetchError(QStringLiteral("dirección no admitida: ") + url.scheme());
+    OwnManager manager;
+    QNetworkReply *reply = manager.nam->get(requestFor(url, limites));
+    capSize(reply);
+    capConnect(reply, limites.conectar);
+    co_await reply;
+    co_return bytesOf(reply);
 }
 
 void clearCache() { cache().clear(); }

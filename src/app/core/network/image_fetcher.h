@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QUrl>
 
+#include <chrono>
+
 #include <stdexcept>
 
 namespace image_fetcher {
@@ -29,6 +31,17 @@ public:
 // The picture at `url`. Fails with ImageFetchError for another scheme, no host, an error
 // status, no answer (15 s without progress), more than kMaxBytes or bytes that are no image.
 async::Task<QImage> fetch(QUrl url);
+
+// How long a fetch may take: to connect (0: only the receive limit counts) and without
+// progress once connected.
+struct Limites {
+    std::chrono::milliseconds conectar{0};
+    std::chrono::milliseconds recibir{15000};
+};
+
+// The bytes at `url` as they come, neither decoded nor kept (each call fetches again). Fails
+// with ImageFetchError as fetch does, except that bytes that are no image pass.
+async::Task<QByteArray> fetchBytes(QUrl url, Limites limites);
 
 // Forgets the pictures kept so far.
 void clearCache();

@@ -14,6 +14,10 @@ public:
     struct Forma {
         qreal opacidadFondo = 0.15;
         int radio = 8;
+        int tamanoLetra = 13;
+        int rellenoX = 10; // inside, left and right
+        int rellenoY = 4;  // inside, above and below
+        int peso = 700;    // of the text, 100 to 900
     };
 
     explicit ChipDeColor(Forma forma, QWidget *parent = nullptr);

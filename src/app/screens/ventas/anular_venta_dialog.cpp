@@ -2,8 +2,8 @@
 
 #include "core/widgets/app_text_field.h"
 
-AnularVentaDialog::AnularVentaDialog(QWidget *parent)
-    : FormDialog({.titulo = QStringLiteral("Anular venta"), .confirmar = QStringLiteral("Anular"),
+AnularVentaDialog::AnularVentaDialog(QWidget *parent, const QString &titulo)
+    : FormDialog({.titulo = titulo, .confirmar = QStringLiteral("Anular"),
                   .nombreConfirmar = QStringLiteral("anular"), .anchoMinimo = 380},
                  parent) {
     setObjectName(QStringLiteral("anularVentaDialog"));
@@ -14,8 +14,8 @@ AnularVentaDialog::AnularVentaDialog(QWidget *parent)
     enfocarAlAbrir(campo_);
 }
 
-AnularVentaDialog *AnularVentaDialog::abrir(QWidget *parent, Respuesta respuesta) {
-    auto *dialog = new AnularVentaDialog(parent);
+AnularVentaDialog *AnularVentaDialog::abrir(QWidget *parent, Respuesta respuesta, const QString &titulo) {
+    auto *dialog = new AnularVentaDialog(parent, titulo);
     FormDialog::abrir(dialog, [dialog, respuesta = std::move(respuesta)](bool aceptado) {
         respuesta(aceptado ? std::optional<QString>(dialog->campo_->text().trimmed()) : std::nullopt);
     });

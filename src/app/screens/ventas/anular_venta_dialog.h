@@ -7,7 +7,8 @@
 
 class AppTextField;
 
-// The modal dialog "Anular venta": one field "Motivo" (focused), "Cancelar" and "Anular".
+// The modal dialog "Anular venta" (or another title: "Anular presupuesto"): one field "Motivo"
+// (focused), "Cancelar" and "Anular".
 // Children by object name: "motivo", "cancelar", "anular".
 class AnularVentaDialog : public FormDialog {
 public:
@@ -15,12 +16,13 @@ public:
 
     // Opens the dialog over the window of `parent`. `respuesta` gets the reason trimmed on
     // "Anular" (or Enter in the field), none on "Cancelar" or when dismissed.
-    static AnularVentaDialog *abrir(QWidget *parent, Respuesta respuesta);
+    static AnularVentaDialog *abrir(QWidget *parent, Respuesta respuesta,
+                                    const QString &titulo = QStringLiteral("Anular venta"));
 
     AppTextField *campo() const { return campo_; }
 
 private:
-    explicit AnularVentaDialog(QWidget *parent);
+    AnularVentaDialog(QWidget *parent, const QString &titulo);
 
     AppTextField *campo_;
 };

@@ -1,0 +1,315 @@
+#include "screens/presupuestos/presupuesto_detail_screen.h"
+
+#include "controllers/auth_controller.h"
+#include "controllers/presupuestos_controller.h"
+#include "core/documentos/impresion.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/simple_page.h"
+#include "core/network/validation_errors.h"
+#include "core/platform/enlace_externo.h"
+#include "core/platform/platform.h"
+#include "core/state/state.h"
+#include "core/theme/palette.h"
+#include "core/widgets/icon_button.h"
+#include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/snack_bar.h"
+#include "models/permission_keys.h"
+#include "providers/presupuestos_providers.h"
+#include "providers/ventas_providers.h"
+#include "screens/login/session_guard.h"
+#include "screens/presupuestos/convertir_venta_dialog.h"
+#include "screens/presupuestos/presupuesto_form_screen.h"
+#include "screens/presupuestos/presupuesto_pdf.h"
+#include "screens/ventas/anular_venta_dialog.h"
+#include "screens/ventas/forma_pago_selector.h"
+#include "screens/ventas/venta_detail_screen.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The document of a quote, with its business logo fetched anew each time.
+async::Task<QByteArray> pdfDelPresupuesto(PresupuestoModel presupuesto) {
+    std::optional<QString> url;
+    if (presupuesto.comercio) url = presupuesto.comercio->logoUrl;
+    auto pedido = presupuesto_pdf::logoDelComercio(url);
+    const std::optional<QByteArray> logo = co_await std::move(pedido);
+    co_return presupuesto_pdf::presupuestoPdf(presupuesto, logo);
+}
+
+void invalidarPresupuesto(const QString &id) {
+    if (!state::hasContainer()) return;
+    state::container().invalidate(presupuestos_controller::presupuestoDetailProvider(id));
+    state::container().invalidate(presupuestos_controller::presupuestosListProvider);
+}
+
+} // namespace
+
+PresupuestoDetailScreen::PresupuestoDetailScreen(QString presupuestoId, QWidget *parent)
+    : QWidget(parent), id_(std::move(presupuestoId)) {
+    pagina_ = new PaginaConEstados({.anchoMaximo = 760, .margenes = QMargins(24, 20, 24, 24)});
+
+    editar_ = new IconButton(QStringLiteral("edit"), palette::ink, QStringLiteral("Editar"));
+    editar_->setObjectName(QStringLiteral("editar"));
+    connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
+    duplicar_ = new IconButton(QStringLiteral("content_copy"), palette::ink, QStringLiteral("Duplicar con precios de hoy"));
+    duplicar_->setObjectName(QStringLiteral("duplicar"));
+    connect(duplicar_, &QAbstractButton::clicked, this, [this] {
+        if (!ocupado_) async::detach(duplicar());
+    });
+    editar_->hide();
+    duplicar_->hide();
+
+    auto *page = new SimplePage(QStringLiteral("Presupuesto"), pagina_);
+    page->addAction(editar_);
+    page->addAction(duplicar_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    consumer_ = new state::Consumer(this, [this] { render(); });
+    consumer_->renderNow();
+    session_guard::returnToLoginOnSignOut(this, consumer_);
+}
+
+void PresupuestoDetailScreen::render() {
+    const auto auth = consumer_->watch(auth_controller::authControllerProvider);
+    const auto *user = auth.valueOrNull();
+    PresupuestoDetalleContenido::Permisos permisos;
+    if (user && *user) {
+        permisos.ventas = (*user)->hasPermission(permission_keys::ingresarVentas);
+        permisos.devoluciones = (*user)->hasPermission(permission_keys::ingresarDevoluciones);
+    }
+    const auto estado = consumer_->watch(presupuestos_controller::presupuestoDetailProvider(id_));
+    const PresupuestoModel *p = pagina_->mostrar(estado);
+    if (p) {
+        if (!contenido_ || mostrado_ != *p || !(permisos_ == permisos)) {
+            PresupuestoDetalleContenido::Acciones acciones;
+            acciones.imprimir = [this] { async::detach(imprimir()); };
+            acciones.compartir = [this] { async::detach(compartirPdf()); };
+            acciones.whatsapp = [this] { async::detach(enviarWhatsApp()); };
+            acciones.copiarEnlace = [this] { async::detach(copiarEnlace()); };
+            acciones.convertir = [this] { elegirFormaPago(); };
+            acciones.anular = [this] { pedirMotivo(); };
+            contenido_ = new PresupuestoDetalleContenido(*p, permisos, acciones);
+            mostrado_ = *p;
+            permisos_ = permisos;
+        }
+        pagina_->mostrarContenido(contenido_);
+        contenido_->setOcupado(ocupado_);
+    }
+    editar_->setVisible(p && p->editable() && permisos.ventas);
+    duplicar_->setVisible(p && permisos.ventas);
+    editar_->setEnabled(!ocupado_);
+    duplicar_->setEnabled(!ocupado_);
+}
+
+const PresupuestoModel *PresupuestoDetailScreen::cargado() const { return mostrado_ ? &*mostrado_ : nullptr; }
+
+void PresupuestoDetailScreen::setOcupado(bool ocupado) {
+    ocupado_ = ocupado;
+    consumer_->renderNow();
+}
+
+void PresupuestoDetailScreen::editar() {
+    const PresupuestoModel *p = cargado();
+    Navigator *n = Navigator::of(this);
+    if (!p || !n || ocupado_) return;
+    auto *form = new PresupuestoFormScreen(*p);
+    // However the form closes, the quote is read again.
+    connect(n, &Navigator::popped, form, [form, id = id_](QWidget *page, const QVariant &) {
+        if (page == form && state::hasContainer())
+            state::container().invalidate(presupuestos_controller::presupuestoDetailProvider(id));
+    });
+    n->push(form);
+}
+
+async::Task<void> PresupuestoDetailScreen::duplicar() {
+    auto alive = async::guard(this);
+    const QString id = id_;
+    setOcupado(true);
+    std::exception_ptr error;
+    std::optional<PresupuestoModel> nuevo;
+    try {
+        auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
+        auto pedido = repositorio->duplicar(id);
+        nuevo = co_await std::move(pedido);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error && state::hasContainer())
+        state::container().invalidate(presupuestos_controller::presupuestosListProvider);
+    if (!alive) co_return;
+    if (error) {
+        snack_bar::show(this, QStringLiteral("No se pudo duplicar: ") + ValidationErrors::messageOf(error));
+        setOcupado(false);
+        co_return;
+    }
+    setOcupado(false);
+    Navigator *n = Navigator::of(this);
+    if (!n) co_return;
+    auto *detalle = new PresupuestoDetailScreen(nuevo->id);
+    n->replace(detalle);
+    snack_bar::show(detalle, QStringLiteral("Se creó el presupuesto #") + QString::number(nuevo->numero) +
+                                 QStringLiteral(" con los precios de hoy."));
+}
+
+void PresupuestoDetailScreen::pedirMotivo() {
+    if (ocupado_) return;
+    QPointer<PresupuestoDetailScreen> alive(this);
+    AnularVentaDialog::abrir(
+        this,
+        [alive](std::optional<QString> motivo) {
+            if (!alive || alive->ocupado_ || !motivo || motivo->isEmpty()) return;
+            async::detach(alive->anular(*motivo));
+        },
+        QStringLiteral("Anular presupuesto"));
+}
+
+async::Task<void> PresupuestoDetailScreen::anular(QString motivo) {
+    auto alive = async::guard(this);
+    const QString id = id_;
+    setOcupado(true);
+    std::exception_ptr error;
+    try {
+        auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
+        auto pedido = repositorio->anular(id, motivo);
+        co_await std::move(pedido);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error) invalidarPresupuesto(id);
+    if (!alive) co_return;
+    if (error) snack_bar::show(this, QStringLiteral("No se pudo anular: ") + ValidationErrors::messageOf(error));
+    setOcupado(false);
+}
+
+void PresupuestoDetailScreen::elegirFormaPago() {
+    if (ocupado_) return;
+    QPointer<PresupuestoDetailScreen> alive(this);
+    ConvertirVentaDialog::abrir(this, [alive](std::optional<QString> formaPago) {
+        if (!alive || alive->ocupado_ || !formaPago) return;
+        const PresupuestoModel *p = alive->cargado();
+        if (!p) return;
+        if (*formaPago == forma_pago_selector::cuentaCorriente && !p->clienteNombre) {
+            snack_bar::show(alive, QStringLiteral("Este presupuesto no tiene cliente asociado, no se puede facturar a "
+                                                  "cuenta corriente."));
+            return;
+        }
+        async::detach(alive->convertirAVenta(*formaPago));
+    });
+}
+
+async::Task<void> PresupuestoDetailScreen::convertirAVenta(QString formaPago) {
+    auto alive = async::guard(this);
+    const QString id = id_;
+    setOcupado(true);
+    std::exception_ptr error;
+    std::optional<VentaModel> venta;
+    try {
+        auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
+        auto pedido = repositorio->convertirAVenta(id, formaPago);
+        venta = co_await std::move(pedido);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error) {
+        invalidarPresupuesto(id);
+        // The new sale belongs in the sales section too.
+        if (state::hasContainer()) {
+            state::container().invalidate(ventas_providers::ventasListProvider);
+            state::container().invalidate(ventas_providers::ventasEstadisticasProvider);
+        }
+    }
+    if (!alive) co_return;
+    if (error) {
+        snack_bar::show(this, QStringLiteral("No se pudo convertir: ") + ValidationErrors::messageOf(error));
+        setOcupado(false);
+        co_return;
+    }
+    setOcupado(false);
+    if (Navigator *n = Navigator::of(this)) n->replace(new VentaDetailScreen(venta->id));
+}
+
+async::Task<std::optional<EnlacePresupuesto>> PresupuestoDetailScreen::pedirEnlace() {
+    auto alive = async::guard(this);
+    const QString id = id_;
+    std::exception_ptr error;
+    std::optional<EnlacePresupuesto> enlace;
+    try {
+        auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
+        auto pedido = repositorio->enlace(id);
+        enlace = co_await std::move(pedido);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error && state::hasContainer())
+        state::container().invalidate(presupuestos_controller::presupuestoDetailProvider(id));
+    if (error && alive)
+        snack_bar::show(this, QStringLiteral("No se pudo crear el enlace: ") + ValidationErrors::messageOf(error));
+    if (!alive) enlace.reset();
+    co_return enlace;
+}
+
+async::Task<void> PresupuestoDetailScreen::enviarWhatsApp() {
+    auto alive = async::guard(this);
+    auto pedido = pedirEnlace();
+    const std::optional<EnlacePresupuesto> enlace = co_await std::move(pedido);
+    if (!alive || !enlace) co_return;
+    std::exception_ptr error;
+    try {
+        auto apertura = enlace_externo::abrir(enlace->whatsapp);
+        co_await std::move(apertura);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && alive) snack_bar::show(this, QStringLiteral("No se pudo abrir WhatsApp: ") + async::describe(error));
+}
+
+async::Task<void> PresupuestoDetailScreen::copiarEnlace() {
+    auto alive = async::guard(this);
+    auto pedido = pedirEnlace();
+    const std::optional<EnlacePresupuesto> enlace = co_await std::move(pedido);
+    if (!alive || !enlace) co_return;
+    try {
+        platform::require(platform::services().clipboard, "clipboard").setText(enlace->enlace);
+    } catch (...) {
+        snack_bar::show(this, QStringLiteral("No se pudo copiar el enlace: ") + async::describe(std::current_exception()));
+        co_return;
+    }
+    snack_bar::show(this, QStringLiteral("Enlace copiado. Pegalo en un mail o mensaje."));
+}
+
+async::Task<void> PresupuestoDetailScreen::imprimir() {
+    const PresupuestoModel *p = cargado();
+    if (!p) co_return;
+    auto alive = async::guard(this);
+    const PresupuestoModel presupuesto = *p;
+    const documento::ConstruirPdf construir = [presupuesto] { return pdfDelPresupuesto(presupuesto); };
+    std::exception_ptr error;
+    try {
+        auto dialogo = documento::imprimir(presupuesto_pdf::nombreDeArchivo(presupuesto), construir);
+        co_await std::move(dialogo);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && alive) snack_bar::show(this, QStringLiteral("No se pudo imprimir: ") + async::describe(error));
+}
+
+async::Task<void> PresupuestoDetailScreen::compartirPdf() {
+    const PresupuestoModel *p = cargado();
+    if (!p) co_return;
+    auto alive = async::guard(this);
+    const PresupuestoModel presupuesto = *p;
+    std::exception_ptr error;
+    try {
+        auto armado = pdfDelPresupuesto(presupuesto);
+        const QByteArray pdf = co_await std::move(armado);
+        auto hoja = documento::compartir(pdf, presupuesto_pdf::nombreDeArchivo(presupuesto));
+        co_await std::move(hoja);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && alive) snack_bar::show(this, QStringLiteral("No se pudo compartir: ") + async::describe(error));
+}
