@@ -8,6 +8,7 @@
 #include "core/formato/formato.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
+#include "core/widgets/app_text_field.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/icon_button.h"
 #include "models/permission_keys.h"
