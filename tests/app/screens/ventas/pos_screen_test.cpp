@@ -18,6 +18,7 @@
 #include "screens/ventas/venta_resultado_dialog.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 using test::Answer;
 using test::OJson;
