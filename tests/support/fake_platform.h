@@ -66,11 +66,13 @@ public:
     platform::Task<std::optional<QString>> saveFile(const QString &title, const QString &suggestedName,
                                                     const QByteArray &bytes, const QStringList &extensions) override {
         saveCalls.push_back({title, suggestedName, bytes, extensions});
+        if (failSave) throw platform::PlatformError(QStringLiteral("no se pudo escribir el archivo"));
         if (cancelSave) co_return std::nullopt;
         co_return QStringLiteral("/tmp/") + suggestedName;
     }
     std::deque<std::optional<platform::PickedFile>> nextOpen; // answers of the next open dialogs
     bool cancelSave = false;
+    bool failSave = false; // the save dialog fails
     std::vector<std::pair<QString, QStringList>> openCalls;
     std::vector<SaveCall> saveCalls;
 };

@@ -3,6 +3,8 @@
 #include "core/navigation/section_placeholder_page.h"
 #include "models/permission_keys.h"
 #include "screens/empleados/empleados_list_screen.h"
+#include "screens/perfil/perfil_screen.h"
+#include "screens/registro/registro_cambios_screen.h"
 #include "screens/reportes/reportes_screen.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
@@ -65,13 +67,13 @@ const std::vector<Definition> &definitions() {
         {AppSection::vencimientos, "Vencimientos", QColor(0xE8A23C), "event_busy", {Rule::always, {}},
          [] { return new VencimientosScreen; }},
         {AppSection::registro, "Registro de cambios", QColor(0x6C7A94), "history", {Rule::adminRole, {}},
-         pendiente(AppSection::registro)},
+         [] { return new RegistroCambiosScreen; }},
         {AppSection::ventas, "Ventas", QColor(0x1FA6A6), "receipt_long", {Rule::permission, consultarVentas},
          [] { return new VentasListScreen; }},
         {AppSection::caja, "Caja", QColor(0xE0637A), "point_of_sale_outlined", {Rule::always, {}},
          [] { return new CajaScreen; }},
         {AppSection::perfil, "Perfil", QColor(0x6C7A94), "person", {Rule::adminRole, {}},
-         pendiente(AppSection::perfil)},
+         [] { return new PerfilScreen; }},
         {AppSection::empleados, "Empleados", QColor(0x4F9D6E), "badge", {Rule::adminRole, {}},
          [] { return new EmpleadosListScreen; }},
         {AppSection::proveedores, "Proveedores", QColor(0x3D7A9E), "local_shipping", {Rule::always, {}},

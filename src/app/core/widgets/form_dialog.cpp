@@ -76,6 +76,17 @@ void FormDialog::abrir(FormDialog *dialog, std::function<void(bool aceptado)> al
     }
 }
 
+FormDialog *FormDialog::preguntar(QWidget *parent, Opciones opciones, const QString &texto,
+                                  std::function<void(bool si)> respuesta) {
+    auto *dialog = new FormDialog(std::move(opciones), parent);
+    auto *cuerpo = new PlainLabel(texto);
+    cuerpo->setObjectName(QStringLiteral("pregunta"));
+    cuerpo->setWordWrap(true);
+    dialog->agregar(cuerpo);
+    abrir(dialog, std::move(respuesta));
+    return dialog;
+}
+
 void FormDialog::agregar(QWidget *widget) { campos_->addWidget(widget); }
 
 void FormDialog::agregar(QLayout *layout) { campos_->addLayout(layout); }

@@ -55,6 +55,12 @@ public:
     // once when it closes, with whether it was accepted; a failure of it goes to the developer
     // output.
     static void abrir(FormDialog *dialog, std::function<void(bool aceptado)> alTerminar);
+    // A question: the dialog of `opciones` with `texto` (plain, wrapped) as its body, opened over
+    // `parent` as abrir() does. Answers the dialog.
+    //   FormDialog::preguntar(this, {.titulo = QStringLiteral("¿Seguro?"), .confirmar = QStringLiteral("Sí")},
+    //                         QStringLiteral("No se puede deshacer."), [](bool si) { ... });
+    static FormDialog *preguntar(QWidget *parent, Opciones opciones, const QString &texto,
+                                 std::function<void(bool si)> respuesta);
 
     // Adds a widget or a row under what is there.
     void agregar(QWidget *widget);

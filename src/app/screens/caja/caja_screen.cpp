@@ -17,6 +17,7 @@
 #include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/caja/resultado_cierre_dialog.h"
+#include "screens/dispositivos/dispositivos_list_screen.h"
 #include "screens/login/session_guard.h"
 
 #include <QVBoxLayout>
@@ -24,20 +25,6 @@
 namespace {
 
 constexpr int kColumnWidth = 640;
-
-// Until the terminals screen exists, the "Dispositivos" action opens this stand-in.
-QWidget *paginaDispositivosPendiente() {
-    auto *page = new QWidget;
-    auto *message = new PlainLabel(QStringLiteral("Esta sección todavía no está disponible."));
-    message->setObjectName(QStringLiteral("pendiente"));
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    message->setProperty("role", QStringLiteral("muted"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(QStringLiteral("Dispositivos"), message));
-    return page;
-}
 
 } // namespace
 
@@ -48,7 +35,7 @@ CajaScreen::CajaScreen(QWidget *parent) : QWidget(parent) {
     dispositivos_ = new IconButton(QStringLiteral("devices"), Qt::white, QStringLiteral("Dispositivos"));
     dispositivos_->setObjectName(QStringLiteral("dispositivos"));
     connect(dispositivos_, &QAbstractButton::clicked, this, [this] {
-        if (Navigator *nav = Navigator::of(this)) nav->push(paginaDispositivosPendiente());
+        if (Navigator *nav = Navigator::of(this)) nav->push(new DispositivosListScreen);
     });
     auto *historial = new IconButton(QStringLiteral("history"), Qt::white, QStringLiteral("Historial"));
     historial->setObjectName(QStringLiteral("historial"));

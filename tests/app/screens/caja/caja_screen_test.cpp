@@ -9,6 +9,7 @@
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/dispositivos/dispositivos_list_screen.h"
 #include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/caja/resultado_cierre_dialog.h"
@@ -466,8 +467,9 @@ TEST_F(CajaScreenTest, HistoryAndDevicesAreOpenedFromTheTitleRow) {
     ASSERT_TRUE(waitForTop<CajaHistorialScreen>());
     click(QStringLiteral("volver"));
     ASSERT_TRUE(waitForTop<CajaScreen>());
+    service.on("GET", "/dispositivos", Answer::json(OJson::array()));
     click(QStringLiteral("dispositivos"));
-    ASSERT_TRUE(test::waitUntil([&] { return pages()->depth() == 2 && !top<CajaScreen>(); }));
+    ASSERT_TRUE(waitForTop<DispositivosListScreen>());
     auto *scaffold = pages()->top()->findChild<AppScaffold *>();
     ASSERT_NE(scaffold, nullptr);
     EXPECT_EQ(scaffold->title(), "Dispositivos");
