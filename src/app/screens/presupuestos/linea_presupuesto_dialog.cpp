@@ -4,6 +4,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_con_etiqueta.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -39,6 +40,7 @@ LineaPresupuestoDialog::LineaPresupuestoDialog(QWidget *parent, Linea linea, boo
         campo_con_etiqueta::ayuda(QStringLiteral("De lista: ") + formato::pesos(static_cast<double>(linea_.precioLista) / 100.0));
     deLista->setObjectName(QStringLiteral("deLista"));
     agregar(deLista);
+
     enfocarAlAbrir(cantidad_);
 }
 
@@ -58,12 +60,12 @@ void LineaPresupuestoDialog::confirmar() {
     const std::optional<qint64> precio = presupuesto_form_screen::centavos(precio_->text());
     qint64 importe = 0;
     const bool cabe = precio && !__builtin_mul_overflow(*precio, cantidad, &importe);
-    if (cantidad < 1) {
-        precio_->setErrorText(QStringLiteral("La cantidad tiene que ser 1 o más."));
-        return;
-    }
-    if (!cabe) {
-        precio_->setErrorText(QStringLiteral("Revisá el precio."));
+    if (cantidad < 1 || !cabe) {
+        precio_->setErrorText(cantidad < 1 ? QStringLiteral("La cantidad tiene que ser 1 o más.")
+                                           : QStringLiteral("Revisá el precio."));
+        // Room for the error under the field, now that the field asks for it.
+        if (layout()) layout()->activate();
+        adjustSize();
         return;
     }
     linea_.cantidad = cantidad;

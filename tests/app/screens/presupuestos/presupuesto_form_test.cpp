@@ -169,6 +169,7 @@ TEST_F(PresupuestoFormTest, ANewQuoteSendsSpecialPricesOnlyAndClosesWithTheSaved
     typeShown(QStringLiteral("precio"), QStringLiteral(","));
     clickShown(QStringLiteral("confirmar"));
     EXPECT_EQ(errorDelDialogo(), "La cantidad tiene que ser 1 o más.");
+    test::processEvents();
     test::grabToPng(dialog(), QStringLiteral("presupuesto_linea_dialogo"));
     typeShown(QStringLiteral("cantidad"), QStringLiteral("2"));
     clickShown(QStringLiteral("confirmar"));
