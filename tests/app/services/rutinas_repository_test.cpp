@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "core/json/json_read.h"
+#include "core/network/api_error.h"
 
 using test::Answer;
 using OJ = nlohmann::ordered_json;

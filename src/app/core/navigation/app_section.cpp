@@ -1,6 +1,5 @@
 #include "core/navigation/app_section.h"
 
-#include "core/navigation/section_placeholder_page.h"
 #include "models/permission_keys.h"
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/perfil/perfil_screen.h"
@@ -43,13 +42,9 @@ struct Definition {
     QColor color;
     const char *icon;
     Rule rule;
-    // The first page. A section whose screen is not built yet opens the stand-in page.
+    // The section's first page.
     std::function<QWidget *()> builder;
 };
-
-std::function<QWidget *()> pendiente(AppSection s) {
-    return [s] { return new SectionPlaceholderPage(s); };
-}
 
 const std::vector<Definition> &definitions() {
     using namespace permission_keys;
