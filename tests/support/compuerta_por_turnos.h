@@ -13,7 +13,9 @@
 //   compuerta.abrir();          // the first held answer goes
 //
 // esperar(turno), on the service's thread, returns once abrir() was called `turno` times (or
-// after ten seconds).
+// after ten seconds). retener(answer) is a route handler that holds `answer` for the first turn.
+
+#include "fake_service.h"
 
 #include <chrono>
 #include <climits>
@@ -35,9 +37,16 @@ public:
         estado_->abiertas = INT_MAX;
         estado_->cambio.notify_all();
     }
-    void esperar(int turno) const {
+    void esperar(int turno = 1) const {
         std::unique_lock lock(estado_->mutex);
         estado_->cambio.wait_for(lock, std::chrono::seconds(10), [&] { return estado_->abiertas >= turno; });
+    }
+
+    FakeService::Handler retener(Answer answer) const {
+        return [gate = *this, answer = std::move(answer)](const RecordedRequest &) {
+            gate.esperar();
+            return answer;
+        };
     }
 
 private:

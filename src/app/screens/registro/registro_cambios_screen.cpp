@@ -10,8 +10,8 @@
 #include "core/widgets/list_tile.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/refresh_action.h"
+#include "providers/ingresos_providers.h"
 #include "screens/login/session_guard.h"
-#include "screens/registro/auditoria.h"
 #include "screens/registro/detalle_de_cambio.h"
 
 #include <QDebug>
@@ -135,7 +135,8 @@ async::Task<void> RegistroCambiosScreen::pedir(QPointer<RegistroCambiosScreen> s
                                                std::optional<QString> entidad, int pagina, bool reiniciar) {
     std::optional<PaginatedResponse<SocioCambioModel>> respuesta;
     try {
-        auto pedido = auditoria::pagina(entidad, pagina);
+        auto repositorio = state::container().read(ingresos_providers::ingresosRepositoryProvider);
+        auto pedido = repositorio->auditoria(entidad, pagina);
         respuesta = co_await std::move(pedido);
     } catch (...) {
         qWarning().noquote() << "Registro de cambios:" << async::describe(std::current_exception());

@@ -4,7 +4,7 @@
 // the local database of the article search and the service's records built by small helpers.
 
 #include "app/screens/admin_pages_fixture.h"
-#include "compuerta.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 #include "local_database.h"
 

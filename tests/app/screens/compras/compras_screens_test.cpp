@@ -57,7 +57,7 @@ TEST_F(ComprasScreensTest, TheDetailShowsThePurchaseAndVoidsItWithAReasonReading
     service.on("GET", "/compras", Answer::json(test::paginaConRegistros({test::compraJson()})));
     service.on("GET", "/compras/c1", std::vector<Answer>{Answer::json(test::compraJson()),
                                                           Answer::json(test::compraJson("c1", "anulada"))});
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     service.on("POST", "/compras/c1/anular", [&](const test::RecordedRequest &) {
         compuerta.esperar();
         return Answer::json(test::compraJson("c1", "anulada"));
@@ -278,7 +278,7 @@ TEST_F(CompraFormTest, ChecksBeforeSendingKeepsOneLinePerArticleAndSendsOnce) {
     fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
     test::grabToPng(nav.get(), "compra_form");
 
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     service.on("POST", "/compras", [&](const test::RecordedRequest &) {
         compuerta.esperar();
         return Answer::json(201, test::compraJson());

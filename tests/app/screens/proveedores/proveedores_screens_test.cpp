@@ -133,7 +133,7 @@ TEST_F(ProveedoresScreensTest, TheDetailShowsAccountAndPurchasesAndAPaymentIsSen
                                                                     movimientoDeProveedorJson("m1", "compra", 150000)})),
                                    Answer::json(cuentaDeProveedorJson(0, OJson::array()))});
     service.on("GET", "/proveedores/p1/compras", Answer::json(test::paginaConRegistros({test::compraJson()})));
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     service.on("POST", "/proveedores/p1/pagos", [&](const test::RecordedRequest &) {
         compuerta.esperar();
         return Answer::json(201, {{"saldo", 0}});

@@ -5,7 +5,7 @@
 #include "app/screens/ventas/ventas_pages_fixture.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/refresh_action.h"
-#include "compuerta.h"
+#include "compuerta_por_turnos.h"
 #include "plain_text_check.h"
 
 #include <QLabel>
@@ -73,7 +73,7 @@ TEST_F(NotaCreditoScreensTest, TheFormOffersWhatIsLeftChecksBeforeSendingAndSend
 }
 
 TEST_F(NotaCreditoScreensTest, ARefusalKeepsTheFormAndTheButtonIsOffWhileTheRequestRuns) {
-    test::Compuerta compuerta;
+    test::CompuertaPorTurnos compuerta;
     service.on("POST", "/ventas/v1/notas-credito", [&](const test::RecordedRequest &) {
         compuerta.esperar();
         return Answer::json(422, {{"message", "La venta ya fue devuelta."}, {"errors", OJson::object()}});

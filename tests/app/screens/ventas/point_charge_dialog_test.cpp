@@ -1,6 +1,7 @@
 // The Point charge dialog against the scripted service, with the clock in the test's hands:
 // terminals, the charge, the two-second reads and the cancellation that reads once more.
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 
 #include "core/theme/app_theme.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <future>
 
 using test::Answer;
 using namespace std::chrono_literals;
@@ -24,22 +24,6 @@ using OJson = nlohmann::ordered_json;
 constexpr const char *kIntent = "/tenant/mercadopago/payment-intent/ord-1";
 
 OJson terminal(const char *id) { return {{"id", id}, {"operating_mode", "PDV"}}; }
-
-// An answer held back until the test lets it go (a read still running on the service).
-class Compuerta {
-public:
-    test::FakeService::Handler retener(Answer answer) {
-        return [this, answer](const test::RecordedRequest &) {
-            abierta_.wait_for(10s);
-            return answer;
-        };
-    }
-    void abrir() { promesa_.set_value(); }
-
-private:
-    std::promise<void> promesa_;
-    std::shared_future<void> abierta_ = promesa_.get_future().share();
-};
 
 class PointChargeDialogTest : public test::AppFixture {
 protected:
@@ -110,7 +94,7 @@ protected:
 };
 
 TEST_F(PointChargeDialogTest, OneIntegratedTerminalIsChargedAtOnceForTheFullAmount) {
-    Compuerta creacion;
+    test::CompuertaPorTurnos creacion;
     service.on("GET", "/tenant/mercadopago/devices",
                Answer::json({{"devices", {terminal("T 1/a")}}}));
     service.on("POST", "/tenant/mercadopago/payment-intent",
@@ -188,7 +172,7 @@ TEST_F(PointChargeDialogTest, AnApprovedReadShowsTheApprovalAndAnswersTheIntent6
 
 TEST_F(PointChargeDialogTest, ASlowReadMakesTheNextTickSkipAndStillCounts) {
     unaTerminal();
-    Compuerta lenta;
+    test::CompuertaPorTurnos lenta;
     service.on("GET", kIntent, lenta.retener(Answer::json({{"status", "OPEN"}})));
     service.on("DELETE", kIntent, Answer::empty());
     abrir();
@@ -255,7 +239,7 @@ TEST_F(PointChargeDialogTest, CancellingReadsTheStateOnceMoreAndThatStateDecides
 
 TEST_F(PointChargeDialogTest, AReadAnsweredAfterCancelIsPressedIsIgnored) {
     unaTerminal();
-    Compuerta poll;
+    test::CompuertaPorTurnos poll;
     std::atomic<int> lectura = 0;
     service.on("GET", kIntent, [&](const test::RecordedRequest &r) {
         if (++lectura == 1) return poll.retener(Answer::json({{"status", "FINISHED"}}))(r);
@@ -336,7 +320,7 @@ TEST_F(PointChargeDialogTest, WithSeveralTerminalsTheChosenOneIsCharged) {
 
 TEST_F(PointChargeDialogTest, OnlyItsOwnButtonsCloseItAndClosingLeavesNothingRunning) {
     unaTerminal();
-    Compuerta lenta;
+    test::CompuertaPorTurnos lenta;
     service.on("GET", kIntent, lenta.retener(Answer::json({{"status", "FINISHED"}})));
     abrir();
     ASSERT_TRUE(esperarCobro());
