@@ -3,36 +3,18 @@
 #include "core/formato/dinero.h"
 #include "core/theme/palette.h"
 #include "core/widgets/detalle_de_documento.h"
-#include "core/widgets/filas_por_clave.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/list_tile.h"
-#include "core/widgets/plain_label.h"
+#include "core/widgets/lista_con_vacio.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 LineasDeArticulos::LineasDeArticulos(PorArticulo editar, PorArticulo quitar, QWidget *parent)
     : QWidget(parent), editar_(std::move(editar)), quitar_(std::move(quitar)) {
-    auto *vacio = new PlainLabel(QStringLiteral("Todavía no agregaste artículos"));
-    vacio->setObjectName(QStringLiteral("sinLineas"));
-    vacio->setAlignment(Qt::AlignCenter);
-    vacio->setProperty("role", QStringLiteral("muted"));
-    filas_ = new FilasPorClave;
-    auto *lista = new QWidget;
-    auto *listaLayout = new QVBoxLayout(lista);
-    listaLayout->setContentsMargins(0, 0, 0, 0);
-    listaLayout->addWidget(filas_);
-    listaLayout->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(lista);
-    area_ = new QStackedWidget;
-    area_->addWidget(vacio);
-    area_->addWidget(scroll);
+    area_ = new ListaConVacio(QStringLiteral("Todavía no agregaste artículos"), QStringLiteral("sinLineas"));
+    area_->desplazable()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area_->setMinimumHeight(120);
 
     auto *fila = new QHBoxLayout;
@@ -50,7 +32,7 @@ LineasDeArticulos::LineasDeArticulos(PorArticulo editar, PorArticulo quitar, QWi
 }
 
 void LineasDeArticulos::mostrar(const std::vector<Linea> &lineas, qint64 total) {
-    filas_->mostrar(lineas, [](const Linea &l) { return l.articuloId; }, [this](const Linea &l) {
+    area_->mostrar(lineas, [](const Linea &l) { return l.articuloId; }, [this](const Linea &l) {
         auto *derecha = new QWidget;
         auto *h = new QHBoxLayout(derecha);
         h->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +51,6 @@ void LineasDeArticulos::mostrar(const std::vector<Linea> &lineas, qint64 total) 
         fila->setOnTap([this, id = l.articuloId] { editar_(id); });
         return fila;
     });
-    area_->setCurrentIndex(lineas.empty() ? 0 : 1);
     total_->setText(dinero::texto(total));
 }
 

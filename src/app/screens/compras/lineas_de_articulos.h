@@ -15,9 +15,8 @@
 #include <functional>
 #include <vector>
 
-class FilasPorClave;
+class ListaConVacio;
 class QLabel;
-class QStackedWidget;
 
 class LineasDeArticulos : public QWidget {
     Q_OBJECT
@@ -39,7 +38,6 @@ public:
 private:
     PorArticulo editar_;
     PorArticulo quitar_;
-    QStackedWidget *area_;
-    FilasPorClave *filas_;
+    ListaConVacio *area_;
     QLabel *total_;
 };
