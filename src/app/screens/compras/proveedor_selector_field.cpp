@@ -1,11 +1,7 @@
 #include "screens/compras/proveedor_selector_field.h"
 
-#include "core/async/timers.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_spinner.h"
-#include "core/widgets/filas_por_clave.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
@@ -13,13 +9,9 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QStackedWidget>
+#include <QPointer>
 #include <QVBoxLayout>
-
-using namespace std::chrono_literals;
 
 ProveedorSelectorField::ProveedorSelectorField(std::optional<ProveedorModel> proveedor, OnChanged onChanged,
                                                QWidget *parent)
@@ -81,94 +73,34 @@ void ProveedorSelectorField::keyPressEvent(QKeyEvent *event) {
     QFrame::keyPressEvent(event);
 }
 
-ProveedorBuscadorDialog::ProveedorBuscadorDialog(ProveedorSelectorField::OnChanged onElegido, QWidget *parent)
-    : FormDialog({.titulo = QStringLiteral("Elegir proveedor"), .confirmar = QString(), .anchoMinimo = 0}, parent),
-      onElegido_(std::move(onElegido)) {
-    setFixedWidth(400 + 48);
-    spinner_ = new BusySpinner(palette::primary, 18, 2);
-    campo_ = new AppTextField({.label = QStringLiteral("Buscar por nombre..."),
-                               .suffix = spinner_,
-                               .leadingIcon = QStringLiteral("search")});
-    campo_->setObjectName(QStringLiteral("buscarProveedor"));
-    spinner_->hide();
-    connect(campo_->lineEdit(), &QLineEdit::textChanged, this, &ProveedorBuscadorDialog::alCambiar);
+namespace {
 
-    auto *vacio = new PlainLabel(QStringLiteral("Buscá para ver resultados"));
-    vacio->setObjectName(QStringLiteral("sinResultados"));
-    vacio->setAlignment(Qt::AlignCenter);
-    vacio->setProperty("role", QStringLiteral("muted"));
-    filas_ = new FilasPorClave;
-    auto *lista = new QWidget;
-    auto *listaLayout = new QVBoxLayout(lista);
-    listaLayout->setContentsMargins(0, 0, 0, 0);
-    listaLayout->addWidget(filas_);
-    listaLayout->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("resultados"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(lista);
-    area_ = new QStackedWidget;
-    area_->addWidget(vacio);
-    area_->addWidget(scroll);
-    area_->setFixedHeight(280);
-    agregar(campo_);
-    agregar(area_);
-    enfocarAlAbrir(campo_->lineEdit());
+async::Task<std::vector<ProveedorModel>> proveedoresBuscados(QString texto) {
+    auto repository = state::container().read(proveedores_providers::proveedoresRepositoryProvider);
+    auto pedido = repository->listar(texto);
+    PaginatedResponse<ProveedorModel> pagina = co_await std::move(pedido);
+    co_return std::move(pagina.data);
 }
 
-ProveedorBuscadorDialog::~ProveedorBuscadorDialog() { pendiente_.reset(); }
+} // namespace
+
+ProveedorBuscadorDialog::ProveedorBuscadorDialog(ProveedorSelectorField::OnChanged onElegido, QWidget *parent)
+    : BuscadorDe({.titulo = QStringLiteral("Elegir proveedor"),
+                  .etiqueta = QStringLiteral("Buscar por nombre..."),
+                  .nombreCampo = QStringLiteral("buscarProveedor")},
+                 proveedoresBuscados, parent),
+      onElegido_(std::move(onElegido)) {}
 
 void ProveedorBuscadorDialog::abrir(QWidget *parent, ProveedorSelectorField::OnChanged onElegido) {
     FormDialog::abrir(new ProveedorBuscadorDialog(std::move(onElegido), parent), {});
 }
 
-void ProveedorBuscadorDialog::alCambiar(const QString &texto) {
-    pendiente_.reset();
-    if (texto.trimmed().isEmpty()) {
-        ++busquedaActual_; // an answer still on its way no longer fits the text
-        buscando_ = false;
-        spinner_->hide();
-        resultados_.clear();
-        mostrarResultados();
-        return;
-    }
-    pendiente_ = async::singleShot(350ms, [this, texto] {
-        pendiente_.reset();
-        async::detach(buscar(this, texto));
+QWidget *ProveedorBuscadorDialog::fila(const ProveedorModel &proveedor) {
+    auto *fila = new ListTile(nullptr, proveedor.nombre, proveedor.cuit.value_or(QString()), nullptr);
+    fila->setObjectName(QStringLiteral("proveedor"));
+    fila->setOnTap([this, proveedor] {
+        if (onElegido_) onElegido_(proveedor);
+        accept();
     });
-}
-
-async::Task<void> ProveedorBuscadorDialog::buscar(QPointer<ProveedorBuscadorDialog> self, QString texto) {
-    const int numero = ++self->busquedaActual_;
-    self->buscando_ = true;
-    self->spinner_->show();
-    std::optional<PaginatedResponse<ProveedorModel>> pagina;
-    try {
-        auto repository = state::container().read(proveedores_providers::proveedoresRepositoryProvider);
-        pagina = co_await repository->listar(texto);
-    } catch (...) {
-        // A failed search leaves the results as they were.
-    }
-    if (!self || numero != self->busquedaActual_) co_return;
-    self->buscando_ = false;
-    self->spinner_->hide();
-    if (!pagina) co_return;
-    self->resultados_ = std::move(pagina->data);
-    self->mostrarResultados();
-}
-
-void ProveedorBuscadorDialog::mostrarResultados() {
-    filas_->mostrar(
-        resultados_, [](const ProveedorModel &p) { return p.id; },
-        [this](const ProveedorModel &p) {
-            auto *fila = new ListTile(nullptr, p.nombre, p.cuit.value_or(QString()), nullptr);
-            fila->setObjectName(QStringLiteral("proveedor"));
-            fila->setOnTap([this, p] {
-                if (onElegido_) onElegido_(p);
-                accept();
-            });
-            return fila;
-        });
-    area_->setCurrentIndex(resultados_.empty() ? 0 : 1);
+    return fila;
 }

@@ -10,26 +10,15 @@
 // Children by object name: "proveedorNombre"; of the dialog: "buscarProveedor",
 // "sinResultados", "resultados", "proveedor" (rows), "cancelar".
 
-#include "core/async/tasks.h"
-#include "core/widgets/form_dialog.h"
+#include "core/widgets/buscador_dialog.h"
 #include "models/proveedor_model.h"
 
 #include <QFrame>
-#include <QPointer>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
-class AppTextField;
-class BusySpinner;
-class FilasPorClave;
 class QLabel;
-class QStackedWidget;
-namespace async {
-class TimerHandle;
-}
 
 class ProveedorSelectorField : public QFrame {
     Q_OBJECT
@@ -53,29 +42,15 @@ private:
     QLabel *nombre_;
 };
 
-class ProveedorBuscadorDialog : public FormDialog {
+class ProveedorBuscadorDialog : public BuscadorDe<ProveedorModel> {
     Q_OBJECT
 public:
     ProveedorBuscadorDialog(ProveedorSelectorField::OnChanged onElegido, QWidget *parent = nullptr);
-    ~ProveedorBuscadorDialog() override;
 
     static void abrir(QWidget *parent, ProveedorSelectorField::OnChanged onElegido);
 
-    const std::vector<ProveedorModel> &resultados() const { return resultados_; }
-    bool buscando() const { return buscando_; }
-
 private:
-    void alCambiar(const QString &texto);
-    void mostrarResultados();
-    static async::Task<void> buscar(QPointer<ProveedorBuscadorDialog> self, QString texto);
+    QWidget *fila(const ProveedorModel &proveedor) override;
 
     ProveedorSelectorField::OnChanged onElegido_;
-    AppTextField *campo_;
-    BusySpinner *spinner_;
-    QStackedWidget *area_;
-    FilasPorClave *filas_;
-    std::unique_ptr<async::TimerHandle> pendiente_;
-    std::vector<ProveedorModel> resultados_;
-    bool buscando_ = false;
-    int busquedaActual_ = 0;
 };
