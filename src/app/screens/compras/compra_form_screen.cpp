@@ -1,35 +1,35 @@
 #include "screens/compras/compra_form_screen.h"
 
 #include "controllers/compras_controller.h"
-#include "core/navigation/app_scaffold.h"
-#include "core/navigation/navigator.h"
-#include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/interruptor.h"
-#include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/compras_providers.h"
 #include "screens/compras/compra_item_dialog.h"
 #include "screens/compras/lineas_de_articulos.h"
 #include "screens/compras/proveedor_selector_field.h"
-#include "screens/login/session_guard.h"
 #include "screens/ventas/articulo_search_field.h"
 #include "screens/ventas/forma_pago_selector.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include <limits>
 
-CompraFormScreen::CompraFormScreen(QWidget *parent) : QWidget(parent), formaPago_(forma_pago_selector::efectivo) {
-    auto *cuerpo = new QWidget;
-    cuerpo->setMaximumWidth(820);
-    auto *columna = new QVBoxLayout(cuerpo);
-    columna->setContentsMargins(24, 16, 24, 16);
-    columna->setSpacing(12);
+namespace {
 
+async::Task<void> registrarCompraNueva(NuevaCompra compra) {
+    auto repositorio = state::container().read(compras_providers::comprasRepositoryProvider);
+    auto creada = repositorio->crear(std::move(compra));
+    co_await std::move(creada);
+}
+
+} // namespace
+
+CompraFormScreen::CompraFormScreen(QWidget *parent)
+    : FormularioDeLineas(parent), formaPago_(forma_pago_selector::efectivo) {
+    QVBoxLayout *columna = this->columna();
     campoProveedor_ = new ProveedorSelectorField(std::nullopt, [this](const ProveedorModel &p) {
         proveedor_ = p;
         campoProveedor_->setProveedor(p);
@@ -47,7 +47,7 @@ CompraFormScreen::CompraFormScreen(QWidget *parent) : QWidget(parent), formaPago
                 if (lineas_[i].articulo.id == id) editarItem(int(i));
         },
         [this](const QString &id) {
-            std::erase_if(lineas_, [&](const CompraItemDraft &l) { return l.articulo.id == id; });
+            lineas_por_articulo::quitar(lineas_, id);
             mostrarLineas();
         });
     vistaLineas_->setObjectName(QStringLiteral("lineas"));
@@ -67,19 +67,9 @@ CompraFormScreen::CompraFormScreen(QWidget *parent) : QWidget(parent), formaPago
     actualizaCosto_->setObjectName(QStringLiteral("actualizaCosto"));
     columna->addWidget(actualizaCosto_);
 
-    registrar_ = new PrimaryButton(QStringLiteral("Registrar compra"), [this] { guardar(); });
-    registrar_->setObjectName(QStringLiteral("registrar"));
-    columna->addWidget(registrar_);
-
-    auto *centrado = new QWidget;
-    auto *h = new QHBoxLayout(centrado);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(cuerpo);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(QStringLiteral("Nueva compra"), centrado));
+    agregarBotonGuardar(QStringLiteral("Registrar compra"), QStringLiteral("registrar"));
+    enmarcar(QStringLiteral("Nueva compra"));
     mostrarLineas();
-    session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
 }
 
 qint64 CompraFormScreen::total() const {
@@ -107,18 +97,11 @@ void CompraFormScreen::abrirDialogo(const ArticuloModel &articulo, std::optional
     auto *dialogo = new CompraItemDialog(
         articulo, posicion ? std::optional<CompraItemDraft>(lineas_[size_t(*posicion)]) : std::nullopt, margen, this);
     QPointer<CompraFormScreen> self(this);
-    const QString id = articulo.id;
-    FormDialog::abrir(dialogo, [self, dialogo, id](bool) {
+    FormDialog::abrir(dialogo, [self, dialogo](bool) {
         if (!self) return;
         const std::optional<CompraItemDraft> linea = dialogo->resultado();
         if (!linea) return;
-        // The line is found again by its article: the list may have changed meanwhile.
-        auto it = std::find_if(self->lineas_.begin(), self->lineas_.end(),
-                               [&](const CompraItemDraft &l) { return l.articulo.id == id; });
-        if (it != self->lineas_.end())
-            *it = *linea;
-        else
-            self->lineas_.push_back(*linea);
+        lineas_por_articulo::poner(self->lineas_, *linea);
         self->mostrarLineas();
     });
 }
@@ -132,7 +115,7 @@ void CompraFormScreen::mostrarLineas() {
 }
 
 void CompraFormScreen::guardar() {
-    if (guardando_) return;
+    if (guardando()) return;
     if (!proveedor_) {
         snack_bar::show(this, QStringLiteral("Elegí un proveedor"));
         return;
@@ -142,28 +125,6 @@ void CompraFormScreen::guardar() {
         return;
     }
     NuevaCompra compra{proveedor_->id, formaPago_, actualizaCosto_->isChecked(), numeroFactura_->text().trimmed(), lineas_};
-    async::detach(enviar(std::move(compra)));
-}
-
-async::Task<void> CompraFormScreen::enviar(NuevaCompra compra) {
-    auto alive = async::guard(this);
-    guardando_ = true;
-    registrar_->setBusy(true);
-    std::exception_ptr error;
-    try {
-        auto repositorio = state::container().read(compras_providers::comprasRepositoryProvider);
-        auto creada = repositorio->crear(std::move(compra));
-        co_await std::move(creada);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!error && state::hasContainer()) state::container().invalidate(compras_controller::comprasListProvider);
-    if (!alive) co_return;
-    guardando_ = false;
-    registrar_->setBusy(false);
-    if (error) {
-        snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error));
-        co_return;
-    }
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+    async::detach(enviar([compra] { return registrarCompraNueva(compra); },
+                         [] { state::container().invalidate(compras_controller::comprasListProvider); }));
 }

@@ -11,11 +11,9 @@
 // Children by object name: "proveedorSelector", "numeroFactura", "lineas" (LineasDeArticulos),
 // "formaPago", "actualizaCosto", "registrar".
 
-#include "core/async/tasks.h"
 #include "models/compra_model.h"
 #include "models/proveedor_model.h"
-
-#include <QWidget>
+#include "screens/compras/formulario_de_lineas.h"
 
 #include <optional>
 #include <vector>
@@ -25,11 +23,9 @@ class ArticuloSearchField;
 class FormaPagoSelector;
 class Interruptor;
 class LineasDeArticulos;
-class PrimaryButton;
 class ProveedorSelectorField;
-struct NuevaCompra;
 
-class CompraFormScreen : public QWidget {
+class CompraFormScreen : public FormularioDeLineas {
     Q_OBJECT
 public:
     explicit CompraFormScreen(QWidget *parent = nullptr);
@@ -39,7 +35,6 @@ public:
     qint64 total() const;
     const std::optional<ProveedorModel> &proveedor() const { return proveedor_; }
     QString formaPago() const { return formaPago_; }
-    bool guardando() const { return guardando_; }
     ArticuloSearchField *buscador() const { return buscador_; }
 
 private:
@@ -47,18 +42,15 @@ private:
     void editarItem(int posicion);
     void abrirDialogo(const ArticuloModel &articulo, std::optional<int> posicion);
     void mostrarLineas();
-    void guardar();
-    async::Task<void> enviar(NuevaCompra compra);
+    void guardar() override;
 
     std::optional<ProveedorModel> proveedor_;
     std::vector<CompraItemDraft> lineas_;
     QString formaPago_;
-    bool guardando_ = false;
     ProveedorSelectorField *campoProveedor_;
     AppTextField *numeroFactura_;
     ArticuloSearchField *buscador_;
     LineasDeArticulos *vistaLineas_;
     FormaPagoSelector *selectorPago_;
     Interruptor *actualizaCosto_;
-    PrimaryButton *registrar_;
 };

@@ -9,11 +9,9 @@
 //
 // Children by object name: "clienteSelector", "lineas" (LineasDeArticulos), "generar".
 
-#include "core/async/tasks.h"
 #include "models/cliente_model.h"
+#include "screens/compras/formulario_de_lineas.h"
 #include "screens/ventas/item_cantidad_dialog.h"
-
-#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -21,10 +19,8 @@
 class ArticuloSearchField;
 class ClienteSelectorField;
 class LineasDeArticulos;
-class PrimaryButton;
-struct RemitoLinea;
 
-class RemitoFormScreen : public QWidget {
+class RemitoFormScreen : public FormularioDeLineas {
     Q_OBJECT
 public:
     explicit RemitoFormScreen(QWidget *parent = nullptr);
@@ -32,21 +28,17 @@ public:
     const std::vector<ItemCantidadDraft> &lineas() const { return lineas_; }
     // The sum of the price in force times the quantity of the lines, in cents.
     qint64 total() const;
-    bool guardando() const { return guardando_; }
     ArticuloSearchField *buscador() const { return buscador_; }
 
 private:
     void agregarArticulo(const ArticuloModel &articulo);
     void abrirDialogo(const ArticuloModel &articulo, std::optional<ItemCantidadDraft> inicial);
     void mostrarLineas();
-    void guardar();
-    async::Task<void> enviar(std::optional<QString> clienteId, std::vector<RemitoLinea> lineas);
+    void guardar() override;
 
     std::optional<ClienteModel> cliente_;
     std::vector<ItemCantidadDraft> lineas_;
-    bool guardando_ = false;
     ClienteSelectorField *campoCliente_;
     ArticuloSearchField *buscador_;
     LineasDeArticulos *vistaLineas_;
-    PrimaryButton *generar_;
 };

@@ -1,0 +1,60 @@
+#include "screens/compras/formulario_de_lineas.h"
+
+#include "core/navigation/app_scaffold.h"
+#include "core/navigation/navigator.h"
+#include "core/network/validation_errors.h"
+#include "core/state/state.h"
+#include "core/widgets/primary_button.h"
+#include "core/widgets/snack_bar.h"
+#include "screens/login/session_guard.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+FormularioDeLineas::FormularioDeLineas(QWidget *parent) : QWidget(parent) {
+    cuerpo_ = new QWidget;
+    cuerpo_->setMaximumWidth(820);
+    columna_ = new QVBoxLayout(cuerpo_);
+    columna_->setContentsMargins(24, 16, 24, 16);
+    columna_->setSpacing(12);
+}
+
+void FormularioDeLineas::agregarBotonGuardar(const QString &texto, const QString &nombre) {
+    botonGuardar_ = new PrimaryButton(texto, [this] { guardar(); });
+    botonGuardar_->setObjectName(nombre);
+    columna_->addWidget(botonGuardar_);
+}
+
+void FormularioDeLineas::enmarcar(const QString &titulo) {
+    auto *centrado = new QWidget;
+    auto *h = new QHBoxLayout(centrado);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(cuerpo_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(titulo, centrado));
+    session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
+}
+
+async::Task<void> FormularioDeLineas::enviar(std::function<async::Task<void>()> crear,
+                                             std::function<void()> releerLista) {
+    auto alive = async::guard(this);
+    guardando_ = true;
+    botonGuardar_->setBusy(true);
+    std::exception_ptr error;
+    try {
+        auto creado = crear();
+        co_await std::move(creado);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error && state::hasContainer()) releerLista();
+    if (!alive) co_return;
+    guardando_ = false;
+    botonGuardar_->setBusy(false);
+    if (error) {
+        snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error));
+        co_return;
+    }
+    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+}
