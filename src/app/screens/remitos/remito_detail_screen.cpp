@@ -25,6 +25,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// After a change of the note `id`: its detail and the list are stale.
+void releerRemitoYLista(const QString &id) {
+    if (!state::hasContainer()) return;
+    state::container().invalidate(remitos_controller::remitoDetailProvider(id));
+    state::container().invalidate(remitos_controller::remitosListProvider);
+}
+
+} // namespace
+
 RemitoDetailScreen::RemitoDetailScreen(QString remitoId, QWidget *parent)
     : QWidget(parent), remitoId_(std::move(remitoId)) {
     pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(24, 20, 24, 24)});
@@ -157,10 +168,7 @@ async::Task<void> RemitoDetailScreen::convertir(QString formaPago) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && state::hasContainer()) {
-        state::container().invalidate(remitos_controller::remitoDetailProvider(id));
-        state::container().invalidate(remitos_controller::remitosListProvider);
-    }
+    if (!error) releerRemitoYLista(id);
     if (!alive) co_return;
     if (!error) {
         if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) {
@@ -184,10 +192,7 @@ async::Task<void> RemitoDetailScreen::anular(QString motivo) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && state::hasContainer()) {
-        state::container().invalidate(remitos_controller::remitoDetailProvider(id));
-        state::container().invalidate(remitos_controller::remitosListProvider);
-    }
+    if (!error) releerRemitoYLista(id);
     if (!alive) co_return;
     terminar(QStringLiteral("No se pudo anular: "), error);
 }
