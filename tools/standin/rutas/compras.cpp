@@ -4,6 +4,7 @@
 #include "core/secretos.h"
 #include "core/validacion.h"
 #include "negocio/articulos.h"
+#include "negocio/documentos.h"
 #include "negocio/caja.h"
 #include "negocio/listas.h"
 #include "negocio/usuarios.h"
@@ -63,11 +64,7 @@ Respuesta crear(const Peticion &p, Almacen &almacen) {
             articulo["precio_costo"] = precio;
             almacen.guardar(articulos::kTipo, articulo);
         }
-        items.push_back(Json{{"articulo_id", articuloId},
-                             {"articulo", {{"id", articuloId}, {"descripcion", articulo.at("descripcion")}}},
-                             {"cantidad", cantidad},
-                             {"precio_unitario", precio},
-                             {"subtotal", cantidad * precio}});
+        items.push_back(documentos::linea(articuloId, articulo, cantidad, precio));
         total += cantidad * precio;
     }
     const Json compra{{"id", secretos::uuid()},

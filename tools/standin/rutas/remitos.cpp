@@ -4,6 +4,7 @@
 #include "core/secretos.h"
 #include "core/validacion.h"
 #include "negocio/articulos.h"
+#include "negocio/documentos.h"
 #include "negocio/clientes.h"
 #include "negocio/listas.h"
 #include "negocio/usuarios.h"
@@ -53,11 +54,7 @@ Respuesta crear(const Peticion &p, Almacen &almacen) {
         const int64_t precio = articulos::precioVigente(articulo, ahora);
         articulos::moverStock(almacen, articuloId, -cantidad, "Remito", "Remito #" + std::to_string(numero), p.usuario,
                               ahora);
-        items.push_back(Json{{"articulo_id", articuloId},
-                             {"articulo", {{"id", articuloId}, {"descripcion", articulo.at("descripcion")}}},
-                             {"cantidad", cantidad},
-                             {"precio_unitario", precio},
-                             {"subtotal", cantidad * precio}});
+        items.push_back(documentos::linea(articuloId, articulo, cantidad, precio));
         total += cantidad * precio;
     }
     const Json remito{{"id", secretos::uuid()},
