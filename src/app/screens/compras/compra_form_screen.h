@@ -16,41 +16,30 @@
 #include "screens/compras/formulario_de_lineas.h"
 
 #include <optional>
-#include <vector>
 
 class AppTextField;
-class ArticuloSearchField;
 class FormaPagoSelector;
 class Interruptor;
-class LineasDeArticulos;
 class ProveedorSelectorField;
 
-class CompraFormScreen : public FormularioDeLineas {
+class CompraFormScreen : public FormularioDeLineasDe<CompraItemDraft> {
     Q_OBJECT
 public:
     explicit CompraFormScreen(QWidget *parent = nullptr);
 
-    const std::vector<CompraItemDraft> &lineas() const { return lineas_; }
-    // The sum of quantity times unit cost of the lines, in cents.
-    qint64 total() const;
     const std::optional<ProveedorModel> &proveedor() const { return proveedor_; }
     QString formaPago() const { return formaPago_; }
-    ArticuloSearchField *buscador() const { return buscador_; }
 
 private:
-    void agregarArticulo(const ArticuloModel &articulo);
-    void editarItem(int posicion);
-    void abrirDialogo(const ArticuloModel &articulo, std::optional<int> posicion);
-    void mostrarLineas();
+    // Its unit cost.
+    qint64 precioDe(const CompraItemDraft &linea) const override { return linea.precioUnitario; }
+    void abrirDialogo(const ArticuloModel &articulo, const CompraItemDraft *actual) override;
     void guardar() override;
 
     std::optional<ProveedorModel> proveedor_;
-    std::vector<CompraItemDraft> lineas_;
     QString formaPago_;
     ProveedorSelectorField *campoProveedor_;
     AppTextField *numeroFactura_;
-    ArticuloSearchField *buscador_;
-    LineasDeArticulos *vistaLineas_;
     FormaPagoSelector *selectorPago_;
     Interruptor *actualizaCosto_;
 };

@@ -7,6 +7,7 @@
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "screens/login/session_guard.h"
+#include "screens/ventas/articulo_search_field.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,6 +18,18 @@ FormularioDeLineas::FormularioDeLineas(QWidget *parent) : QWidget(parent) {
     columna_ = new QVBoxLayout(cuerpo_);
     columna_->setContentsMargins(24, 16, 24, 16);
     columna_->setSpacing(12);
+}
+
+void FormularioDeLineas::agregarBuscador() {
+    buscador_ = new ArticuloSearchField([this](const ArticuloModel &a) { agregarArticulo(a); });
+    columna_->addWidget(buscador_);
+}
+
+void FormularioDeLineas::agregarLineas() {
+    vistaLineas_ = new LineasDeArticulos([this](const QString &id) { editarLinea(id); },
+                                         [this](const QString &id) { quitarLinea(id); });
+    vistaLineas_->setObjectName(QStringLiteral("lineas"));
+    columna_->addWidget(vistaLineas_, 1);
 }
 
 void FormularioDeLineas::agregarBotonGuardar(const QString &texto, const QString &nombre) {

@@ -1,26 +1,39 @@
 #pragma once
 
 // What the forms that gather article lines into a document (a purchase, a delivery note) share:
-// a column at most 820 wide under the section frame, closed on sign-out, with the save button
-// in it, and the save itself: while it runs the button is busy; on success the document list is
-// read again and the form closes; a failure stays with its message.
+// a column at most 820 wide under the section frame, closed on sign-out; the article search,
+// the lines (LineasDeArticulos, one line per article) and the save button in it; and the save
+// itself: while it runs the button is busy; on success the document list is read again and the
+// form closes; a failure stays with its message.
 //
-//   RemitoFormScreen::RemitoFormScreen(QWidget *parent) : FormularioDeLineas(parent) {
-//       columna()->addWidget(...);                                   // the fields, in order
+// An article already on a line opens that line again instead of adding a second one; a tap on
+// a line opens it too; its close button removes it at once. The subclass opens the line's
+// dialog (abrirDialogo) and hands it to abrirDialogoDeLinea, which puts its answer in place.
+//
+//   RemitoFormScreen::RemitoFormScreen(QWidget *parent) : FormularioDeLineasDe(parent) {
+//       columna()->addWidget(...);                                   // other fields, in order
+//       agregarBuscador();
+//       agregarLineas();
 //       agregarBotonGuardar(QStringLiteral("Generar remito"), QStringLiteral("generar"));
 //       enmarcar(QStringLiteral("Nuevo remito"));
+//       mostrarLineas();
 //   }
-//   void RemitoFormScreen::guardar() { ... async::detach(enviar(crear, releerLista)); }
 
 #include "core/async/tasks.h"
+#include "core/widgets/form_dialog.h"
+#include "models/articulo_model.h"
+#include "screens/compras/lineas_de_articulos.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
+class ArticuloSearchField;
 class PrimaryButton;
 class QVBoxLayout;
 
@@ -28,16 +41,26 @@ class FormularioDeLineas : public QWidget {
     Q_OBJECT
 public:
     bool guardando() const { return guardando_; }
+    ArticuloSearchField *buscador() const { return buscador_; }
 
 protected:
     explicit FormularioDeLineas(QWidget *parent);
 
     // The column the subclass fills, top to bottom, in its constructor.
     QVBoxLayout *columna() const { return columna_; }
+    // Adds the article search to the column; a chosen article goes to agregarArticulo().
+    void agregarBuscador();
+    // Adds the lines ("lineas"), taking the free height.
+    void agregarLineas();
     // Adds the save button to the column; a click calls guardar().
     void agregarBotonGuardar(const QString &texto, const QString &nombre);
     // Ends the constructor: puts the column under the section frame titled `titulo`.
     void enmarcar(const QString &titulo);
+
+    LineasDeArticulos *vistaLineas() const { return vistaLineas_; }
+    virtual void agregarArticulo(const ArticuloModel &articulo) = 0;
+    virtual void editarLinea(const QString &articuloId) = 0;
+    virtual void quitarLinea(const QString &articuloId) = 0;
 
     // The save button's action: checks the form and, when it may, sends it with enviar().
     virtual void guardar() = 0;
@@ -48,26 +71,81 @@ protected:
 private:
     QWidget *cuerpo_;
     QVBoxLayout *columna_;
+    ArticuloSearchField *buscador_ = nullptr;
+    LineasDeArticulos *vistaLineas_ = nullptr;
     PrimaryButton *botonGuardar_ = nullptr;
     bool guardando_ = false;
 };
 
-// The lines of such a form, one per article (each line has `articulo.id`).
-namespace lineas_por_articulo {
+// The form's lines: `Borrador` has `articulo` and `cantidad`.
+template <typename Borrador> class FormularioDeLineasDe : public FormularioDeLineas {
+public:
+    const std::vector<Borrador> &lineas() const { return lineas_; }
+    // The sum of unit price times quantity of the lines, in cents.
+    qint64 total() const {
+        qint64 suma = 0;
+        for (const Borrador &l : lineas_) suma += precioDe(l) * l.cantidad;
+        return suma;
+    }
 
-// Puts `linea` in place of the line of its article (found again by the article: the list may
-// have changed while a dialog was open), or after the others when there is none.
-template <typename Linea> void poner(std::vector<Linea> &lineas, const Linea &linea) {
-    auto it = std::find_if(lineas.begin(), lineas.end(),
-                           [&](const Linea &l) { return l.articulo.id == linea.articulo.id; });
-    if (it != lineas.end())
-        *it = linea;
-    else
-        lineas.push_back(linea);
-}
+protected:
+    using FormularioDeLineas::FormularioDeLineas;
 
-template <typename Linea> void quitar(std::vector<Linea> &lineas, const QString &articuloId) {
-    std::erase_if(lineas, [&](const Linea &l) { return l.articulo.id == articuloId; });
-}
+    // The unit price a line counts at.
+    virtual qint64 precioDe(const Borrador &linea) const = 0;
+    // Opens the dialog of the line of `articulo`: `actual` is that line, or null for a new one.
+    virtual void abrirDialogo(const ArticuloModel &articulo, const Borrador *actual) = 0;
 
-} // namespace lineas_por_articulo
+    // Opens `dialogo` (with resultado(), the line or none) over the form; its line replaces
+    // the line of its article (found again: the list may have changed meanwhile) or is added.
+    template <typename Dialogo> void abrirDialogoDeLinea(Dialogo *dialogo) {
+        QPointer<FormularioDeLineasDe> self(this);
+        FormDialog::abrir(dialogo, [self, dialogo](bool) {
+            if (!self) return;
+            const std::optional<Borrador> linea = dialogo->resultado();
+            if (!linea) return;
+            self->poner(*linea);
+        });
+    }
+
+    void mostrarLineas() {
+        std::vector<LineasDeArticulos::Linea> vista;
+        vista.reserve(lineas_.size());
+        for (const Borrador &l : lineas_)
+            vista.push_back({l.articulo.id, l.articulo.descripcion, l.cantidad, precioDe(l)});
+        vistaLineas()->mostrar(vista, total());
+    }
+
+private:
+    const Borrador *lineaDe(const QString &articuloId) const {
+        for (const Borrador &l : lineas_)
+            if (l.articulo.id == articuloId) return &l;
+        return nullptr;
+    }
+
+    void agregarArticulo(const ArticuloModel &articulo) override {
+        if (const Borrador *actual = lineaDe(articulo.id)) return abrirDialogo(actual->articulo, actual);
+        abrirDialogo(articulo, nullptr);
+    }
+
+    void editarLinea(const QString &articuloId) override {
+        if (const Borrador *actual = lineaDe(articuloId)) abrirDialogo(actual->articulo, actual);
+    }
+
+    void quitarLinea(const QString &articuloId) override {
+        std::erase_if(lineas_, [&](const Borrador &l) { return l.articulo.id == articuloId; });
+        mostrarLineas();
+    }
+
+    void poner(const Borrador &linea) {
+        auto it = std::find_if(lineas_.begin(), lineas_.end(),
+                               [&](const Borrador &l) { return l.articulo.id == linea.articulo.id; });
+        if (it != lineas_.end())
+            *it = linea;
+        else
+            lineas_.push_back(linea);
+        mostrarLineas();
+    }
+
+    std::vector<Borrador> lineas_;
+};

@@ -14,31 +14,20 @@
 #include "screens/ventas/item_cantidad_dialog.h"
 
 #include <optional>
-#include <vector>
 
-class ArticuloSearchField;
 class ClienteSelectorField;
-class LineasDeArticulos;
 
-class RemitoFormScreen : public FormularioDeLineas {
+class RemitoFormScreen : public FormularioDeLineasDe<ItemCantidadDraft> {
     Q_OBJECT
 public:
     explicit RemitoFormScreen(QWidget *parent = nullptr);
 
-    const std::vector<ItemCantidadDraft> &lineas() const { return lineas_; }
-    // The sum of the price in force times the quantity of the lines, in cents.
-    qint64 total() const;
-    ArticuloSearchField *buscador() const { return buscador_; }
-
 private:
-    void agregarArticulo(const ArticuloModel &articulo);
-    void abrirDialogo(const ArticuloModel &articulo, std::optional<ItemCantidadDraft> inicial);
-    void mostrarLineas();
+    // The price in force when the article was chosen.
+    qint64 precioDe(const ItemCantidadDraft &linea) const override { return linea.articulo.precioVigente; }
+    void abrirDialogo(const ArticuloModel &articulo, const ItemCantidadDraft *actual) override;
     void guardar() override;
 
     std::optional<ClienteModel> cliente_;
-    std::vector<ItemCantidadDraft> lineas_;
     ClienteSelectorField *campoCliente_;
-    ArticuloSearchField *buscador_;
-    LineasDeArticulos *vistaLineas_;
 };
