@@ -5,6 +5,9 @@
 
 #include "app/screens/pages_fixture.h"
 
+#include "controllers/auth_controller.h"
+#include "core/navigation/app_section.h"
+#include "core/navigation/section_placeholder_page.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "screens/home/resumen_del_dia.h"
@@ -68,6 +71,23 @@ TEST_F(InicioEndToEnd, TheDemoBusinessFillsTheDashboardMembersSalesAndNotices) {
     EXPECT_TRUE(test::waitUntil([&] { return !pages()->top()->findChildren<AvisoNotificacion *>().empty(); }, 15s))
         << top<NotificacionesScreen>()->pagina()->mensaje().toStdString();
     test::grabToPng(app.get(), "e2e_tour_avisos");
+}
+
+// Every section the administrator may open, from the sidebar, is its own page.
+TEST_F(InicioEndToEnd, EverySectionOfTheSidebarOpensItsOwnPage) {
+    iniciarSesion();
+    const auto sesion = container().read(auth_controller::authControllerProvider);
+    ASSERT_NE(sesion.valueOrNull(), nullptr);
+    const auto secciones = app_section::buildAppSections(*sesion.valueOrNull());
+    for (const AppSectionRecord &seccion : secciones) {
+        if (!seccion.visible) continue;
+        SCOPED_TRACE(seccion.label.toStdString());
+        abrirSeccion(seccion.label);
+        test::processEvents();
+        QWidget *pagina = pages()->top();
+        EXPECT_EQ(pagina->findChild<SectionPlaceholderPage *>(), nullptr);
+        EXPECT_EQ(qobject_cast<SectionPlaceholderPage *>(pagina), nullptr);
+    }
 }
 
 } // namespace e2e
