@@ -5,6 +5,9 @@
 
 #include "app/screens/pages_fixture.h"
 
+#include "controllers/auth_controller.h"
+#include "core/navigation/app_scaffold.h"
+#include "core/navigation/app_section.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "screens/home/resumen_del_dia.h"
@@ -68,6 +71,27 @@ TEST_F(InicioEndToEnd, TheDemoBusinessFillsTheDashboardMembersSalesAndNotices) {
     EXPECT_TRUE(test::waitUntil([&] { return !pages()->top()->findChildren<AvisoNotificacion *>().empty(); }, 15s))
         << top<NotificacionesScreen>()->pagina()->mensaje().toStdString();
     test::grabToPng(app.get(), "e2e_tour_avisos");
+}
+
+// Every section the administrator may open from the sidebar opens its own page, framed and
+// marked as that section.
+TEST_F(InicioEndToEnd, EverySectionOfTheSidebarOpensItsOwnPage) {
+    iniciarSesion();
+    const auto sesion = container().read(auth_controller::authControllerProvider);
+    ASSERT_NE(sesion.valueOrNull(), nullptr);
+    QWidget *anterior = pages()->top();
+    for (const AppSectionRecord &seccion : app_section::buildAppSections(*sesion.valueOrNull())) {
+        if (!seccion.visible) continue;
+        SCOPED_TRACE(seccion.label.toStdString());
+        abrirSeccion(seccion.label);
+        test::processEvents();
+        QWidget *pagina = pages()->top();
+        EXPECT_NE(pagina, anterior);
+        auto *marco = pagina->findChild<AppScaffold *>();
+        ASSERT_NE(marco, nullptr);
+        EXPECT_EQ(marco->section(), seccion.section);
+        anterior = pagina;
+    }
 }
 
 } // namespace e2e

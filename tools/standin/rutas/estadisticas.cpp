@@ -75,8 +75,9 @@ Respuesta mensuales(const Peticion &, Almacen &almacen) {
         m.first += v.at("total").get<int64_t>();
         m.second += 1;
     }
+    // The last six months, this one last.
     Json meses = Json::array();
-    for (int i = 11; i >= 0; --i) {
+    for (int i = 5; i >= 0; --i) {
         const year_month ym = actual - months(i);
         const std::string clave = tiempo::fecha(sys_days(ym / 1)).substr(0, 7);
         const auto it = porMes.find(clave);

@@ -3,7 +3,7 @@
 
 #include "core/navigation/app_sidebar.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/section_placeholder_page.h"
+#include "section_test_page.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/elided_label.h"
 #include "screens/home/home_screen.h"
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(Frame, SidebarOnlyWhenTheWindowIsWiderThan900) {
     open(900);
-    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    navigator->push(new SectionTestPage(AppSection::caja));
     test::processEvents();
     AppScaffold *scaffold = topScaffold();
     ASSERT_NE(scaffold, nullptr);
@@ -96,7 +96,7 @@ TEST_F(Frame, SidebarOnlyWhenTheWindowIsWiderThan900) {
 TEST_F(Frame, SidebarListsVisibleSectionsAndReplacesThePage) {
     open(1280);
     navigator->push(new HomeScreen());
-    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    navigator->push(new SectionTestPage(AppSection::caja));
     test::processEvents();
     ASSERT_EQ(navigator->depth(), 2);
     AppScaffold *caja = topScaffold();
@@ -141,7 +141,7 @@ TEST_F(Frame, SidebarListsVisibleSectionsAndReplacesThePage) {
 
 TEST_F(Frame, TheSidebarKeepsItsPlaceAcrossPagesAndShowsTheMarkedEntry) {
     open(1280, 480); // too short for the twelve entries
-    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    navigator->push(new SectionTestPage(AppSection::caja));
     test::processEvents();
     const auto bar = [&] { return topScaffold()->sidebar()->scrollArea()->verticalScrollBar(); };
     const auto inView = [&](const QString &label) {
@@ -175,7 +175,7 @@ TEST_F(Frame, TheSidebarKeepsItsPlaceAcrossPagesAndShowsTheMarkedEntry) {
 
     // At the top, a page reached another way whose entry lies below the fold: moved just enough.
     bar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    navigator->replace(new SectionPlaceholderPage(AppSection::notasCredito));
+    navigator->replace(new SectionTestPage(AppSection::notasCredito));
     test::processEvents();
     EXPECT_TRUE(inView("Notas de crédito"));
     EXPECT_GT(bar()->value(), 0);
@@ -186,7 +186,7 @@ TEST_F(Frame, TheSidebarKeepsItsPlaceAcrossPagesAndShowsTheMarkedEntry) {
     std::unique_ptr<QWidget> keep = std::move(window);
     open(1280, 480);
     ASSERT_NE(navigator, first);
-    navigator->push(new SectionPlaceholderPage(AppSection::articulos));
+    navigator->push(new SectionTestPage(AppSection::articulos));
     test::processEvents();
     EXPECT_EQ(bar()->value(), 0);
     keep.reset();
@@ -194,7 +194,7 @@ TEST_F(Frame, TheSidebarKeepsItsPlaceAcrossPagesAndShowsTheMarkedEntry) {
 
 TEST_F(Frame, BackButtonOnlyWithAPageBelow) {
     open(800);
-    navigator->push(new SectionPlaceholderPage(AppSection::articulos));
+    navigator->push(new SectionTestPage(AppSection::articulos));
     test::processEvents();
     AppScaffold *first = topScaffold();
     EXPECT_FALSE(first->backButtonShown());
@@ -212,7 +212,7 @@ TEST_F(Frame, BackButtonOnlyWithAPageBelow) {
 
 TEST_F(Frame, FollowsTheSignInState) {
     open(1280);
-    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    navigator->push(new SectionTestPage(AppSection::caja));
     test::processEvents();
     AppScaffold *scaffold = topScaffold();
     auto *name = scaffold->topBar()->findChild<ElidedLabel *>("nombre");
@@ -233,7 +233,7 @@ TEST_F(Frame, FollowsTheSignInState) {
 TEST_F(Frame, SignOutFromTheTopBarEndsTheSession) {
     service.on("POST", "/logout", test::Answer::empty(204));
     open(1280);
-    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    navigator->push(new SectionTestPage(AppSection::caja));
     test::processEvents();
     QTest::mouseClick(topScaffold()->topBar()->findChild<QAbstractButton *>("cerrarSesion"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] {
@@ -295,7 +295,7 @@ TEST_F(Frame, OnScreenKeyboardHidesTheTopBarOnlyWhenAskedOnNarrowWindows) {
 
 TEST_F(Frame, Screenshots) {
     open(1280, 800);
-    navigator->push(new SectionPlaceholderPage(AppSection::caja));
+    navigator->push(new SectionTestPage(AppSection::caja));
     test::processEvents();
     EXPECT_FALSE(test::grabToPng(window.get(), "section_page_1280x800").isEmpty());
     // A soft shadow falls on the title row under the top bar.

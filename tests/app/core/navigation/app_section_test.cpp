@@ -1,8 +1,8 @@
 #include "core/navigation/app_section.h"
 
-#include "core/navigation/section_placeholder_page.h"
 #include "core/navigation/app_scaffold.h"
 #include "app_fixture.h"
+#include "section_test_page.h"
 #include "signed_in.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 // Pages of a signed-in user give way to the sign-in page once the user signs out.
-#include "core/navigation/section_placeholder_page.h"
+#include "section_test_page.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 
@@ -17,7 +17,7 @@ TEST_F(SessionGuard, SigningOutFromASectionPageLeavesOnlyTheSignInPage) {
     nav.resize(1280, 800);
     nav.show();
     nav.push(new HomeScreen);
-    nav.push(new SectionPlaceholderPage(AppSection::caja));
+    nav.push(new SectionTestPage(AppSection::caja));
     service.on("POST", "/logout", test::Answer::json({}));
     test::runSync(container().read(auth_controller::authControllerProvider.notifier())->logout());
     test::processEvents();

@@ -1,4 +1,4 @@
-#include "core/navigation/section_placeholder_page.h"
+#include "section_test_page.h"
 
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-SectionPlaceholderPage::SectionPlaceholderPage(AppSection section, QWidget *parent)
+SectionTestPage::SectionTestPage(AppSection section, QWidget *parent)
     : QWidget(parent), section_(section) {
-    auto *message = new PlainLabel(QStringLiteral("Esta sección todavía no está disponible."));
+    auto *message = new PlainLabel(QStringLiteral("Página de prueba."));
     message->setAlignment(Qt::AlignCenter);
     message->setProperty("role", QStringLiteral("muted"));
     auto *layout = new QVBoxLayout(this);
