@@ -4,7 +4,7 @@
 #include "controllers/clientes_controller.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/simple_page.h"
+#include "core/navigation/pantalla_simple.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
@@ -18,7 +18,6 @@
 #include "screens/clientes/cliente_form_screen.h"
 #include "screens/clientes/pago_cta_cte_dialog.h"
 #include "screens/clientes/venta_historial_item.h"
-#include "screens/login/session_guard.h"
 #include "screens/ventas/venta_detail_screen.h"
 
 #include <QHBoxLayout>
@@ -89,19 +88,12 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     columna->addWidget(ventas_);
     columna->addStretch(1);
 
-    auto *page = new SimplePage(QStringLiteral("Detalle del cliente"), pagina_);
     editar_ = new IconButton(QStringLiteral("edit"), palette::ink, QStringLiteral("Editar"));
     editar_->setObjectName(QStringLiteral("editar"));
     editar_->hide();
     connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
-    page->addAction(editar_);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-
-    consumer_ = new state::Consumer(this, [this] { render(); });
-    consumer_->renderNow();
-    session_guard::returnToLoginOnSignOut(this, consumer_);
+    pantalla_simple::montar(this, QStringLiteral("Detalle del cliente"), pagina_, SimplePage::Body::fixed, {editar_});
+    pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
 void ClienteDetailScreen::render() {

@@ -3,7 +3,7 @@
 #include "controllers/clientes_controller.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/simple_page.h"
+#include "core/navigation/pantalla_simple.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
@@ -125,9 +125,7 @@ ClienteFormScreen::ClienteFormScreen(ClienteModel cliente, QWidget *parent)
     columna->addWidget(guardar_);
     columna->addStretch(1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SimplePage(QStringLiteral("Editar cliente"), fondo, SimplePage::Body::scrolling));
+    pantalla_simple::montar(this, QStringLiteral("Editar cliente"), fondo, SimplePage::Body::scrolling);
     session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
 }
 

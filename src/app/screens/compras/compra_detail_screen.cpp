@@ -3,8 +3,7 @@
 #include "controllers/compras_controller.h"
 #include "controllers/permiso_actual.h"
 #include "core/formato/formato.h"
-#include "core/navigation/simple_page.h"
-#include "core/network/validation_errors.h"
+#include "core/navigation/pantalla_simple.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/detalle_de_documento.h"
@@ -12,14 +11,11 @@
 #include "core/widgets/list_tile.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
-#include "core/widgets/snack_bar.h"
 #include "models/permission_keys.h"
 #include "providers/compras_providers.h"
-#include "screens/login/session_guard.h"
-#include "screens/ventas/anular_venta_dialog.h"
+#include "screens/ventas/anulacion_con_motivo.h"
 #include "screens/ventas/forma_pago_selector.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget *parent)
@@ -30,15 +26,8 @@ CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget *parent)
     anular_->hide();
     connect(anular_, &QAbstractButton::clicked, this, [this] { pedirMotivo(); });
 
-    auto *page = new SimplePage(QStringLiteral("Detalle de compra"), pagina_);
-    page->addAction(anular_);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-
-    consumer_ = new state::Consumer(this, [this] { render(); });
-    consumer_->renderNow();
-    session_guard::returnToLoginOnSignOut(this, consumer_);
+    pantalla_simple::montar(this, QStringLiteral("Detalle de compra"), pagina_, SimplePage::Body::fixed, {anular_});
+    pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
 CompraDetailScreen::~CompraDetailScreen() = default;
@@ -86,37 +75,25 @@ void CompraDetailScreen::render() {
 }
 
 void CompraDetailScreen::pedirMotivo() {
-    if (anulando_) return;
-    QPointer<CompraDetailScreen> alive(this);
-    AnularVentaDialog::abrir(
-        this,
-        [alive](std::optional<QString> motivo) {
-            if (!alive || alive->anulando_ || !motivo || motivo->isEmpty()) return;
-            async::detach(alive->anular(*motivo));
-        },
-        QStringLiteral("Anular compra"));
-}
-
-async::Task<void> CompraDetailScreen::anular(QString motivo) {
-    auto alive = async::guard(this);
     const QString id = compraId_;
-    anulando_ = true;
-    consumer_->renderNow();
-    std::exception_ptr error;
-    try {
-        auto repositorio = consumer_->read(compras_providers::comprasRepositoryProvider);
-        auto anulada = repositorio->anular(id, motivo);
-        co_await std::move(anulada);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!error && state::hasContainer()) {
-        state::container().invalidate(compras_controller::compraDetailProvider(id));
-        state::container().invalidate(compras_controller::comprasListProvider);
-    }
-    if (!alive) co_return;
-    snack_bar::show(this, error ? QStringLiteral("No se pudo anular: ") + ValidationErrors::messageOf(error)
-                                : QStringLiteral("Compra anulada"));
-    anulando_ = false;
-    consumer_->renderNow();
+    anulacion_con_motivo::pedir(
+        this, {.titulo = QStringLiteral("Anular compra"),
+               .ocupada = [this] { return anulando_; },
+               .marcarOcupada =
+                   [this](bool ocupada) {
+                       anulando_ = ocupada;
+                       consumer_->renderNow();
+                   },
+               .enviar =
+                   [this, id](QString motivo) {
+                       auto repositorio = consumer_->read(compras_providers::comprasRepositoryProvider);
+                       return anulacion_con_motivo::sinValor(repositorio->anular(id, motivo));
+                   },
+               .alAnular =
+                   [id] {
+                       if (!state::hasContainer()) return;
+                       state::container().invalidate(compras_controller::compraDetailProvider(id));
+                       state::container().invalidate(compras_controller::comprasListProvider);
+                   },
+               .hecho = QStringLiteral("Compra anulada")});
 }

@@ -41,7 +41,6 @@ public:
 private:
     void render();
     void pedirMotivo();
-    async::Task<void> anular(QString motivo);
 
     QString compraId_;
     state::Consumer *consumer_;

@@ -4,7 +4,7 @@
 #include "controllers/presupuestos_controller.h"
 #include "core/documentos/impresion.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/simple_page.h"
+#include "core/navigation/pantalla_simple.h"
 #include "core/network/validation_errors.h"
 #include "core/platform/enlace_externo.h"
 #include "core/platform/platform.h"
@@ -16,16 +16,14 @@
 #include "models/permission_keys.h"
 #include "providers/presupuestos_providers.h"
 #include "providers/ventas_providers.h"
-#include "screens/login/session_guard.h"
 #include "screens/presupuestos/convertir_venta_dialog.h"
 #include "screens/presupuestos/presupuesto_form_screen.h"
 #include "screens/presupuestos/presupuesto_pdf.h"
-#include "screens/ventas/anular_venta_dialog.h"
+#include "screens/ventas/anulacion_con_motivo.h"
 #include "screens/ventas/forma_pago_selector.h"
 #include "screens/ventas/venta_detail_screen.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -61,16 +59,9 @@ PresupuestoDetailScreen::PresupuestoDetailScreen(QString presupuestoId, QWidget 
     editar_->hide();
     duplicar_->hide();
 
-    auto *page = new SimplePage(QStringLiteral("Presupuesto"), pagina_);
-    page->addAction(editar_);
-    page->addAction(duplicar_);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-
-    consumer_ = new state::Consumer(this, [this] { render(); });
-    consumer_->renderNow();
-    session_guard::returnToLoginOnSignOut(this, consumer_);
+    pantalla_simple::montar(this, QStringLiteral("Presupuesto"), pagina_, SimplePage::Body::fixed,
+                            {editar_, duplicar_});
+    pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
 void PresupuestoDetailScreen::render() {
@@ -156,33 +147,17 @@ async::Task<void> PresupuestoDetailScreen::duplicar() {
 }
 
 void PresupuestoDetailScreen::pedirMotivo() {
-    if (ocupado_) return;
-    QPointer<PresupuestoDetailScreen> alive(this);
-    AnularVentaDialog::abrir(
-        this,
-        [alive](std::optional<QString> motivo) {
-            if (!alive || alive->ocupado_ || !motivo || motivo->isEmpty()) return;
-            async::detach(alive->anular(*motivo));
-        },
-        QStringLiteral("Anular presupuesto"));
-}
-
-async::Task<void> PresupuestoDetailScreen::anular(QString motivo) {
-    auto alive = async::guard(this);
     const QString id = id_;
-    setOcupado(true);
-    std::exception_ptr error;
-    try {
-        auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
-        auto pedido = repositorio->anular(id, motivo);
-        co_await std::move(pedido);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!error) invalidarPresupuesto(id);
-    if (!alive) co_return;
-    if (error) snack_bar::show(this, QStringLiteral("No se pudo anular: ") + ValidationErrors::messageOf(error));
-    setOcupado(false);
+    anulacion_con_motivo::pedir(
+        this, {.titulo = QStringLiteral("Anular presupuesto"),
+               .ocupada = [this] { return ocupado_; },
+               .marcarOcupada = [this](bool ocupado) { setOcupado(ocupado); },
+               .enviar =
+                   [this, id](QString motivo) {
+                       auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
+                       return anulacion_con_motivo::sinValor(repositorio->anular(id, motivo));
+                   },
+               .alAnular = [id] { invalidarPresupuesto(id); }});
 }
 
 void PresupuestoDetailScreen::elegirFormaPago() {

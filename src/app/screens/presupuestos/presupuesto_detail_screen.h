@@ -40,7 +40,6 @@ private:
     void editar();
     async::Task<void> duplicar();
     void pedirMotivo();
-    async::Task<void> anular(QString motivo);
     void elegirFormaPago();
     async::Task<void> convertirAVenta(QString formaPago);
     async::Task<std::optional<EnlacePresupuesto>> pedirEnlace();

@@ -4,7 +4,7 @@
 #include "controllers/proveedores_controller.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/simple_page.h"
+#include "core/navigation/pantalla_simple.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
@@ -21,7 +21,6 @@
 #include "screens/clientes/pago_cta_cte_dialog.h"
 #include "screens/compras/compra_detail_screen.h"
 #include "screens/compras/compra_list_item.h"
-#include "screens/login/session_guard.h"
 #include "screens/proveedores/proveedor_form_screen.h"
 
 #include <QHBoxLayout>
@@ -105,15 +104,8 @@ ProveedorDetailScreen::ProveedorDetailScreen(QString proveedorId, QWidget *paren
     editar_ = new IconButton(QStringLiteral("edit"), palette::ink, QStringLiteral("Editar"));
     editar_->setObjectName(QStringLiteral("editar"));
     connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
-    auto *page = new SimplePage(QStringLiteral("Detalle del proveedor"), pagina_);
-    page->addAction(editar_);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-
-    consumer_ = new state::Consumer(this, [this] { render(); });
-    consumer_->renderNow();
-    session_guard::returnToLoginOnSignOut(this, consumer_);
+    pantalla_simple::montar(this, QStringLiteral("Detalle del proveedor"), pagina_, SimplePage::Body::fixed, {editar_});
+    pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
 void ProveedorDetailScreen::render() {

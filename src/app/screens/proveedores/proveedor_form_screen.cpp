@@ -2,7 +2,7 @@
 
 #include "controllers/proveedores_controller.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/simple_page.h"
+#include "core/navigation/pantalla_simple.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/columna_centrada.h"
@@ -56,10 +56,8 @@ ProveedorFormScreen::ProveedorFormScreen(std::optional<ProveedorModel> proveedor
     guardar_->setObjectName(QStringLiteral("guardar"));
     columna->addWidget(guardar_);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SimplePage(proveedor_ ? QStringLiteral("Editar proveedor") : QStringLiteral("Nuevo proveedor"),
-                                     centrada, SimplePage::Body::scrolling));
+    pantalla_simple::montar(this, proveedor_ ? QStringLiteral("Editar proveedor") : QStringLiteral("Nuevo proveedor"),
+                            centrada, SimplePage::Body::scrolling);
     session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
 }
 

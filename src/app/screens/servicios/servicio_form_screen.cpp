@@ -1,23 +1,21 @@
 #include "screens/servicios/servicio_form_screen.h"
 
 #include "core/async/tasks.h"
-#include "core/navigation/navigator.h"
-#include "core/navigation/simple_page.h"
-#include "core/network/falla_de_guardado.h"
+#include "core/navigation/pantalla_simple.h"
+#include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_monto.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/guardado_de_formulario.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
-#include "core/widgets/snack_bar.h"
 #include "providers/servicios_providers.h"
 #include "screens/login/session_guard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace servicio_form_screen {
@@ -58,20 +56,13 @@ QComboBox *desplegable(const QString &nombre, const QList<std::pair<QString, QSt
     return c;
 }
 
-async::Task<void> enviarServicio(QPointer<QWidget> pagina, std::optional<QString> id, OrderedJson cuerpo,
-                                 std::function<void(std::exception_ptr)> fin) {
-    std::exception_ptr falla;
-    try {
-        auto repository = state::container().read(servicios_providers::serviciosRepositoryProvider);
-        co_await repository->guardar(id, std::move(cuerpo));
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!falla && state::hasContainer()) {
+async::Task<void> enviarServicio(std::optional<QString> id, OrderedJson cuerpo) {
+    auto repository = state::container().read(servicios_providers::serviciosRepositoryProvider);
+    co_await repository->guardar(id, std::move(cuerpo));
+    if (state::hasContainer()) {
         state::container().invalidate(servicios_providers::serviciosTodosProvider);
         state::container().invalidate(servicios_providers::serviciosActivosProvider);
     }
-    if (pagina) fin(falla);
 }
 
 } // namespace
@@ -124,6 +115,7 @@ ServicioFormScreen::ServicioFormScreen(std::optional<ServicioModel> servicio, QW
     guardar_ = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); });
     guardar_->setObjectName(QStringLiteral("guardar"));
     columna->addWidget(guardar_);
+    guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, [this] { mostrarErrores(); });
 
     if (servicio_) {
         nombre_->setText(servicio_->nombre);
@@ -135,19 +127,17 @@ ServicioFormScreen::ServicioFormScreen(std::optional<ServicioModel> servicio, QW
         duracion_->setText(QStringLiteral("1"));
     }
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SimplePage(servicio_ ? QStringLiteral("Editar servicio") : QStringLiteral("Nuevo servicio"),
-                                     centrada, SimplePage::Body::scrolling));
+    pantalla_simple::montar(this, servicio_ ? QStringLiteral("Editar servicio") : QStringLiteral("Nuevo servicio"),
+                            centrada, SimplePage::Body::scrolling);
     session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
 }
 
 ServicioFormScreen::~ServicioFormScreen() = default;
 
+bool ServicioFormScreen::guardando() const { return guardado_->guardando(); }
+
 void ServicioFormScreen::mostrarErrores() {
-    const auto error = [this](const char *clave) {
-        return errores_ ? errores_->forField(QString::fromLatin1(clave)).value_or(QString()) : QString();
-    };
+    const auto error = [this](const char *clave) { return guardado_->error(QString::fromLatin1(clave)); };
     nombre_->setErrorText(error("nombre"));
     precio_->setErrorText(error("precio"));
     duracion_->setErrorText(error("duracion_cantidad"));
@@ -155,20 +145,13 @@ void ServicioFormScreen::mostrarErrores() {
 }
 
 void ServicioFormScreen::guardar() {
-    if (guardando_) return;
+    if (guardado_->guardando()) return;
     const std::optional<qint64> precio = CampoMonto::leer(precio_->text());
     if (!precio) {
-        errores_ = std::make_unique<ValidationErrors>(
-            QString(), std::map<QString, QString>{{QStringLiteral("precio"), QStringLiteral("Escribí un precio válido.")}});
-        mostrarErrores();
+        guardado_->rechazar(ValidationErrors(
+            QString(), std::map<QString, QString>{{QStringLiteral("precio"), QStringLiteral("Escribí un precio válido.")}}));
         return;
     }
-    guardando_ = true;
-    guardar_->setLabel(QStringLiteral("Guardando..."));
-    guardar_->setEnabled(false);
-    errores_.reset();
-    mostrarErrores();
-
     ServicioCuerpo cuerpo;
     cuerpo.nombre = nombre_->text();
     cuerpo.precio = *precio;
@@ -179,24 +162,6 @@ void ServicioFormScreen::guardar() {
         cuerpo.limitePeriodo = periodo_->currentData().toString();
     }
     cuerpo.activo = activo_->isChecked();
-
-    const QPointer<ServicioFormScreen> self(this);
-    async::detach(enviarServicio(QPointer<QWidget>(self.data()), servicio_ ? std::optional<QString>(servicio_->id) : std::nullopt, cuerpo.toJson(),
-                                 [self](std::exception_ptr falla) {
-                                     if (self) self->terminar(falla);
-                                 }));
-}
-
-void ServicioFormScreen::terminar(std::exception_ptr error) {
-    guardando_ = false;
-    guardar_->setLabel(QStringLiteral("Guardar"));
-    guardar_->setEnabled(true);
-    if (!error) {
-        if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
-        return;
-    }
-    FallaDeGuardado falla = FallaDeGuardado::de(error);
-    if (falla.errores) errores_ = std::make_unique<ValidationErrors>(std::move(*falla.errores));
-    mostrarErrores();
-    snack_bar::show(this, falla.mensaje);
+    const std::optional<QString> id = servicio_ ? std::optional<QString>(servicio_->id) : std::nullopt;
+    guardado_->enviar([id, json = cuerpo.toJson()] { return enviarServicio(id, json); });
 }

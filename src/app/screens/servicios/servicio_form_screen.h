@@ -10,10 +10,10 @@
 
 class AppTextField;
 class CampoMonto;
+class GuardadoDeFormulario;
 class PrimaryButton;
 class QCheckBox;
 class QComboBox;
-class ValidationErrors;
 
 // "Nuevo servicio" / "Editar servicio": name, price, duration, an optional check-in limit and
 // whether it is offered. Children by object name: "nombre", "precio", "duracion", "unidad",
@@ -24,11 +24,10 @@ public:
     explicit ServicioFormScreen(std::optional<ServicioModel> servicio, QWidget *parent = nullptr);
     ~ServicioFormScreen() override;
 
-    bool guardando() const { return guardando_; }
+    bool guardando() const;
 
 private:
     void guardar();
-    void terminar(std::exception_ptr error);
     void mostrarErrores();
 
     std::optional<ServicioModel> servicio_;
@@ -42,8 +41,7 @@ private:
     QComboBox *periodo_;
     QCheckBox *activo_;
     PrimaryButton *guardar_;
-    bool guardando_ = false;
-    std::unique_ptr<ValidationErrors> errores_;
+    std::unique_ptr<GuardadoDeFormulario> guardado_;
 };
 
 namespace servicio_form_screen {

@@ -3,15 +3,13 @@
 #include "controllers/auth_controller.h"
 #include "core/async/tasks.h"
 #include "core/async/timers.h"
-#include "core/navigation/navigator.h"
-#include "core/navigation/simple_page.h"
-#include "core/network/falla_de_guardado.h"
+#include "core/navigation/pantalla_simple.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/guardado_de_formulario.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
-#include "core/widgets/snack_bar.h"
 #include "models/permission_keys.h"
 #include "models/socio_cuerpo.h"
 #include "providers/socios_providers.h"
@@ -20,7 +18,6 @@
 #include "screens/socios/campo_fecha.h"
 
 #include <QCheckBox>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,26 +39,19 @@ PlainLabel *notaDeCampo(const QString &texto) {
     return nota;
 }
 
-async::Task<void> enviarSocio(QPointer<QWidget> pagina, std::optional<QString> id, OrderedJson cuerpo,
-                              std::function<void(std::exception_ptr)> fin) {
-    std::exception_ptr falla;
-    try {
-        auto repository = state::container().read(socios_providers::sociosRepositoryProvider);
-        if (id)
-            co_await repository->actualizar(*id, std::move(cuerpo));
-        else
-            co_await repository->crear(std::move(cuerpo));
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!falla && state::hasContainer()) {
+async::Task<void> enviarSocio(std::optional<QString> id, OrderedJson cuerpo) {
+    auto repository = state::container().read(socios_providers::sociosRepositoryProvider);
+    if (id)
+        co_await repository->actualizar(*id, std::move(cuerpo));
+    else
+        co_await repository->crear(std::move(cuerpo));
+    if (state::hasContainer()) {
         if (id) {
             state::container().invalidate(socios_providers::socioDetailProvider(*id));
             state::container().invalidate(socios_providers::socioHistorialProvider(*id));
         }
         state::container().invalidate(socios_providers::sociosListProvider);
     }
-    if (pagina) fin(falla);
 }
 
 } // namespace
@@ -133,15 +123,16 @@ SocioFormScreen::SocioFormScreen(std::optional<SocioModel> socio, QWidget *paren
     guardar_ = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); });
     guardar_->setObjectName(QStringLiteral("guardar"));
     columna->addWidget(guardar_);
+    guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, [this] { mostrarErrores(); });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SimplePage(socio_ ? QStringLiteral("Editar socio") : QStringLiteral("Nuevo socio"),
-                                     columnaCentrada, SimplePage::Body::scrolling));
+    pantalla_simple::montar(this, socio_ ? QStringLiteral("Editar socio") : QStringLiteral("Nuevo socio"),
+                            columnaCentrada, SimplePage::Body::scrolling);
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }
 
 SocioFormScreen::~SocioFormScreen() = default;
+
+bool SocioFormScreen::guardando() const { return guardado_->guardando(); }
 
 void SocioFormScreen::titulo(QVBoxLayout *columna, const QString &texto, const QString &subtitulo) {
     columna->addSpacing(8);
@@ -172,9 +163,7 @@ CampoDeTexto *SocioFormScreen::campo(QVBoxLayout *columna, const QString &clave,
 }
 
 void SocioFormScreen::mostrarErrores() {
-    const auto error = [this](const QString &clave) {
-        return errores_ ? errores_->forField(clave).value_or(QString()) : QString();
-    };
+    const auto error = [this](const QString &clave) { return guardado_->error(clave); };
     for (auto it = campos_.cbegin(); it != campos_.cend(); ++it) it.value()->setError(error(it.key()));
     descuento_->setError(error(QStringLiteral("porcentaje_descuento")));
     if (consentimientoNota_) {
@@ -186,13 +175,7 @@ void SocioFormScreen::mostrarErrores() {
 }
 
 void SocioFormScreen::guardar() {
-    if (guardando_) return;
-    guardando_ = true;
-    guardar_->setLabel(QStringLiteral("Guardando..."));
-    guardar_->setEnabled(false);
-    errores_.reset();
-    mostrarErrores();
-
+    if (guardado_->guardando()) return;
     SocioCuerpo cuerpo;
     for (auto it = campos_.cbegin(); it != campos_.cend(); ++it) cuerpo.textos.insert(it.key(), it.value()->text());
     cuerpo.fechaNacimiento = nacimiento_->valor();
@@ -200,24 +183,6 @@ void SocioFormScreen::guardar() {
     cuerpo.activo = activo_->isChecked();
     cuerpo.descuento = descuento_->text();
     cuerpo.consentimientoSalud = consentimiento_ && consentimiento_->isChecked();
-
-    const QPointer<SocioFormScreen> self(this);
-    async::detach(enviarSocio(QPointer<QWidget>(self.data()), socio_ ? std::optional<QString>(socio_->id) : std::nullopt,
-                              cuerpo.toJson(verFichaMedica_), [self](std::exception_ptr falla) {
-                                  if (self) self->terminar(falla);
-                              }));
-}
-
-void SocioFormScreen::terminar(std::exception_ptr error) {
-    guardando_ = false;
-    guardar_->setLabel(QStringLiteral("Guardar"));
-    guardar_->setEnabled(true);
-    if (!error) {
-        if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
-        return;
-    }
-    FallaDeGuardado falla = FallaDeGuardado::de(error);
-    if (falla.errores) errores_ = std::make_unique<ValidationErrors>(std::move(*falla.errores));
-    mostrarErrores();
-    snack_bar::show(this, falla.mensaje);
+    const std::optional<QString> id = socio_ ? std::optional<QString>(socio_->id) : std::nullopt;
+    guardado_->enviar([id, json = cuerpo.toJson(verFichaMedica_)] { return enviarSocio(id, json); });
 }

@@ -11,11 +11,11 @@
 
 class CampoDeTexto;
 class CampoFecha;
+class GuardadoDeFormulario;
 class PrimaryButton;
 class QCheckBox;
 class QLabel;
 class QVBoxLayout;
-class ValidationErrors;
 namespace state {
 class Consumer;
 }
@@ -31,14 +31,13 @@ public:
     explicit SocioFormScreen(std::optional<SocioModel> socio, QWidget *parent = nullptr);
     ~SocioFormScreen() override;
 
-    bool guardando() const { return guardando_; }
+    bool guardando() const;
 
 private:
     CampoDeTexto *campo(QVBoxLayout *columna, const QString &clave, const QString &etiqueta, int lineas = 1,
                         int teclado = 0);
     void titulo(QVBoxLayout *columna, const QString &texto, const QString &subtitulo = QString());
     void guardar();
-    void terminar(std::exception_ptr error);
     void mostrarErrores();
 
     std::optional<SocioModel> socio_;
@@ -52,6 +51,5 @@ private:
     QLabel *consentimientoNota_ = nullptr;
     QCheckBox *activo_;
     PrimaryButton *guardar_;
-    bool guardando_ = false;
-    std::unique_ptr<ValidationErrors> errores_; // of the last failed save
+    std::unique_ptr<GuardadoDeFormulario> guardado_;
 };

@@ -3,22 +3,16 @@
 #include "controllers/auth_controller.h"
 #include "controllers/notas_credito_controller.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/simple_page.h"
-#include "core/network/validation_errors.h"
+#include "core/navigation/pantalla_simple.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
-#include "core/widgets/snack_bar.h"
 #include "models/permission_keys.h"
 #include "providers/ventas_providers.h"
-#include "screens/login/session_guard.h"
-#include "screens/ventas/anular_venta_dialog.h"
+#include "screens/ventas/anulacion_con_motivo.h"
 #include "screens/ventas/nota_credito_form_screen.h"
 #include "screens/ventas/venta_detalle_contenido.h"
-
-#include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -43,16 +37,9 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget *parent) : QWidget
     notaCredito_->hide();
     anular_->hide();
 
-    auto *page = new SimplePage(QStringLiteral("Detalle de venta"), pagina_);
-    page->addAction(notaCredito_);
-    page->addAction(anular_);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-
-    consumer_ = new state::Consumer(this, [this] { render(); });
-    consumer_->renderNow();
-    session_guard::returnToLoginOnSignOut(this, consumer_);
+    pantalla_simple::montar(this, QStringLiteral("Detalle de venta"), pagina_, SimplePage::Body::fixed,
+                            {notaCredito_, anular_});
+    pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
 void VentaDetailScreen::render() {
@@ -84,33 +71,25 @@ void VentaDetailScreen::abrirNotaCredito() {
 }
 
 void VentaDetailScreen::pedirMotivo() {
-    if (anulando_) return;
-    QPointer<VentaDetailScreen> alive(this);
-    AnularVentaDialog::abrir(this, [alive](std::optional<QString> motivo) {
-        if (!alive || alive->anulando_ || !motivo || motivo->isEmpty()) return;
-        async::detach(alive->anular(*motivo));
-    });
-}
-
-async::Task<void> VentaDetailScreen::anular(QString motivo) {
-    auto alive = async::guard(this);
     const QString id = ventaId_;
-    anulando_ = true;
-    consumer_->renderNow();
-    std::exception_ptr error;
-    try {
-        auto repositorio = consumer_->read(ventas_providers::ventasRepositoryProvider);
-        co_await repositorio->anular(id, motivo);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!error && state::hasContainer()) {
-        state::container().invalidate(ventas_providers::ventaDetailProvider(id));
-        state::container().invalidate(ventas_providers::ventasListProvider);
-    }
-    if (!alive) co_return;
-    snack_bar::show(this, error ? QStringLiteral("No se pudo anular: ") + ValidationErrors::messageOf(error)
-                                : QStringLiteral("Venta anulada"));
-    anulando_ = false;
-    consumer_->renderNow();
+    anulacion_con_motivo::pedir(
+        this, {.titulo = QStringLiteral("Anular venta"),
+               .ocupada = [this] { return anulando_; },
+               .marcarOcupada =
+                   [this](bool ocupada) {
+                       anulando_ = ocupada;
+                       consumer_->renderNow();
+                   },
+               .enviar =
+                   [this, id](QString motivo) {
+                       auto repositorio = consumer_->read(ventas_providers::ventasRepositoryProvider);
+                       return anulacion_con_motivo::sinValor(repositorio->anular(id, motivo));
+                   },
+               .alAnular =
+                   [id] {
+                       if (!state::hasContainer()) return;
+                       state::container().invalidate(ventas_providers::ventaDetailProvider(id));
+                       state::container().invalidate(ventas_providers::ventasListProvider);
+                   },
+               .hecho = QStringLiteral("Venta anulada")});
 }

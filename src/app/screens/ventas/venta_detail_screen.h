@@ -34,7 +34,6 @@ public:
 private:
     void render();
     void pedirMotivo();
-    async::Task<void> anular(QString motivo);
     void abrirNotaCredito();
 
     QString ventaId_;
