@@ -20,18 +20,23 @@ PlainLabel *texto(const QString &texto, const QString &nombre, const QString &es
 }
 
 QWidget *encabezado(const QString &titulo, const QString &chip, const QColor &colorChip) {
+    PlainLabel *c = nullptr;
+    if (!chip.isEmpty()) {
+        c = texto(chip, QStringLiteral("chip"),
+                  QStringLiteral("color: white; background-color: %1; border-radius: 10px;"
+                                 " padding: 3px 10px; font-size: 13px; font-weight: 600;")
+                      .arg(colorChip.name()));
+        c->setWordWrap(false);
+    }
+    return encabezado(titulo, c);
+}
+
+QWidget *encabezado(const QString &titulo, QWidget *chip) {
     auto *w = new QWidget;
     auto *fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->addWidget(texto(titulo, QStringLiteral("encabezado"), QStringLiteral("font-size: 24px; font-weight: 700;")), 1);
-    if (!chip.isEmpty()) {
-        auto *c = texto(chip, QStringLiteral("chip"),
-                        QStringLiteral("color: white; background-color: %1; border-radius: 10px;"
-                                       " padding: 3px 10px; font-size: 13px; font-weight: 600;")
-                            .arg(colorChip.name()));
-        c->setWordWrap(false);
-        fila->addWidget(c, 0, Qt::AlignVCenter);
-    }
+    if (chip) fila->addWidget(chip, 0, Qt::AlignVCenter);
     return w;
 }
 

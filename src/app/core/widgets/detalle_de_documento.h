@@ -26,6 +26,8 @@ PlainLabel *texto(const QString &texto, const QString &nombre, const QString &es
 // The document's name in a large style, with a chip in white on `colorChip` at its right when
 // `chip` is not empty.
 QWidget *encabezado(const QString &titulo, const QString &chip = {}, const QColor &colorChip = {});
+// The same heading with a chip of the caller's own at its right, when not null.
+QWidget *encabezado(const QString &titulo, QWidget *chip);
 // A thin horizontal rule.
 QWidget *divisor();
 // A section heading ("Artículos").

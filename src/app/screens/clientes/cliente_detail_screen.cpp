@@ -8,8 +8,8 @@
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/icon_button.h"
-#include "core/widgets/material_icons.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/snack_bar.h"
 #include "models/permission_keys.h"
@@ -68,11 +68,8 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     auto *encabezado = new QHBoxLayout;
     encabezado->addWidget(cliente_detalle::titulo(QStringLiteral("Cuenta corriente")));
     encabezado->addStretch(1);
-    registrarPago_ = new QPushButton(material_icons::icon(QStringLiteral("add"), palette::primary),
-                                     QStringLiteral("Registrar pago"));
-    registrarPago_->setObjectName(QStringLiteral("registrarPago"));
-    registrarPago_->setProperty("variant", QStringLiteral("text"));
-    registrarPago_->setCursor(Qt::PointingHandCursor);
+    registrarPago_ = botones::nuevo(QStringLiteral("Registrar pago"), QStringLiteral("registrarPago"),
+                                    botones::Variante::texto, QStringLiteral("add"), palette::primary);
     registrarPago_->hide();
     connect(registrarPago_, &QPushButton::clicked, this, [this] { registrarPago(); });
     encabezado->addWidget(registrarPago_);

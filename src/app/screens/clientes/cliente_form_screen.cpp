@@ -10,6 +10,7 @@
 #include "core/widgets/campo_monto.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/campos_de_formulario.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/clientes_providers.h"
@@ -30,15 +31,6 @@ std::optional<qint64> leerPorcentaje(const QString &texto) {
     const qint64 valor = texto.toLongLong();
     if (valor > 100) return std::nullopt;
     return valor;
-}
-
-AppTextField *campoDeCliente(const QString &label, const QString &nombre, const std::optional<QString> &valor,
-                             AppTextField::Keyboard teclado = AppTextField::Keyboard::Text) {
-    auto *campo = new AppTextField(
-        {.label = label, .keyboard = teclado, .inputAction = AppTextField::InputAction::Next});
-    campo->setObjectName(nombre);
-    campo->setText(valor.value_or(QString()));
-    return campo;
 }
 
 // The trimmed text, when not empty.
@@ -72,8 +64,9 @@ ClienteFormScreen::ClienteFormScreen(ClienteModel cliente, QWidget *parent)
     columna->setSpacing(12);
 
     using K = AppTextField::Keyboard;
-    nombreController_ = campoDeCliente(QStringLiteral("Nombre"), QStringLiteral("nombre"), cliente_.nombre);
-    dniCuitController_ = campoDeCliente(QStringLiteral("DNI/CUIT"), QStringLiteral("dniCuit"), cliente_.dniCuit);
+    namespace cf = campos_de_formulario;
+    nombreController_ = cf::texto(QStringLiteral("Nombre"), QStringLiteral("nombre"), cliente_.nombre);
+    dniCuitController_ = cf::texto(QStringLiteral("DNI/CUIT"), QStringLiteral("dniCuit"), cliente_.dniCuit);
     columna->addWidget(nombreController_);
     columna->addWidget(dniCuitController_);
 
@@ -95,12 +88,12 @@ ClienteFormScreen::ClienteFormScreen(ClienteModel cliente, QWidget *parent)
     condicion->addWidget(condicionIva_);
     columna->addLayout(condicion);
 
-    direccionController_ = campoDeCliente(QStringLiteral("Dirección"), QStringLiteral("direccion"), cliente_.direccion);
+    direccionController_ = cf::texto(QStringLiteral("Dirección"), QStringLiteral("direccion"), cliente_.direccion);
     telefonoController_ =
-        campoDeCliente(QStringLiteral("Teléfono"), QStringLiteral("telefono"), cliente_.telefono, K::Phone);
-    emailController_ = campoDeCliente(QStringLiteral("Email"), QStringLiteral("email"), cliente_.email, K::Email);
-    zonaController_ = campoDeCliente(QStringLiteral("Zona"), QStringLiteral("zona"), cliente_.zona);
-    descuentoController_ = campoDeCliente(
+        cf::texto(QStringLiteral("Teléfono"), QStringLiteral("telefono"), cliente_.telefono, K::Phone);
+    emailController_ = cf::texto(QStringLiteral("Email"), QStringLiteral("email"), cliente_.email, K::Email);
+    zonaController_ = cf::texto(QStringLiteral("Zona"), QStringLiteral("zona"), cliente_.zona);
+    descuentoController_ = cf::texto(
         QStringLiteral("Descuento (%)"), QStringLiteral("descuento"),
         cliente_.porcentajeDescuento > 0 ? std::optional(QString::number(cliente_.porcentajeDescuento)) : std::nullopt,
         K::Number);
@@ -119,10 +112,7 @@ ClienteFormScreen::ClienteFormScreen(ClienteModel cliente, QWidget *parent)
     activo_->setObjectName(QStringLiteral("activo"));
     columna->addWidget(activo_);
 
-    columna->addSpacing(8);
-    guardar_ = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); });
-    guardar_->setObjectName(QStringLiteral("guardar"));
-    columna->addWidget(guardar_);
+    guardar_ = campos_de_formulario::botonGuardar(columna, [this] { guardar(); });
     columna->addStretch(1);
 
     pantalla_simple::montar(this, QStringLiteral("Editar cliente"), fondo, SimplePage::Body::scrolling);

@@ -78,17 +78,10 @@ void CompraDetailScreen::pedirMotivo() {
     const QString id = compraId_;
     anulacion_con_motivo::pedir(
         this, {.titulo = QStringLiteral("Anular compra"),
-               .ocupada = [this] { return anulando_; },
-               .marcarOcupada =
-                   [this](bool ocupada) {
-                       anulando_ = ocupada;
-                       consumer_->renderNow();
-                   },
-               .enviar =
-                   [this, id](QString motivo) {
-                       auto repositorio = consumer_->read(compras_providers::comprasRepositoryProvider);
-                       return anulacion_con_motivo::sinValor(repositorio->anular(id, motivo));
-                   },
+               .ocupada = &anulando_,
+               .consumer = consumer_,
+               .enviar = anulacion_con_motivo::porRepositorio(consumer_,
+                                                              compras_providers::comprasRepositoryProvider, id),
                .alAnular =
                    [id] {
                        if (!state::hasContainer()) return;

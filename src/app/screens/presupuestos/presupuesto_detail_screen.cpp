@@ -150,13 +150,10 @@ void PresupuestoDetailScreen::pedirMotivo() {
     const QString id = id_;
     anulacion_con_motivo::pedir(
         this, {.titulo = QStringLiteral("Anular presupuesto"),
-               .ocupada = [this] { return ocupado_; },
-               .marcarOcupada = [this](bool ocupado) { setOcupado(ocupado); },
-               .enviar =
-                   [this, id](QString motivo) {
-                       auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
-                       return anulacion_con_motivo::sinValor(repositorio->anular(id, motivo));
-                   },
+               .ocupada = &ocupado_,
+               .consumer = consumer_,
+               .enviar = anulacion_con_motivo::porRepositorio(
+                   consumer_, presupuestos_providers::presupuestosRepositoryProvider, id),
                .alAnular = [id] { invalidarPresupuesto(id); }});
 }
 

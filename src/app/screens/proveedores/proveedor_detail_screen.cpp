@@ -8,10 +8,10 @@
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/detalle_de_documento.h"
 #include "core/widgets/icon_button.h"
-#include "core/widgets/material_icons.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
@@ -83,10 +83,8 @@ ProveedorDetailScreen::ProveedorDetailScreen(QString proveedorId, QWidget *paren
 
     auto *cabeceraCuenta = new QHBoxLayout;
     cabeceraCuenta->addWidget(detalle_de_documento::titulo(QStringLiteral("Cuenta corriente")), 1);
-    registrarPago_ = new QPushButton(material_icons::icon(QStringLiteral("add"), palette::primary), QStringLiteral("Registrar pago"));
-    registrarPago_->setObjectName(QStringLiteral("registrarPago"));
-    registrarPago_->setProperty("variant", QStringLiteral("text"));
-    registrarPago_->setCursor(Qt::PointingHandCursor);
+    registrarPago_ = botones::nuevo(QStringLiteral("Registrar pago"), QStringLiteral("registrarPago"),
+                                    botones::Variante::texto, QStringLiteral("add"), palette::primary);
     connect(registrarPago_, &QPushButton::clicked, this, [this] { registrarPago(); });
     cabeceraCuenta->addWidget(registrarPago_);
     v->addLayout(cabeceraCuenta);
@@ -130,20 +128,14 @@ void ProveedorDetailScreen::renderDatos() {
     if (palabras == mostradoDatos_) return;
     mostradoDatos_ = palabras;
     vaciarSeccion(datos_);
-    auto *encabezado = new QWidget;
-    auto *fila = new QHBoxLayout(encabezado);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(detalle_de_documento::texto(p->nombre, QStringLiteral("encabezado"),
-                                                QStringLiteral("font-size: 24px; font-weight: 700;")),
-                    1);
+    PlainLabel *inactivo = nullptr;
     if (!p->activo) {
-        auto *chip = detalle_de_documento::texto(QStringLiteral("Inactivo"), QStringLiteral("chipInactivo"),
-                                                 QStringLiteral("border: 1px solid %1; border-radius: 8px; padding: 3px 10px;")
-                                                     .arg(palette::hairline.name()));
-        chip->setWordWrap(false);
-        fila->addWidget(chip, 0, Qt::AlignVCenter);
+        inactivo = detalle_de_documento::texto(QStringLiteral("Inactivo"), QStringLiteral("chipInactivo"),
+                                               QStringLiteral("border: 1px solid %1; border-radius: 8px; padding: 3px 10px;")
+                                                   .arg(palette::hairline.name()));
+        inactivo->setWordWrap(false);
     }
-    datos_->addWidget(encabezado);
+    datos_->addWidget(detalle_de_documento::encabezado(p->nombre, inactivo));
     const std::pair<const char *, const std::optional<QString> *> lineas[] = {
         {"CUIT: ", &p->cuit}, {"Contacto: ", &p->contacto}, {"Dirección: ", &p->direccion},
         {"Teléfono: ", &p->telefono}, {"Email: ", &p->email}};

@@ -7,6 +7,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/interruptor.h"
+#include "core/widgets/campos_de_formulario.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "providers/proveedores_providers.h"
@@ -19,10 +20,7 @@ namespace {
 AppTextField *campoDeProveedor(QVBoxLayout *columna, const QString &etiqueta, const char *nombre,
                                const std::optional<QString> &valor,
                                AppTextField::Keyboard teclado = AppTextField::Keyboard::Text) {
-    auto *campo = new AppTextField(
-        {.label = etiqueta, .keyboard = teclado, .inputAction = AppTextField::InputAction::Next});
-    campo->setObjectName(QString::fromLatin1(nombre));
-    campo->setText(valor.value_or(QString()));
+    auto *campo = campos_de_formulario::texto(etiqueta, QString::fromLatin1(nombre), valor, teclado);
     columna->addWidget(campo);
     return campo;
 }
@@ -51,10 +49,7 @@ ProveedorFormScreen::ProveedorFormScreen(std::optional<ProveedorModel> proveedor
         activo_->setObjectName(QStringLiteral("activo"));
         columna->addWidget(activo_);
     }
-    columna->addSpacing(8);
-    guardar_ = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); });
-    guardar_->setObjectName(QStringLiteral("guardar"));
-    columna->addWidget(guardar_);
+    guardar_ = campos_de_formulario::botonGuardar(columna, [this] { guardar(); });
 
     pantalla_simple::montar(this, proveedor_ ? QStringLiteral("Editar proveedor") : QStringLiteral("Nuevo proveedor"),
                             centrada, SimplePage::Body::scrolling);

@@ -9,6 +9,7 @@
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/guardado_de_formulario.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/campos_de_formulario.h"
 #include "core/widgets/primary_button.h"
 #include "providers/servicios_providers.h"
 #include "screens/login/session_guard.h"
@@ -111,10 +112,7 @@ ServicioFormScreen::ServicioFormScreen(std::optional<ServicioModel> servicio, QW
 
     activo_ = interruptor(columna, QStringLiteral("Activo"), QStringLiteral("Si lo desactivás, no se puede asignar a nadie más."),
                           QStringLiteral("activo"), !servicio_ || servicio_->activo);
-    columna->addSpacing(8);
-    guardar_ = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); });
-    guardar_->setObjectName(QStringLiteral("guardar"));
-    columna->addWidget(guardar_);
+    guardar_ = campos_de_formulario::botonGuardar(columna, [this] { guardar(); });
     guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, [this] { mostrarErrores(); });
 
     if (servicio_) {

@@ -9,6 +9,7 @@
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/guardado_de_formulario.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/campos_de_formulario.h"
 #include "core/widgets/primary_button.h"
 #include "models/permission_keys.h"
 #include "models/socio_cuerpo.h"
@@ -119,10 +120,7 @@ SocioFormScreen::SocioFormScreen(std::optional<SocioModel> socio, QWidget *paren
     activo_ = casilla(QStringLiteral("Socio activo"), QStringLiteral("activo"), !socio_ || socio_->activo);
     columna->addSpacing(8);
     columna->addWidget(activo_);
-    columna->addSpacing(8);
-    guardar_ = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); });
-    guardar_->setObjectName(QStringLiteral("guardar"));
-    columna->addWidget(guardar_);
+    guardar_ = campos_de_formulario::botonGuardar(columna, [this] { guardar(); });
     guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, [this] { mostrarErrores(); });
 
     pantalla_simple::montar(this, socio_ ? QStringLiteral("Editar socio") : QStringLiteral("Nuevo socio"),

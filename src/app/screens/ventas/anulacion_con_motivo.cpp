@@ -13,8 +13,13 @@ namespace anulacion_con_motivo {
 
 namespace {
 
+void marcarOcupada(const Anulacion &anulacion, bool ocupada) {
+    *anulacion.ocupada = ocupada;
+    anulacion.consumer->renderNow();
+}
+
 async::Task<void> anularConMotivo(QPointer<QWidget> pagina, Anulacion anulacion, QString motivo) {
-    anulacion.marcarOcupada(true);
+    marcarOcupada(anulacion, true);
     std::exception_ptr error;
     try {
         auto pedido = anulacion.enviar(motivo);
@@ -28,19 +33,19 @@ async::Task<void> anularConMotivo(QPointer<QWidget> pagina, Anulacion anulacion,
         snack_bar::show(pagina, QStringLiteral("No se pudo anular: ") + ValidationErrors::messageOf(error));
     else if (!anulacion.hecho.isEmpty())
         snack_bar::show(pagina, anulacion.hecho);
-    anulacion.marcarOcupada(false);
+    marcarOcupada(anulacion, false);
 }
 
 } // namespace
 
 void pedir(QWidget *pagina, Anulacion anulacion) {
-    if (anulacion.ocupada()) return;
+    if (*anulacion.ocupada) return;
     const QString titulo = anulacion.titulo;
     QPointer<QWidget> viva(pagina);
     AnularVentaDialog::abrir(
         pagina,
         [viva, anulacion = std::move(anulacion)](std::optional<QString> motivo) {
-            if (!viva || anulacion.ocupada() || !motivo || motivo->isEmpty()) return;
+            if (!viva || *anulacion.ocupada || !motivo || motivo->isEmpty()) return;
             async::detach(anularConMotivo(viva, anulacion, *motivo));
         },
         titulo);

@@ -3,14 +3,13 @@
 // Voiding a document from its detail page: the "Anular ..." dialog asks for the reason, then
 // the request runs with the page busy; a failure shows "No se pudo anular: " and its reason.
 //
-//   anulacion_con_motivo::pedir(this, {.titulo = QStringLiteral("Anular compra"),
-//                                      .ocupada = [this] { return anulando_; },
-//                                      .marcarOcupada = [this](bool o) { anulando_ = o; consumer_->renderNow(); },
-//                                      .enviar = [this, id](QString motivo) { return anulacion_con_motivo::sinValor(...); },
-//                                      .alAnular = [id] { ...invalidate... },
-//                                      .hecho = QStringLiteral("Compra anulada")});
+//   anulacion_con_motivo::pedir(
+//       this, {.titulo = QStringLiteral("Anular compra"), .ocupada = &anulando_, .consumer = consumer_,
+//              .enviar = anulacion_con_motivo::porRepositorio(consumer_, comprasRepositoryProvider, id),
+//              .alAnular = [id] { ...invalidate... }, .hecho = QStringLiteral("Compra anulada")});
 
 #include "core/async/tasks.h"
+#include "core/state/consumer.h"
 
 #include <QString>
 
@@ -22,8 +21,8 @@ namespace anulacion_con_motivo {
 
 struct Anulacion {
     QString titulo;                                      // the dialog's title
-    std::function<bool()> ocupada;                       // whether a write of the page runs
-    std::function<void(bool)> marcarOcupada;             // sets the page's busy state and redraws it
+    bool *ocupada = nullptr;                             // the page's busy flag
+    state::Consumer *consumer = nullptr;                 // redraws the page when the flag changes
     std::function<async::Task<void>(QString)> enviar;    // the request, given the reason
     std::function<void()> alAnular;                      // after success, also when the page is gone
     QString hecho;                                       // the message after success; none when empty
@@ -36,6 +35,15 @@ void pedir(QWidget *pagina, Anulacion anulacion);
 // The request's answer is not needed.
 template <typename T> async::Task<void> sinValor(async::Task<T> pedido) {
     co_await std::move(pedido);
+}
+
+// `anular(id, motivo)` of the repository `proveedor` gives, read through `consumer` when it runs.
+template <typename Proveedor>
+std::function<async::Task<void>(QString)> porRepositorio(state::Consumer *consumer, const Proveedor &proveedor,
+                                                         QString id) {
+    return [consumer, &proveedor, id](QString motivo) {
+        return sinValor(consumer->read(proveedor)->anular(id, motivo));
+    };
 }
 
 } // namespace anulacion_con_motivo

@@ -74,17 +74,10 @@ void VentaDetailScreen::pedirMotivo() {
     const QString id = ventaId_;
     anulacion_con_motivo::pedir(
         this, {.titulo = QStringLiteral("Anular venta"),
-               .ocupada = [this] { return anulando_; },
-               .marcarOcupada =
-                   [this](bool ocupada) {
-                       anulando_ = ocupada;
-                       consumer_->renderNow();
-                   },
-               .enviar =
-                   [this, id](QString motivo) {
-                       auto repositorio = consumer_->read(ventas_providers::ventasRepositoryProvider);
-                       return anulacion_con_motivo::sinValor(repositorio->anular(id, motivo));
-                   },
+               .ocupada = &anulando_,
+               .consumer = consumer_,
+               .enviar = anulacion_con_motivo::porRepositorio(consumer_,
+                                                              ventas_providers::ventasRepositoryProvider, id),
                .alAnular =
                    [id] {
                        if (!state::hasContainer()) return;
