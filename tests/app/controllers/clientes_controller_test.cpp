@@ -1,8 +1,7 @@
 // The customer providers: a customer created without a connection shows at once, is sent once
 // when the connection returns and is then the service's row; customers of one session are gone
 // for the next.
-#include "app_fixture.h"
-#include "local_database.h"
+#include "local_database_fixture.h"
 
 #include "controllers/auth_controller.h"
 #include "controllers/clientes_controller.h"
@@ -25,15 +24,8 @@ OJson paginaDe(OJson data) {
     return {{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", total}};
 }
 
-class ClientesControllerTest : public test::AppFixture {
+class ClientesControllerTest : public test::LocalDatabaseFixture {
 protected:
-    test::TempDatabaseFile file;
-    std::vector<state::Override> overrides() override { return {test::localDatabaseOverride(file)}; }
-    void SetUp() override {
-        AppFixture::SetUp();
-        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
-    }
-
     std::vector<QString> nombresDeLaLista() {
         std::vector<QString> out;
         const auto lista = container().read(clc::clientesListProvider);

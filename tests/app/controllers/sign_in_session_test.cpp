@@ -1,7 +1,6 @@
 // What one user filled in a run is gone for the next: the sign-in state resets the cart, the
 // register and its history on sign-out and on the next sign-in.
-#include "app_fixture.h"
-#include "local_database.h"
+#include "local_database_fixture.h"
 
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
@@ -34,15 +33,8 @@ OJson historial(const std::string &id) {
     return {{"data", {periodo(id, "cerrada")}}, {"current_page", 1}, {"last_page", 1}, {"total", 1}};
 }
 
-class SignInSession : public test::AppFixture {
+class SignInSession : public test::LocalDatabaseFixture {
 protected:
-    test::TempDatabaseFile file;
-    std::vector<state::Override> overrides() override { return {test::localDatabaseOverride(file)}; }
-    void SetUp() override {
-        AppFixture::SetUp();
-        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
-    }
-
     std::shared_ptr<AuthController> auth() {
         return container().read(auth_controller::authControllerProvider.notifier());
     }

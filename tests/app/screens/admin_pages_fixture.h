@@ -31,10 +31,19 @@ inline nlohmann::ordered_json empleadoJson(const char *id, const char *name, con
 
 class AdminPagesFixture : public PagesFixture {
 protected:
+    // The administrator, or the user firmarComo signed in instead.
     std::vector<state::Override> overrides() override {
+        if (otroUsuario) return {signedInAs(*otroUsuario)};
         UserModel u = user(QStringLiteral("Ana Admin"), {"admin_comercio"}, {"Administrador"});
         u.nombreComercio = QStringLiteral("Gym Centro");
         return {signedInAs(u)};
+    }
+    // Signs in `u` instead of the administrator, with a new container (pages shown are closed).
+    void firmarComo(UserModel u) {
+        nav->replaceAll(new QWidget);
+        otroUsuario = std::move(u);
+        resetContainer();
+        settled();
     }
     void SetUp() override {
         PagesFixture::SetUp();
@@ -64,6 +73,8 @@ protected:
     static bool settledList(PaginaConEstados *lista) {
         return waitUntil([&] { return !lista->cargando(); });
     }
+
+    std::optional<UserModel> otroUsuario;
 };
 
 } // namespace test

@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 #include "fake_timers.h"
 #include "local_database.h"
+#include "sent_requests.h"
 
 #include "core/network/api_endpoints.h"
 #include "providers/articulos_providers.h"
@@ -61,14 +62,10 @@ TEST_F(ArticulosRepositoryTest, EveryRequestIsSentAsTheServiceExpects) {
     service.on("POST", "^/articulos/.*/ajustar-stock", Answer::json({}));
     service.on("POST", "/articulos/actualizar-precios-masivo", Answer::json({{"actualizados", 7}}));
 
-    struct Sent {
-        std::function<void()> call;
-        std::string method, target, body;
-    };
     nlohmann::ordered_json form;
     form["descripcion"] = "Agua";
     form["precio_venta"] = 1000;
-    const std::vector<Sent> cases = {
+    const std::vector<test::SentRequest> cases = {
         {[&] { test::runSync(repo()->listar(std::nullopt)); }, "GET", "/articulos", ""},
         {[&] { test::runSync(repo()->listar(QString())); }, "GET", "/articulos", ""},
         // Sent as typed: neither trimmed nor dropped when blank.
@@ -87,16 +84,7 @@ TEST_F(ArticulosRepositoryTest, EveryRequestIsSentAsTheServiceExpects) {
          "POST", "/articulos/actualizar-precios-masivo",
          R"({"marca":"Villa","rubro":"Bebidas","campo":"precio_costo","tipo":"monto","valor":-5000})"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.method + " " + c.target);
-        service.clearRequests();
-        c.call();
-        ASSERT_EQ(service.requests().size(), 1u);
-        const auto r = service.last();
-        EXPECT_EQ(r.method, c.method);
-        EXPECT_EQ(r.target, c.target);
-        EXPECT_EQ(r.body, c.body);
-    }
+    test::expectEachSends(service, cases);
 }
 
 TEST_F(ArticulosRepositoryTest, AnswersAreParsedStrictly) {

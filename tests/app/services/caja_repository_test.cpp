@@ -1,14 +1,11 @@
 // The cash-register repository against the fake service and a real local database.
-#include "app_fixture.h"
 #include "fake_timers.h"
-#include "local_database.h"
+#include "local_database_fixture.h"
 
 #include "core/json/json_read.h"
 #include "core/offline/sync_service.h"
 #include "providers/auth_providers.h"
 #include "providers/caja_providers.h"
-
-#include <QRegularExpression>
 
 #include <map>
 
@@ -48,31 +45,11 @@ OJson cajaCerradaBody() {
     return c;
 }
 
-bool esUuidDeCaja(const QString &text) {
-    static const QRegularExpression uuid(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
-    return uuid.match(text).hasMatch();
-}
-
 } // namespace
 
-class CajaRepositoryTest : public test::AppFixture {
+class CajaRepositoryTest : public test::LocalDatabaseFixture {
 protected:
-    test::TempDatabaseFile file;
-    std::vector<state::Override> masOverrides;
-    std::vector<state::Override> overrides() override {
-        auto todos = masOverrides;
-        todos.push_back(test::localDatabaseOverride(file));
-        return todos;
-    }
-
-    void SetUp() override {
-        AppFixture::SetUp();
-        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
-    }
-
     std::shared_ptr<CajaRepository> repo() { return container().read(caja_providers::cajaRepositoryProvider); }
-    std::shared_ptr<AppDatabase> database() { return container().read(sync_providers::appDatabaseProvider); }
 
     std::vector<LocalCaja> cajasLocales() {
         auto db = database();
@@ -81,10 +58,6 @@ protected:
     std::vector<LocalCajaMovimiento> movimientosLocales() {
         auto db = database();
         return test::runSync(db->select(db->localCajaMovimientos).get());
-    }
-    std::vector<OperacionesPendiente> operaciones() {
-        auto db = database();
-        return test::runSync(db->select(db->operacionesPendientes).get());
     }
     void sembrarCaja(const QString &id, const QString &deviceId, const QString &estado, bool pendiente) {
         auto db = database();
@@ -149,7 +122,7 @@ TEST_F(CajaRepositoryTest, EveryRequestCarriesTheDeviceIdAsTheServiceExpects) {
             continue;
         }
         const QString id = QString::fromStdString(r.json()["id"].get<std::string>());
-        EXPECT_TRUE(esUuidDeCaja(id)) << r.body;
+        EXPECT_TRUE(test::esUuidV4(id)) << r.body;
         EXPECT_FALSE(ids.contains(id));
         ids << id;
         EXPECT_EQ(r.body, R"({"id":")" + id.toStdString() + "\"," + c.body);
@@ -260,7 +233,7 @@ TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerStoresAPendingPeriodAndQueuesIt
     service.on("POST", "/caja/abrir", Answer::dropped());
 
     const CajaModel sinNombre = test::runSync(repo()->abrir(250000));
-    EXPECT_TRUE(esUuidDeCaja(sinNombre.id)) << sinNombre.id.toStdString();
+    EXPECT_TRUE(test::esUuidV4(sinNombre.id)) << sinNombre.id.toStdString();
     CajaModel esperada;
     esperada.id = sinNombre.id;
     esperada.montoInicial = 250000;
@@ -342,7 +315,7 @@ TEST_F(CajaRepositoryTest, AMovementWithoutAnAnswerIsStoredSignedAndQueuedWithTh
 
     const CajaMovimientoModel retiro = test::runSync(repo()->registrarMovimiento(50000, "Pago proveedor", "retiro"));
     const CajaMovimientoModel ingreso = test::runSync(repo()->registrarMovimiento(2500, "Cambio", "ingreso"));
-    EXPECT_TRUE(esUuidDeCaja(retiro.id));
+    EXPECT_TRUE(test::esUuidV4(retiro.id));
     EXPECT_NE(retiro.id, ingreso.id);
 
     auto movimientos = movimientosLocales();
@@ -421,7 +394,7 @@ TEST_F(CajaRepositoryTest, ClosingWithoutAnAnswerOrAnOpenLocalRowStillQueuesTheC
     EXPECT_TRUE(cajasLocales().empty());
     const auto ops = operaciones();
     ASSERT_EQ(ops.size(), 1u);
-    EXPECT_TRUE(esUuidDeCaja(ops[0].entidadLocalId));
+    EXPECT_TRUE(test::esUuidV4(ops[0].entidadLocalId));
     const OJson payload = OJson::parse(ops[0].payload.toStdString());
     std::vector<std::string> keys;
     for (const auto &item : payload.items()) keys.push_back(item.key());

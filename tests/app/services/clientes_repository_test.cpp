@@ -1,14 +1,12 @@
 // The customers repository against the fake service and a real local database.
-#include "app_fixture.h"
 #include "fake_timers.h"
-#include "local_database.h"
+#include "local_database_fixture.h"
+#include "sent_requests.h"
 
 #include "core/json/json_read.h"
 #include "core/offline/sync_service.h"
 #include "providers/auth_providers.h"
 #include "providers/clientes_providers.h"
-
-#include <QRegularExpression>
 
 using test::Answer;
 using OJson = nlohmann::ordered_json;
@@ -36,39 +34,15 @@ OJson pagina(OJson data) {
     return {{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", 1}};
 }
 
-bool esUuidDeCliente(const QString &text) {
-    static const QRegularExpression uuid(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
-    return uuid.match(text).hasMatch();
-}
-
-class ClientesRepositoryTest : public test::AppFixture {
+class ClientesRepositoryTest : public test::LocalDatabaseFixture {
 protected:
-    test::TempDatabaseFile file;
-    std::vector<state::Override> masOverrides;
-    std::vector<state::Override> overrides() override {
-        auto todos = masOverrides;
-        todos.push_back(test::localDatabaseOverride(file));
-        return todos;
-    }
-
-    void SetUp() override {
-        AppFixture::SetUp();
-        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
-    }
-
     std::shared_ptr<ClientesRepository> repo() {
         return container().read(clientes_providers::clientesRepositoryProvider);
     }
-    std::shared_ptr<AppDatabase> database() { return container().read(sync_providers::appDatabaseProvider); }
 
     std::vector<LocalCliente> clientesLocales() {
         auto db = database();
         return test::runSync(db->select(db->localClientes).orderBy({db->localClientes.id.asc()}).get());
-    }
-    std::vector<OperacionesPendiente> operaciones() {
-        auto db = database();
-        return test::runSync(db->select(db->operacionesPendientes).get());
     }
     void sincronizar() { test::runSync(container().read(sync_providers::syncServiceProvider)->sincronizar()); }
 };
@@ -94,13 +68,9 @@ TEST_F(ClientesRepositoryTest, EachOperationSendsItsRequest) {
     service.on("GET", "^/clientes/.+/ventas$", Answer::json(pagina(OJson::array())));
     service.on("POST", "^/clientes/.+/pagos$", Answer::json(201, {{"saldo", 1500}}));
 
-    struct Sent {
-        std::function<void()> call;
-        std::string method, target, body;
-    };
     const OJson edicion = {{"nombre", "Lucía"}, {"condicion_iva", "exento"}, {"limite_cuenta_corriente", nullptr},
                            {"activo", false}};
-    const std::vector<Sent> cases = {
+    const std::vector<test::SentRequest> cases = {
         {[&] { test::runSync(repo()->listar()); }, "GET", "/clientes", ""},
         {[&] { test::runSync(repo()->listar(QString())); }, "GET", "/clientes", ""},
         {[&] { test::runSync(repo()->listar(QStringLiteral("Pérez & hijos+1/2"))); }, "GET",
@@ -117,22 +87,14 @@ TEST_F(ClientesRepositoryTest, EachOperationSendsItsRequest) {
         {[&] { test::runSync(repo()->registrarPago("c1", "efectivo", 100, QStringLiteral("Recibo \"7\""))); }, "POST",
          "/clientes/c1/pagos", R"({"monto":100,"forma_pago":"efectivo","nota":"Recibo \"7\"","device_id":"dev-1"})"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.method + " " + c.target);
-        service.clearRequests();
-        c.call();
-        ASSERT_EQ(service.requests().size(), 1u);
-        EXPECT_EQ(service.last().method, c.method);
-        EXPECT_EQ(service.last().target, c.target);
-        EXPECT_EQ(service.last().body, c.body);
-    }
+    ASSERT_NO_FATAL_FAILURE(test::expectEachSends(service, cases));
 
     // The creation sends the body as it is with the id made before the attempt after its keys.
     service.clearRequests();
     const ClienteModel creado = test::runSync(repo()->crear({{"nombre", "Juan"}, {"condicion_iva", "consumidor_final"}}));
     EXPECT_EQ(creado.id, "c1") << "the service's answer";
     const std::string id = service.last().json()["id"];
-    EXPECT_TRUE(clientes_repository_test::esUuidDeCliente(QString::fromStdString(id)));
+    EXPECT_TRUE(test::esUuidV4(QString::fromStdString(id)));
     EXPECT_EQ(service.last().body, R"({"nombre":"Juan","condicion_iva":"consumidor_final","id":")" + id + "\"}");
     EXPECT_TRUE(operaciones().empty());
 }
@@ -162,7 +124,7 @@ TEST_F(ClientesRepositoryTest, QuickCreationWithoutAnAnswerStoresAPendingCustome
     service.on("POST", "/clientes", Answer::dropped());
 
     const ClienteModel creado = test::runSync(repo()->crear({{"nombre", "Juan Gómez"}, {"condicion_iva", "consumidor_final"}}));
-    EXPECT_TRUE(clientes_repository_test::esUuidDeCliente(creado.id)) << creado.id.toStdString();
+    EXPECT_TRUE(test::esUuidV4(creado.id)) << creado.id.toStdString();
     EXPECT_EQ(creado, (ClienteModel{creado.id, "Juan Gómez", std::nullopt, "consumidor_final", std::nullopt,
                                     std::nullopt, std::nullopt, std::nullopt, 0, true, std::nullopt}));
     EXPECT_EQ(service.last().json()["id"], creado.id.toStdString()) << "the attempt carried the same id";

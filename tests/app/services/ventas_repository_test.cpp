@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 #include "json_cases.h"
 #include "local_database.h"
+#include "sent_requests.h"
 
 #include "providers/ventas_providers.h"
 
@@ -45,11 +46,7 @@ TEST_F(VentasRepositoryTest, EveryRequestIsSentAsTheServiceExpects) {
     service.on("GET", "/ventas/estadisticas-mensuales", Answer::json({{"meses", nlohmann::ordered_json::array()}}));
     service.on("GET", "/ventas/productos-mas-vendidos", Answer::json({{"productos", nlohmann::ordered_json::array()}}));
 
-    struct Sent {
-        std::function<void()> call;
-        std::string method, target, body;
-    };
-    const std::vector<Sent> cases = {
+    const std::vector<test::SentRequest> cases = {
         {[&] { EXPECT_EQ(test::runSync(repo()->listar(std::nullopt)).data.at(0).id, "v1"); }, "GET", "/ventas?page=1", ""},
         {[&] { test::runSync(repo()->listar(QStringLiteral("anulada"))); }, "GET", "/ventas?estado=anulada&page=1", ""},
         {[&] { EXPECT_EQ(test::runSync(repo()->ver("v/1")).id, "v/1"); }, "GET", "/ventas/v%2F1", ""},
@@ -61,16 +58,7 @@ TEST_F(VentasRepositoryTest, EveryRequestIsSentAsTheServiceExpects) {
         {[&] { EXPECT_TRUE(test::runSync(repo()->productosMasVendidos("anio")).empty()); }, "GET",
          "/ventas/productos-mas-vendidos?periodo=anio", ""},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.method + " " + c.target);
-        service.clearRequests();
-        c.call();
-        ASSERT_EQ(service.requests().size(), 1u);
-        const auto r = service.last();
-        EXPECT_EQ(r.method, c.method);
-        EXPECT_EQ(r.target, c.target);
-        EXPECT_EQ(r.body, c.body);
-    }
+    test::expectEachSends(service, cases);
 }
 
 TEST_F(VentasRepositoryTest, FailuresReachTheCallerUnchanged) {

@@ -4,6 +4,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
 #include "core/state/state.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
 #include "screens/empleados/escritura_de_empleado.h"
@@ -67,10 +68,7 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget *
         v->addWidget(box);
     }
     v->addSpacing(24);
-    guardar_ = new QPushButton(QStringLiteral("Guardar"));
-    guardar_->setObjectName(QStringLiteral("guardar"));
-    guardar_->setProperty("variant", QStringLiteral("filled"));
-    guardar_->setCursor(Qt::PointingHandCursor);
+    guardar_ = botones::nuevo(QStringLiteral("Guardar"), QStringLiteral("guardar"), botones::Variante::relleno);
     connect(guardar_, &QPushButton::clicked, this, [this] { guardar(); });
     v->addWidget(guardar_);
     v->addStretch(1);

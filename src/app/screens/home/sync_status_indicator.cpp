@@ -4,13 +4,13 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "core/state/state.h"
+#include "core/widgets/insignia_redonda.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 #include "providers/sync_providers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -45,30 +45,6 @@ QWidget *marcaDeRechazadas(QWidget *parent, QLabel *&count) {
     return box;
 }
 
-// The filled circle in the state's colour.
-class Dot : public QWidget {
-public:
-    explicit Dot(QWidget *parent) : QWidget(parent) { setFixedSize(kDot, kDot); }
-    void setColor(const QColor &color) {
-        if (color == color_) return;
-        color_ = color;
-        update();
-    }
-    const QColor &color() const { return color_; }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color_);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor color_;
-};
-
 } // namespace
 
 SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), count_(new PlainLabel(this)) {
@@ -76,10 +52,8 @@ SyncStatusIndicator::SyncStatusIndicator(QWidget *parent) : QWidget(parent), cou
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4); // only while the number shows
-    auto *dot = new Dot(this);
-    dot->setColor(colorDe(SyncEstado::desconocido));
-    dot_ = dot;
-    row->addWidget(dot, 0, Qt::AlignVCenter);
+    dot_ = new InsigniaRedonda(kDot, colorDe(SyncEstado::desconocido), this);
+    row->addWidget(dot_, 0, Qt::AlignVCenter);
     QFont font(fonts::kFamily);
     font.setPixelSize(11);
     font.setBold(true);
@@ -126,7 +100,7 @@ QString SyncStatusIndicator::tooltipDe(const SyncState &state, qint64 pendientes
     return texto;
 }
 
-QColor SyncStatusIndicator::dotColor() const { return static_cast<Dot *>(dot_)->color(); }
+QColor SyncStatusIndicator::dotColor() const { return dot_->color(); }
 
 QString SyncStatusIndicator::countText() const { return count_->isHidden() ? QString() : count_->text(); }
 
@@ -152,7 +126,7 @@ void SyncStatusIndicator::render() {
     } catch (...) {
         // Nothing to show beyond the initial state when the controller could not be made.
     }
-    static_cast<Dot *>(dot_)->setColor(colorDe(state.estado));
+    dot_->setColor(colorDe(state.estado));
     count_->setText(QString::number(pendientes));
     count_->setVisible(pendientes > 0);
     rechazadasCount_->setText(QString::number(rechazadas.size()));

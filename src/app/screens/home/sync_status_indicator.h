@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class InsigniaRedonda;
 class QLabel;
 namespace state {
 class Consumer;
@@ -42,7 +43,7 @@ private:
     void render();
 
     state::Consumer *consumer_ = nullptr;
-    QWidget *dot_ = nullptr;
+    InsigniaRedonda *dot_ = nullptr;
     QLabel *count_;
     QWidget *rechazadas_;
     QLabel *rechazadasCount_;

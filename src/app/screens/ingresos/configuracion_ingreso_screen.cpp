@@ -7,10 +7,10 @@
 #include "core/platform/platform.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/interruptor.h"
-#include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
 #include "core/theme/palette.h"
@@ -85,29 +85,20 @@ ConfiguracionIngresoScreen::ConfiguracionIngresoScreen(QWidget *parent) : QWidge
     filaWhatsapp->addWidget(avisosWhatsapp_, 0, Qt::AlignVCenter);
     v->addLayout(filaWhatsapp);
 
-    conectar_ = new QPushButton;
-    conectar_->setObjectName(QStringLiteral("conectarWhatsapp"));
-    conectar_->setProperty("variant", QStringLiteral("text"));
-    conectar_->setIcon(material_icons::icon(QStringLiteral("link"), palette::primary));
-    conectar_->setCursor(Qt::PointingHandCursor);
+    conectar_ = botones::nuevo(QString(), QStringLiteral("conectarWhatsapp"), botones::Variante::texto,
+                               QStringLiteral("link"), palette::primary);
     connect(conectar_, &QPushButton::clicked, this, [this] { conectarWhatsapp(); });
     v->addWidget(conectar_, 0, Qt::AlignLeft);
 
-    guardar_ = new QPushButton(QStringLiteral("Guardar"));
-    guardar_->setObjectName(QStringLiteral("guardar"));
-    guardar_->setProperty("variant", QStringLiteral("filled"));
-    guardar_->setCursor(Qt::PointingHandCursor);
+    guardar_ = botones::nuevo(QStringLiteral("Guardar"), QStringLiteral("guardar"), botones::Variante::relleno);
     connect(guardar_, &QPushButton::clicked, this, [this] { guardar(); });
     v->addWidget(guardar_);
 
     v->addSpacing(12);
     v->addWidget(encabezadoDeConfiguracion(QStringLiteral("Modo ingreso")));
     v->addWidget(explicacionDeConfiguracion(QStringLiteral("Convierte este equipo en la pantalla donde los socios teclean su DNI.")));
-    activar_ = new QPushButton(QStringLiteral("Activar en este equipo"));
-    activar_->setObjectName(QStringLiteral("activar"));
-    activar_->setProperty("variant", QStringLiteral("outlined"));
-    activar_->setIcon(material_icons::icon(QStringLiteral("tablet"), palette::primary));
-    activar_->setCursor(Qt::PointingHandCursor);
+    activar_ = botones::nuevo(QStringLiteral("Activar en este equipo"), QStringLiteral("activar"),
+                              botones::Variante::delineado, QStringLiteral("tablet"), palette::primary);
     connect(activar_, &QPushButton::clicked, this, [this] { activar(); });
     v->addWidget(activar_, 0, Qt::AlignLeft);
 

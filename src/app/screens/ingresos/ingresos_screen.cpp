@@ -7,6 +7,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/chips_de_eleccion.h"
+#include "core/widgets/cuerpo_de_lista.h"
 #include "core/widgets/date_picker.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/material_icons.h"
@@ -62,17 +63,9 @@ IngresosScreen::IngresosScreen(QWidget *parent) : QWidget(parent) {
          .error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar los ingresos."); },
          .alRecargar = PaginaConEstados::AlRecargar::conservar});
 
-    auto *cuerpo = new QWidget;
-    auto *v = new QVBoxLayout(cuerpo);
-    v->setContentsMargins(0, 12, 0, 0);
-    v->setSpacing(8);
-    auto *cabecera = new QVBoxLayout;
-    cabecera->setContentsMargins(16, 0, 16, 0);
-    cabecera->setSpacing(8);
-    cabecera->addLayout(chips);
-    cabecera->addWidget(conteos_);
-    v->addLayout(cabecera);
-    v->addWidget(lista_, 1);
+    const auto cuerpo = cuerpo_de_lista::nuevo(lista_);
+    cuerpo.cabecera->addLayout(chips);
+    cuerpo.cabecera->addWidget(conteos_);
 
     auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
     refresh->setObjectName(QStringLiteral("actualizar"));
@@ -83,7 +76,7 @@ IngresosScreen::IngresosScreen(QWidget *parent) : QWidget(parent) {
     });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(QStringLiteral("Ingresos"), cuerpo,
+    layout->addWidget(new AppScaffold(QStringLiteral("Ingresos"), cuerpo.widget,
                                       {.section = AppSection::ingresos, .actions = {refresh, configurar_}}));
 
     // Live list: today's key is asked again every 20 s while today is shown.

@@ -2,6 +2,7 @@
 
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "core/widgets/insignia_redonda.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 
@@ -10,37 +11,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kInsignia = 40;
-
-// The round badge of the level's colour with the kind's icon in white.
-class InsigniaDeAviso : public QWidget {
-public:
-    InsigniaDeAviso(const QColor &color, const QString &icono, QWidget *parent)
-        : QWidget(parent), color_(color), glyph_(material_icons::glyph(icono)) {
-        setFixedSize(kInsignia, kInsignia);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color_);
-        p.drawEllipse(rect());
-        p.setFont(material_icons::font(22));
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, glyph_);
-    }
-
-private:
-    QColor color_;
-    QString glyph_;
-};
-
-} // namespace
-
 AvisoNotificacion::AvisoNotificacion(const NotificacionModel &aviso, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), onTap_(std::move(onTap)), color_(colorDe(aviso)), icono_(iconoDe(aviso)) {
     setObjectName(QStringLiteral("aviso"));
@@ -48,7 +18,10 @@ AvisoNotificacion::AvisoNotificacion(const NotificacionModel &aviso, std::functi
     auto *fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 12, 12, 12);
     fila->setSpacing(16);
-    fila->addWidget(new InsigniaDeAviso(color_, icono_, this), 0, Qt::AlignVCenter);
+    // The round badge of the level's colour with the kind's icon in white.
+    auto *insignia = new InsigniaRedonda(40, color_, this);
+    insignia->setIcono(icono_, 22);
+    fila->addWidget(insignia, 0, Qt::AlignVCenter);
 
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);

@@ -1,12 +1,12 @@
 #include "screens/socios/socio_tile.h"
 
 #include "core/theme/palette.h"
+#include "core/widgets/insignia_redonda.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 
 namespace {
 
@@ -14,33 +14,13 @@ const QColor kSocioActivo(0x8B, 0x5F, 0xE0);
 const QColor kSocioInactivo(0x6C, 0x7A, 0x94);
 
 // A circle of `color` with one white letter.
-class InicialDeSocio : public QWidget {
-public:
-    InicialDeSocio(const QString &letra, const QColor &color) : letra_(letra), color_(color) {
-        setObjectName(QStringLiteral("inicial"));
-        setFixedSize(40, 40);
-        setAccessibleName(letra);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color_);
-        p.drawEllipse(rect());
-        QFont f = font();
-        f.setPixelSize(18);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, letra_);
-    }
-
-private:
-    QString letra_;
-    QColor color_;
-};
+InsigniaRedonda *inicialDeSocio(const QString &letra, const QColor &color) {
+    auto *inicial = new InsigniaRedonda(40, color);
+    inicial->setObjectName(QStringLiteral("inicial"));
+    inicial->setAccessibleName(letra);
+    inicial->setLetra(letra, 18);
+    return inicial;
+}
 
 PlainLabel *iconoDeSocio(const QString &nombre, const QString &icono, const QColor &color, const QString &tooltip) {
     auto *l = new PlainLabel;
@@ -79,7 +59,7 @@ SocioTile::SocioTile(const SocioModel &socio, std::function<void()> alTocar, QWi
             fila->addWidget(iconoDeSocio(QStringLiteral("aptoVencido"), QStringLiteral("event_busy"),
                                          palette::statusRed, QStringLiteral("Apto médico vencido")));
     }
-    tile_ = new ListTile(new InicialDeSocio(socio_tile::inicial(socio.nombre), socio.activo ? kSocioActivo : kSocioInactivo),
+    tile_ = new ListTile(inicialDeSocio(socio_tile::inicial(socio.nombre), socio.activo ? kSocioActivo : kSocioInactivo),
                          socio.nombre, socio_tile::lineaDni(socio), iconos);
     tile_->setOnTap(std::move(alTocar));
     auto *v = new QHBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/chips_de_eleccion.h"
+#include "core/widgets/cuerpo_de_lista.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/refresh_action.h"
@@ -44,23 +45,15 @@ VencimientosScreen::VencimientosScreen(QWidget *parent) : QWidget(parent) {
 
     lista_ = new PaginaConEstados({.alRecargar = PaginaConEstados::AlRecargar::cargando});
 
-    auto *cuerpo = new QWidget;
-    auto *v = new QVBoxLayout(cuerpo);
-    v->setContentsMargins(0, 12, 0, 0);
-    v->setSpacing(8);
-    auto *cabecera = new QVBoxLayout;
-    cabecera->setContentsMargins(16, 0, 16, 0);
-    cabecera->setSpacing(8);
-    cabecera->addWidget(segmentos_);
-    cabecera->addWidget(filaVentana_);
-    v->addLayout(cabecera);
-    v->addWidget(lista_, 1);
+    const auto cuerpo = cuerpo_de_lista::nuevo(lista_);
+    cuerpo.cabecera->addWidget(segmentos_);
+    cuerpo.cabecera->addWidget(filaVentana_);
 
     auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
     refresh->setObjectName(QStringLiteral("actualizar"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(QStringLiteral("Vencimientos"), cuerpo,
+    layout->addWidget(new AppScaffold(QStringLiteral("Vencimientos"), cuerpo.widget,
                                       {.section = AppSection::vencimientos, .actions = {refresh}}));
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);

@@ -2,8 +2,7 @@
 #include "core/widgets/campo_monto.h"
 #include "core/widgets/form_dialog.h"
 
-#include "app_fixture.h"
-#include "core/theme/app_theme.h"
+#include "dialog_host_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,16 +34,7 @@ protected:
 
 using form_helpers_test::DialogoDeMonto;
 
-class FormHelpersTest : public test::AppFixture {
-protected:
-    void SetUp() override {
-        test::AppFixture::SetUp();
-        AppTheme::light().apply(&page);
-        page.resize(800, 600);
-        page.show();
-    }
-    QWidget page;
-};
+class FormHelpersTest : public test::DialogHostFixture {};
 
 TEST(CampoMontoLectura, CommaOrPointIsTheDecimalPointAndOnlyPlainNonNegativeAmountsRead) {
     const std::vector<std::pair<QString, std::optional<qint64>>> cases = {

@@ -83,41 +83,10 @@ protected:
         auto *label = shown<QLabel>(name);
         return label ? label->text() : QString();
     }
-    // Clicks the visible button of that name (a closed dialog may linger a turn) once it is
-    // enabled.
-    void click(const QString &name) {
-        QPointer<QAbstractButton> b;
-        EXPECT_TRUE(waitUntil([&] {
-            b = shown<QAbstractButton>(name);
-            return b && b->isEnabled();
-        })) << name.toStdString();
-        if (b) QTest::mouseClick(b, Qt::LeftButton);
-    }
-    // Types into the visible field of that name, replacing its text.
-    void type(const QString &field, const QString &text) {
-        auto *f = shown<AppTextField>(field);
-        ASSERT_NE(f, nullptr) << field.toStdString();
-        f->lineEdit()->clear();
-        for (const QChar ch : text) {
-            if (ch.unicode() < 128)
-                QTest::keyClick(f->lineEdit(), ch.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, f->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-    }
-    // F5 with the keyboard focus inside the top page.
-    void pressF5() {
-        QWidget *page = pages()->top();
-        QApplication::setActiveWindow(page->window());
-        if (!page->isAncestorOf(QApplication::focusWidget())) page->setFocus();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page, Qt::Key_F5);
-    }
-    // Presses the refresh action of the title row.
-    void pressRefresh() {
-        auto *action = shown<RefreshAction>(QStringLiteral("actualizar"));
-        ASSERT_NE(action, nullptr);
-        QTest::mouseClick(action->button(), Qt::LeftButton);
-    }
+    // The register's pages open their forms in dialogs: clicks and typing go to the visible
+    // widget of that name, dialogs included.
+    void click(const QString &name) { clickShown(name); }
+    void type(const QString &field, const QString &text) { typeShown(field, text); }
     QStringList visibleButtons() const {
         QStringList names;
         for (const char *n : {"abrirCaja", "registrarMovimiento", "cerrarCaja"})

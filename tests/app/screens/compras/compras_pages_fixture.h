@@ -63,15 +63,8 @@ class ComprasPagesFixture : public AdminPagesFixture {
 protected:
     std::vector<state::Override> overrides() override {
         std::vector<state::Override> o = AdminPagesFixture::overrides();
-        if (usuario) o = {signedInAs(*usuario)};
         o.push_back(localDatabaseOverride(file));
         return o;
-    }
-    void firmarComo(UserModel u) {
-        nav->replaceAll(new QWidget);
-        usuario = std::move(u);
-        resetContainer();
-        settled();
     }
     void TearDown() override {
         quieto(compras_controller::comprasListProvider);
@@ -107,7 +100,6 @@ protected:
     }
 
     TempDatabaseFile file;
-    std::optional<UserModel> usuario;
 };
 
 } // namespace test

@@ -1,7 +1,7 @@
 #include "screens/ventas/efectivo_pago_dialog.h"
 
-#include "app_fixture.h"
-#include "core/theme/app_theme.h"
+#include "dialog_host_fixture.h"
+
 #include "core/widgets/campo_monto.h"
 
 #include <QLabel>
@@ -13,23 +13,14 @@
 
 namespace {
 
-class EfectivoPagoDialogTest : public test::AppFixture {
+class EfectivoPagoDialogTest : public test::DialogHostFixture {
 protected:
-    void SetUp() override {
-        test::AppFixture::SetUp();
-        AppTheme::light().apply(&page);
-        page.resize(800, 600);
-        page.show();
-    }
-
     void escribir(EfectivoPagoDialog &dialog, const QString &texto) {
         auto *edit = dialog.campoMonto()->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, texto);
     }
-
-    QWidget page;
 };
 
 } // namespace

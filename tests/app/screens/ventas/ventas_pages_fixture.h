@@ -50,17 +50,6 @@ inline OJson notaCreditoJson(const char *id, qint64 numero, qint64 total, const 
 
 class VentasPagesFixture : public AdminPagesFixture {
 protected:
-    std::vector<state::Override> overrides() override {
-        if (usuario) return {signedInAs(*usuario)};
-        return AdminPagesFixture::overrides();
-    }
-    // Signs in `u` instead of the administrator, with a new container (pages shown are closed).
-    void firmarComo(UserModel u) {
-        nav->replaceAll(new QWidget);
-        usuario = std::move(u);
-        resetContainer();
-        settled();
-    }
     void TearDown() override {
         quieto(ventas_providers::ventasListProvider);
         quieto(ventas_providers::ventasEstadisticasProvider);
@@ -69,8 +58,6 @@ protected:
         quieto(notas_credito_controller::notasCreditoListProvider);
         AdminPagesFixture::TearDown();
     }
-
-    std::optional<UserModel> usuario;
 };
 
 } // namespace test
