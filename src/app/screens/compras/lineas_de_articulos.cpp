@@ -6,6 +6,7 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/lista_con_vacio.h"
+#include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
