@@ -52,8 +52,7 @@ Respuesta crear(const Peticion &p, Almacen &almacen) {
     int64_t total = 0;
     for (const Json &pedido : pedidos) {
         Validacion linea(pedido);
-        const std::string articuloId = linea.texto("articulo_id");
-        const int64_t cantidad = linea.entero("cantidad", 1, 1'000'000);
+        const auto [articuloId, cantidad] = documentos::lineaPedida(linea);
         const int64_t precio = linea.entero("precio_unitario", 0, 1'000'000'000'000);
         linea.terminar();
         Json articulo = almacen.leerOFallar(articulos::kTipo, articuloId, "Artículo inexistente.");

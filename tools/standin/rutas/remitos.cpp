@@ -47,8 +47,7 @@ Respuesta crear(const Peticion &p, Almacen &almacen) {
     int64_t total = 0;
     for (const Json &pedido : pedidos) {
         Validacion linea(pedido);
-        const std::string articuloId = linea.texto("articulo_id");
-        const int64_t cantidad = linea.entero("cantidad", 1, 1'000'000);
+        const auto [articuloId, cantidad] = documentos::lineaPedida(linea);
         linea.terminar();
         const Json articulo = almacen.leerOFallar(articulos::kTipo, articuloId, "Artículo inexistente.");
         const int64_t precio = articulos::precioVigente(articulo, ahora);
