@@ -298,7 +298,7 @@ TEST_F(HomeScreenTest, RefreshAsksForSalesAndNoticesAndTurnsUntilTheRegisterIsBa
 
     pressF5();
     EXPECT_TRUE(test::waitUntil([&] { return pedidos("/caja/actual") == cajas + 2 && !accion->isRunning(); }));
-    EXPECT_EQ(pedidos("/ventas/estadisticas"), ventas + 2);
+    EXPECT_TRUE(test::waitUntil([&] { return pedidos("/ventas/estadisticas") == ventas + 2; }));
 }
 
 TEST_F(HomeScreenTest, SigningOutFromTheTopBarReturnsToTheSignInPage) {

@@ -26,6 +26,11 @@ protected:
         return page;
     }
     size_t pedidosDelDia() const { return service.requests("GET", "/gimnasio/ingresos").size(); }
+    // The query of the latest request for the day's list (background requests may follow it).
+    std::string ultimaConsultaDelDia() const {
+        const auto pedidos = service.requests("GET", "/gimnasio/ingresos");
+        return pedidos.empty() ? std::string() : pedidos.back().query;
+    }
     QPushButton *botonDeFila(IngresosScreen *page, int fila) const {
         const auto filas = page->lista()->filas();
         return filas.at(size_t(fila))->findChild<QPushButton *>(QStringLiteral("dejarPasar"));
@@ -64,7 +69,7 @@ TEST_F(IngresosScreenTest, RowsCountsTagsAndWhoMayBeLetThrough) {
                     test::ingresoJson("i5", false, {{"motivo", "raro"}})})));
     service.on("GET", "/gimnasio/socios/s1", Answer::json(test::socioJson("s1", "Ana Paz")));
     auto *page = abrir();
-    EXPECT_EQ(service.last().query, "filtro=todos");
+    EXPECT_EQ(ultimaConsultaDelDia(), "filtro=todos");
     EXPECT_EQ(filas(page->lista()),
               (QStringList{"Ana Paz | 13:05 · Pilates", "DNI terminado en 4321 | 13:05 · DNI no registrado",
                            test::markup + " | 13:05 · Servicio vencido", "DNI terminado en --- |  · Lo dejó pasar el personal",
@@ -135,12 +140,12 @@ TEST_F(IngresosScreenTest, TheTwentySecondTickReloadsOnlyWhileTodayIsShown) {
     size_t antes = pedidosDelDia();
     timers.advance(20s);
     EXPECT_TRUE(test::waitUntil([&] { return pedidosDelDia() == antes + 1; }));
-    EXPECT_EQ(service.last().query, "filtro=todos");
+    EXPECT_EQ(ultimaConsultaDelDia(), "filtro=todos");
 
     const QDate ayer = ingresos_screen::hoy().addDays(-1);
     elegirEnCalendario(ayer);
     EXPECT_EQ(child<QPushButton>(QStringLiteral("fecha"))->text(), ayer.toString("dd/MM/yyyy"));
-    ASSERT_TRUE(test::waitUntil([&] { return service.last().query == "filtro=todos&fecha=" + ayer.toString("yyyy-MM-dd").toStdString(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return ultimaConsultaDelDia() == "filtro=todos&fecha=" + ayer.toString("yyyy-MM-dd").toStdString(); }));
     settledList(page->lista());
     ASSERT_TRUE(test::waitUntil([&] { return !page->lista()->filas().empty(); }));
     EXPECT_EQ(botonDeFila(page, 0), nullptr) << "no let-through on past days";
@@ -175,7 +180,7 @@ TEST_F(IngresosScreenTest, FiltersFailureAndEmpty) {
     service.on("GET", "/gimnasio/ingresos", Answer::json({{"data", OJson::array()}}));
     QTest::mouseClick(page->findChild<ChipsDeEleccion *>()->chip(QStringLiteral("Rechazados")), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return page->lista()->mensaje() == "No hay ingresos para mostrar."; }));
-    EXPECT_EQ(service.last().query, "filtro=rechazados");
+    EXPECT_EQ(ultimaConsultaDelDia(), "filtro=rechazados");
     EXPECT_EQ(child<QLabel>(QStringLiteral("conteos"))->text(), "0 aprobados · 0 rechazados · 0 a mano");
 }
 

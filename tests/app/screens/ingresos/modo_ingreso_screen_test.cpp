@@ -140,7 +140,7 @@ TEST_F(ModoIngresoTest, KeypadAndKeyboardRules) {
     EXPECT_EQ(page->dni(), "123456789") << "input is ignored while checking";
     ASSERT_TRUE(test::waitUntil([&] { return page->resultadoVisible(); }));
     EXPECT_EQ(service.requests("POST", "/gimnasio/tablet/verificar").size(), 1u);
-    EXPECT_EQ(service.last().body, R"({"dni":"123456789"})");
+    EXPECT_EQ(service.requests("POST", "/gimnasio/tablet/verificar").back().body, R"({"dni":"123456789"})");
     EXPECT_FALSE(page->verificando());
     EXPECT_EQ(page->dni(), "");
 
@@ -246,7 +246,7 @@ TEST_F(ModoIngresoTest, TheExitDialogNeedsAnAdministrator) {
         EXPECT_TRUE(dialog<SalirDialog>()) << "the dialog stays for another try";
         EXPECT_TRUE(shown<QPushButton>(QStringLiteral("confirmarSalida"))->isEnabled());
     }
-    EXPECT_EQ(service.last().body, R"({"email":"admin@gym.ar","password":"se cret"})");
+    EXPECT_EQ(service.requests("POST", "/gimnasio/tablet/salir").back().body, R"({"email":"admin@gym.ar","password":"se cret"})");
     QPointer<QLineEdit> clave = shown<AppTextField>(QStringLiteral("password"))->lineEdit();
     clickShown(QStringLiteral("cancelar"));
     waitNoDialog();

@@ -59,18 +59,18 @@ TEST_F(SocioIngresosTest, PagesLoadOnDemandAndAFailedPageKeepsTheRows) {
                    Answer::json(paginaDeEntradas(2, 2, {test::ingresoJson("c", true, {{"manual", true}})}))});
     auto *page = abrir();
     EXPECT_EQ(filasDe(page), (QStringList{"16/12/2026 · 13:05 | Pilates", " ·  | No entró: Servicio vencido"}));
-    EXPECT_EQ(service.last().query, "page=1");
+    EXPECT_EQ(service.requests("GET", "/gimnasio/socios/s1/ingresos").back().query, "page=1");
     EXPECT_EQ(pie(), "Cargar más");
     test::grabToPng(page, "socio_ingresos");
 
     clickShown(QStringLiteral("cargarMas"));
     ASSERT_TRUE(test::waitUntil([&] { return pie() == "Reintentar"; }));
-    EXPECT_EQ(service.last().query, "page=2");
+    EXPECT_EQ(service.requests("GET", "/gimnasio/socios/s1/ingresos").back().query, "page=2");
     EXPECT_EQ(page->ingresos().size(), 2u) << "the loaded rows stay";
 
     clickShown(QStringLiteral("reintentarPie"));
     ASSERT_TRUE(test::waitUntil([&] { return page->ingresos().size() == 3; }));
-    EXPECT_EQ(service.last().query, "page=2");
+    EXPECT_EQ(service.requests("GET", "/gimnasio/socios/s1/ingresos").back().query, "page=2");
     test::processEvents();
     EXPECT_EQ(pie(), "(sin pie)") << "the last page has no footer";
     EXPECT_EQ(filasDe(page).last(), "16/12/2026 · 13:05 | Lo dejó pasar el personal");
@@ -92,7 +92,7 @@ TEST_F(SocioIngresosTest, EmptyFailedAndAReloadThatOvertakesAnOlderPage) {
     pressRefresh();
     ASSERT_TRUE(test::waitUntil([&] { return page->ingresos().size() == 1 && !page->cargando(); }));
     clickShown(QStringLiteral("cargarMas"));
-    ASSERT_TRUE(test::waitUntil([&] { return service.last().query == "page=2"; }))
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/gimnasio/socios/s1/ingresos").back().query == "page=2"; }))
         << "the late page is on its way before the reload";
     page->findChild<RefreshAction *>(QStringLiteral("actualizar"))->trigger();
     ASSERT_TRUE(test::waitUntil([&] { return page->descartadas() == 1 && !page->cargando(); }));

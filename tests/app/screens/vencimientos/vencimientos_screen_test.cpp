@@ -53,7 +53,7 @@ TEST_F(VencimientosTest, SegmentsRowsAndLinks) {
                                        vencimientoJson("s3", "Luis", 0, {{"aviso_whatsapp_at", nullptr}, {"whatsapp_url", "http://wa.me/x"}})}));
     });
     auto *page = abrir();
-    EXPECT_EQ(service.last().query, "estado=por_vencer");
+    EXPECT_EQ(service.requests("GET", "/gimnasio/vencimientos").back().query, "estado=por_vencer");
     EXPECT_EQ(segmento("por_vencer"), "Por vencer (4)");
     EXPECT_EQ(segmento("vencidos"), "Vencidos (2)");
     EXPECT_EQ(segmento("ausentes"), "Ausentes");
@@ -84,7 +84,7 @@ TEST_F(VencimientosTest, SegmentsRowsAndLinks) {
 
     page->elegirPestana(QStringLiteral("vencidos"));
     ASSERT_TRUE(test::waitUntil([&] { return page->lista()->mensaje() == "No hay vencidos en los últimos 30 días."; }));
-    EXPECT_EQ(service.last().query, "estado=vencidos");
+    EXPECT_EQ(service.requests("GET", "/gimnasio/vencimientos").back().query, "estado=vencidos");
 }
 
 TEST_F(VencimientosTest, AbsenteesKeepTheCountsAndFollowTheWindow) {
@@ -100,7 +100,7 @@ TEST_F(VencimientosTest, AbsenteesKeepTheCountsAndFollowTheWindow) {
     EXPECT_EQ(page->lista()->mensaje(), "Nadie vence en los próximos 7 días.");
     QTest::mouseClick(child<QPushButton>(QStringLiteral("ausentes")), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return filas(page->lista()).size() == 1; }));
-    EXPECT_EQ(service.last().query, "dias=14");
+    EXPECT_EQ(service.requests("GET", "/gimnasio/ausentes").back().query, "dias=14");
     EXPECT_EQ(filas(page->lista()), (QStringList{"Ana | Pilates · Vino por última vez el 31/01/2025 (20 días)"}));
     EXPECT_EQ(segmento("por_vencer"), "Por vencer (5)") << "the counts stay on the absentees' tab";
     EXPECT_TRUE(shown(QStringLiteral("ventana")));
@@ -115,7 +115,7 @@ TEST_F(VencimientosTest, AbsenteesKeepTheCountsAndFollowTheWindow) {
 
     QTest::mouseClick(page->findChild<ChipsDeEleccion *>(QStringLiteral("ventana"))->chip(QStringLiteral("30 días")), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return page->lista()->mensaje() == "Todos vinieron en los últimos 30 días."; }));
-    EXPECT_EQ(service.last().query, "dias=30");
+    EXPECT_EQ(service.requests("GET", "/gimnasio/ausentes").back().query, "dias=30");
 
     service.on("GET", "/gimnasio/ausentes", Answer::json(500, {{"message", "x"}}));
     pressRefresh();
