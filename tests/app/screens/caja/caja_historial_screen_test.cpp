@@ -75,7 +75,7 @@ TEST_F(CajaHistorialScreenTest, EachPeriodShowsItsStateDeviceUserOpeningAndDiffe
                            {"Cerrada — -", "Caja 2 · Inicial: $5000.00", "$3.00", "#e8a23c"},
                            {"Cerrada — -", "Inicial: $5000.00", "$0.00", "#1e9e6f"},
                        }));
-    EXPECT_EQ(service.last().target, "/caja/historial");
+    EXPECT_EQ(service.requests("GET", "/caja/historial").back().target, "/caja/historial");
     EXPECT_EQ(shown(QStringLiteral("volver")), nullptr); // nothing below this page
     EXPECT_EQ(service.requests("GET", "/caja/historial").size(), 1u); // first page only
     test::grabToPng(page, "caja_historial");

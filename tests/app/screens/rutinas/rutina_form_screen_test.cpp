@@ -230,7 +230,7 @@ TEST_F(RutinaFormScreenTest, EditingKeepsTheDaysAndAFailedSaveKeepsEverything) {
         form->findChild<QLabel *>("error")->hide();
     }
     EXPECT_EQ(form->edicion().items().size(), 3u);
-    const OJson enviado = service.last().json();
+    const OJson enviado = service.requests("PUT", "/gimnasio/rutinas/r1").back().json();
     EXPECT_EQ(enviado["items"][1]["dia"], 3);
     EXPECT_EQ(enviado["items"][1]["ejercicio_id"], "e1");
 

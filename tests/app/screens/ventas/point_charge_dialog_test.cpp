@@ -314,7 +314,7 @@ TEST_F(PointChargeDialogTest, WithSeveralTerminalsTheChosenOneIsCharged) {
     QTest::mouseClick(filas[1], Qt::LeftButton);
     ASSERT_TRUE(esperarEtapa(Etapa::error));
     EXPECT_EQ(dialog->mensaje(), "No pudimos iniciar el cobro en el Point.");
-    EXPECT_EQ(service.last().body, R"({"device_id":"T2","monto":900})");
+    EXPECT_EQ(service.requests("POST", "/tenant/mercadopago/payment-intent").back().body, R"({"device_id":"T2","monto":900})");
     EXPECT_TRUE(timers.pending().empty());
 }
 
