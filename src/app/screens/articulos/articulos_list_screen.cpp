@@ -4,6 +4,7 @@
 #include "controllers/auth_controller.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/floating_action_button.h"
@@ -54,7 +55,7 @@ ArticulosListScreen::ArticulosListScreen(QWidget *parent) : QWidget(parent) {
     columna->addLayout(caja);
     columna->addWidget(pagina_, 1);
 
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] { return state::releer(consumer_, ac::articulosListProvider); });
     menuBoton_ = new IconButton(QStringLiteral("more_vert"), Qt::white, QStringLiteral("Más opciones"));
     menuBoton_->setObjectName(QStringLiteral("menu"));
     menu_ = new QMenu(this);
@@ -114,15 +115,6 @@ void ArticulosListScreen::alElegirDelMenu(const QString &valor) {
         ejecutar(exportar());
     else if (valor == QLatin1String("importar"))
         ejecutar(importar());
-}
-
-async::Task<void> ArticulosListScreen::refrescar() {
-    consumer_->invalidate(ac::articulosListProvider);
-    try {
-        co_await consumer_->read(ac::articulosListProvider.future());
-    } catch (...) {
-        // The failure shows in the list itself.
-    }
 }
 
 void ArticulosListScreen::ejecutar(async::Task<void> accion) {

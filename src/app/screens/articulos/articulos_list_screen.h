@@ -37,7 +37,6 @@ private:
     void render();
     void abrirDetalle(const QString &id);
     void alElegirDelMenu(const QString &valor);
-    async::Task<void> refrescar();
 
     // The menu's actions (articulos_list_acciones.cpp).
     void actualizarPreciosMasivo();

@@ -2,6 +2,7 @@
 
 #include "controllers/caja_controller.h"
 #include "core/navigation/navigator.h"
+#include "core/state/releer.h"
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -52,7 +53,9 @@ protected:
 CajaHistorialScreen::CajaHistorialScreen(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("cajaHistorialScreen"));
     consumer_ = new state::Consumer(this, [this] { render(); });
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, caja_controller::cajaHistorialProvider);
+    });
 
     pagina_ = new PaginaConEstados(
         {.vacio = QStringLiteral("Todavía no hay cajas registradas."),
@@ -86,12 +89,3 @@ void CajaHistorialScreen::render() {
                               [](const CajaModel &caja) { return new CajaHistorialItem(caja); });
 }
 
-async::Task<void> CajaHistorialScreen::refrescar() {
-    consumer_->invalidate(caja_controller::cajaHistorialProvider);
-    auto settled = consumer_->read(caja_controller::cajaHistorialProvider.future());
-    try {
-        co_await std::move(settled);
-    } catch (...) {
-        // The page shows the failure itself.
-    }
-}

@@ -6,8 +6,6 @@
 // The body is a PaginaConEstados: "cargando", "mensaje" (the failure or the empty list),
 // "cajaHistorialItem" (each row).
 
-#include "core/async/tasks.h"
-
 #include <QWidget>
 
 class IconButton;
@@ -25,7 +23,6 @@ protected:
 
 private:
     void render();
-    async::Task<void> refrescar();
 
     state::Consumer *consumer_;
     PaginaConEstados *pagina_;

@@ -4,6 +4,7 @@
 #include "controllers/permiso_actual.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -18,7 +19,9 @@
 
 ComprasListScreen::ComprasListScreen(QWidget *parent) : QWidget(parent) {
     lista_ = new PaginaConEstados({.vacio = QStringLiteral("Todavía no hay compras registradas"), .anchoMaximo = 900});
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, compras_controller::comprasListProvider);
+    });
     auto *nueva = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Nueva compra"));
     nueva->setObjectName(QStringLiteral("nuevaCompra"));
     nueva->setToolTip(QStringLiteral("Nueva compra"));
@@ -49,11 +52,3 @@ void ComprasListScreen::abrir(const QString &id) {
     if (Navigator *n = Navigator::of(this)) n->push(new CompraDetailScreen(id));
 }
 
-async::Task<void> ComprasListScreen::refrescar() {
-    consumer_->invalidate(compras_controller::comprasListProvider);
-    try {
-        co_await consumer_->read(compras_controller::comprasListProvider.future());
-    } catch (...) {
-        // The failure shows in the list.
-    }
-}

@@ -5,8 +5,6 @@
 // purchase form. A row opens the purchase's detail. Follows the list and the signed-in user.
 // Children by object name: "actualizar", "nuevaCompra", and those of PaginaConEstados.
 
-#include "core/async/tasks.h"
-
 #include <QWidget>
 
 class PaginaConEstados;
@@ -24,7 +22,6 @@ public:
 private:
     void render();
     void abrir(const QString &id);
-    async::Task<void> refrescar();
 
     state::Consumer *consumer_;
     PaginaConEstados *lista_;

@@ -1,6 +1,7 @@
 #include "screens/dispositivos/dispositivos_list_screen.h"
 
 #include "core/navigation/app_scaffold.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/refresh_action.h"
@@ -13,7 +14,9 @@
 DispositivosListScreen::DispositivosListScreen(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("dispositivosListScreen"));
     lista_ = new PaginaConEstados({.vacio = QStringLiteral("Ningún dispositivo abrió caja todavía")});
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, dispositivos_providers::dispositivosListProvider);
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(QStringLiteral("Dispositivos"), lista_, {.actions = {refresh}}));
@@ -30,12 +33,3 @@ void DispositivosListScreen::render() {
                              [this](const DispositivoModel &d) { return new DispositivoTile(d, this); });
 }
 
-async::Task<void> DispositivosListScreen::refrescar() {
-    consumer_->invalidate(dispositivos_providers::dispositivosListProvider);
-    auto settled = consumer_->read(dispositivos_providers::dispositivosListProvider.future());
-    try {
-        co_await std::move(settled);
-    } catch (...) {
-        // The page shows the failure itself.
-    }
-}

@@ -5,8 +5,6 @@
 // register page by administrators. The refresh action (F5) asks for the list again.
 // The body is a PaginaConEstados whose rows are DispositivoTile.
 
-#include "core/async/tasks.h"
-
 #include <QWidget>
 
 class PaginaConEstados;
@@ -23,7 +21,6 @@ public:
 
 private:
     void render();
-    async::Task<void> refrescar();
 
     state::Consumer *consumer_;
     PaginaConEstados *lista_;

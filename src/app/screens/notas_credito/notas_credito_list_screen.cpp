@@ -2,6 +2,7 @@
 
 #include "controllers/notas_credito_controller.h"
 #include "core/navigation/app_scaffold.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -13,7 +14,9 @@
 
 NotasCreditoListScreen::NotasCreditoListScreen(QWidget *parent) : QWidget(parent) {
     lista_ = new PaginaConEstados({.vacio = QStringLiteral("Todavía no hay notas de crédito"), .anchoMaximo = 900});
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, notas_credito_controller::notasCreditoListProvider);
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(QStringLiteral("Notas de crédito"), lista_,
@@ -31,11 +34,3 @@ void NotasCreditoListScreen::render() {
                              [](const NotaCreditoModel &n) { return new NotaCreditoListItem(n); });
 }
 
-async::Task<void> NotasCreditoListScreen::refrescar() {
-    consumer_->invalidate(notas_credito_controller::notasCreditoListProvider);
-    try {
-        co_await consumer_->read(notas_credito_controller::notasCreditoListProvider.future());
-    } catch (...) {
-        // The failure shows in the list.
-    }
-}

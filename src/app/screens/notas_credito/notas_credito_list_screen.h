@@ -4,8 +4,6 @@
 // orders them, with the refresh action (and F5). Follows the list and the signed-in user.
 // Children by object name: "actualizar", and those of PaginaConEstados.
 
-#include "core/async/tasks.h"
-
 #include <QWidget>
 
 class PaginaConEstados;
@@ -22,7 +20,6 @@ public:
 
 private:
     void render();
-    async::Task<void> refrescar();
 
     state::Consumer *consumer_;
     PaginaConEstados *lista_;

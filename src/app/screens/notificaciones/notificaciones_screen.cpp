@@ -3,6 +3,7 @@
 #include "core/navigation/app_section.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
+#include "core/state/releer.h"
 #include "core/theme/palette.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -20,7 +21,6 @@
 namespace {
 
 using notificaciones_providers::notificacionesProvider;
-
 
 // "Todo en orden": a green check, the title and why nothing is listed.
 QWidget *todoEnOrden() {
@@ -42,7 +42,9 @@ NotificacionesScreen::NotificacionesScreen(QWidget *parent) : QWidget(parent) {
     pagina_->setObjectName(QStringLiteral("pagina"));
 
     auto *page = new SimplePage(QStringLiteral("Notificaciones"), pagina_);
-    page->addAction(new RefreshAction(this, [this] { return refrescar(); }, nullptr, palette::ink));
+    page->addAction(new RefreshAction(this, [this] {
+        return state::releer(consumer_, notificacionesProvider);
+    }, nullptr, palette::ink));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -106,11 +108,3 @@ void NotificacionesScreen::abrir(const QString &tipo) {
     if (QWidget *pagina = paginaPara(tipo)) navigator->push(pagina);
 }
 
-async::Task<void> NotificacionesScreen::refrescar() {
-    consumer_->invalidate(notificacionesProvider);
-    try {
-        co_await consumer_->read(notificacionesProvider.future());
-    } catch (...) {
-        // The list never fails; a released container ends the wait.
-    }
-}

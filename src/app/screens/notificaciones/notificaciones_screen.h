@@ -7,7 +7,6 @@
 // Children by object name: "pagina", "avisos" (the cards' column), "todoEnOrden",
 // "verFaltantes", "actualizar".
 
-#include "core/async/tasks.h"
 #include "models/notificacion_model.h"
 
 #include <QWidget>
@@ -32,7 +31,6 @@ public:
 private:
     void render();
     void abrir(const QString &tipo);
-    async::Task<void> refrescar();
     QWidget *contenidoPara(const NotificacionesModel &notificaciones);
 
     state::Consumer *consumer_;

@@ -3,6 +3,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
 #include "core/platform/platform.h"
+#include "core/state/releer.h"
 #include "core/theme/palette.h"
 #include "core/widgets/chip_de_color.h"
 #include "core/widgets/filas_por_clave.h"
@@ -79,7 +80,9 @@ StockFaltanteScreen::StockFaltanteScreen(QWidget *parent) : QWidget(parent) {
         if (const FaltantesModel *informe = estado.valueOrNull()) async::detach(exportar(*informe));
     });
     page->addAction(guardar_);
-    page->addAction(new RefreshAction(this, [this] { return refrescar(); }, nullptr, palette::ink));
+    page->addAction(new RefreshAction(this, [this] {
+        return state::releer(consumer_, faltantesProvider);
+    }, nullptr, palette::ink));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,15 +109,6 @@ void StockFaltanteScreen::render() {
 
 void StockFaltanteScreen::abrirDetalle(const QString &id) {
     if (Navigator *n = Navigator::of(this)) n->push(new ArticuloDetailScreen(id));
-}
-
-async::Task<void> StockFaltanteScreen::refrescar() {
-    consumer_->invalidate(faltantesProvider);
-    try {
-        co_await consumer_->read(faltantesProvider.future());
-    } catch (...) {
-        // The failure shows on the page.
-    }
 }
 
 async::Task<void> StockFaltanteScreen::exportar(FaltantesModel informe) {

@@ -30,7 +30,6 @@ public:
 private:
     void render();
     void abrirDetalle(const QString &id);
-    async::Task<void> refrescar();
     async::Task<void> exportar(FaltantesModel informe);
 
     state::Consumer *consumer_;

@@ -4,6 +4,7 @@
 #include "controllers/presupuestos_controller.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -19,7 +20,9 @@
 
 PresupuestosListScreen::PresupuestosListScreen(QWidget *parent) : QWidget(parent) {
     lista_ = new PaginaConEstados({.vacio = QStringLiteral("Todavía no hay presupuestos"), .anchoMaximo = 900});
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, presupuestos_controller::presupuestosListProvider);
+    });
     auto *nuevo = FloatingActionButton::extendido(QStringLiteral("add"), QStringLiteral("Nuevo presupuesto"));
     nuevo->setObjectName(QStringLiteral("nuevoPresupuesto"));
     connect(nuevo, &QAbstractButton::clicked, this, [this] { this->nuevo(); });
@@ -47,16 +50,6 @@ void PresupuestosListScreen::render() {
                              [this](const PresupuestoModel &p) {
                                  return new PresupuestoListItem(p, [this, id = p.id] { abrir(id); });
                              });
-}
-
-async::Task<void> PresupuestosListScreen::refrescar() {
-    consumer_->invalidate(presupuestos_controller::presupuestosListProvider);
-    auto lista = consumer_->read(presupuestos_controller::presupuestosListProvider.future());
-    try {
-        co_await std::move(lista);
-    } catch (...) {
-        // The failure shows in the list.
-    }
 }
 
 void PresupuestosListScreen::abrir(const QString &id) {

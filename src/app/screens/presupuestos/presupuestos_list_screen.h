@@ -6,8 +6,6 @@
 // and the signed-in user; returns to the sign-in page on sign-out.
 // Children by object name: "actualizar", "nuevoPresupuesto", and those of PaginaConEstados.
 
-#include "core/async/tasks.h"
-
 #include <QWidget>
 
 class PaginaConEstados;
@@ -24,7 +22,6 @@ public:
 
 private:
     void render();
-    async::Task<void> refrescar();
     void abrir(const QString &id);
     void nuevo();
 

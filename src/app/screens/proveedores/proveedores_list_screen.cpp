@@ -4,6 +4,7 @@
 #include "controllers/proveedores_controller.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/floating_action_button.h"
@@ -38,7 +39,9 @@ ProveedoresListScreen::ProveedoresListScreen(QWidget *parent) : QWidget(parent) 
     columna->addLayout(margen);
     columna->addWidget(lista_, 1);
 
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, proveedores_controller::proveedoresListProvider);
+    });
     auto *nuevo = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Nuevo proveedor"));
     nuevo->setObjectName(QStringLiteral("nuevoProveedor"));
     nuevo->setToolTip(QStringLiteral("Nuevo proveedor"));
@@ -67,11 +70,3 @@ void ProveedoresListScreen::abrir(const QString &id) {
     if (Navigator *n = Navigator::of(this)) n->push(new ProveedorDetailScreen(id));
 }
 
-async::Task<void> ProveedoresListScreen::refrescar() {
-    consumer_->invalidate(proveedores_controller::proveedoresListProvider);
-    try {
-        co_await consumer_->read(proveedores_controller::proveedoresListProvider.future());
-    } catch (...) {
-        // The failure shows in the list.
-    }
-}

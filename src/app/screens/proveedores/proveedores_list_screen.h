@@ -8,8 +8,6 @@
 // Children by object name: "buscarProveedor", "actualizar", "nuevoProveedor", and those of
 // PaginaConEstados.
 
-#include "core/async/tasks.h"
-
 #include <QWidget>
 
 class AppTextField;
@@ -29,7 +27,6 @@ public:
 private:
     void render();
     void abrir(const QString &id);
-    async::Task<void> refrescar();
 
     state::Consumer *consumer_;
     AppTextField *busqueda_;

@@ -4,6 +4,7 @@
 #include "controllers/remitos_controller.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -18,7 +19,9 @@
 
 RemitosListScreen::RemitosListScreen(QWidget *parent) : QWidget(parent) {
     lista_ = new PaginaConEstados({.vacio = QStringLiteral("Todavía no hay remitos"), .anchoMaximo = 900});
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, remitos_controller::remitosListProvider);
+    });
     auto *nuevo = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Nuevo remito"));
     nuevo->setObjectName(QStringLiteral("nuevoRemito"));
     nuevo->setToolTip(QStringLiteral("Nuevo remito"));
@@ -46,11 +49,3 @@ void RemitosListScreen::render() {
         });
 }
 
-async::Task<void> RemitosListScreen::refrescar() {
-    consumer_->invalidate(remitos_controller::remitosListProvider);
-    try {
-        co_await consumer_->read(remitos_controller::remitosListProvider.future());
-    } catch (...) {
-        // The failure shows in the list.
-    }
-}

@@ -5,8 +5,6 @@
 // new note. A row opens the note's detail. Follows the list and the signed-in user.
 // Children by object name: "actualizar", "nuevoRemito", and those of PaginaConEstados.
 
-#include "core/async/tasks.h"
-
 #include <QWidget>
 
 class PaginaConEstados;
@@ -23,7 +21,6 @@ public:
 
 private:
     void render();
-    async::Task<void> refrescar();
 
     state::Consumer *consumer_;
     PaginaConEstados *lista_;

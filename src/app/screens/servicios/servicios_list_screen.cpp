@@ -4,6 +4,7 @@
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/floating_action_button.h"
@@ -40,7 +41,9 @@ ServiciosListScreen::ServiciosListScreen(QWidget *parent) : QWidget(parent) {
         {.vacio = QStringLiteral("Todavía no cargaste servicios. Por ejemplo: Pilates, Musculación."),
          .error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar los servicios."); },
          .margenes = QMargins(0, 8, 0, 8)});
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, servicios_providers::serviciosTodosProvider);
+    });
     refresh->setObjectName(QStringLiteral("actualizar"));
     auto *nuevo = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Nuevo servicio"));
     nuevo->setObjectName(QStringLiteral("nuevoServicio"));
@@ -55,16 +58,6 @@ ServiciosListScreen::ServiciosListScreen(QWidget *parent) : QWidget(parent) {
                                       {.section = AppSection::servicios, .actions = {refresh}, .floatingActionButton = nuevo}));
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
-}
-
-async::Task<void> ServiciosListScreen::refrescar() {
-    consumer_->invalidate(servicios_providers::serviciosTodosProvider);
-    auto lista = consumer_->read(servicios_providers::serviciosTodosProvider.future());
-    try {
-        co_await std::move(lista);
-    } catch (...) {
-        // The list shows the failure itself.
-    }
 }
 
 void ServiciosListScreen::render() {

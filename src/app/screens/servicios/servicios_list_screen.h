@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/async/tasks.h"
-
 #include <QWidget>
 
 class PaginaConEstados;
@@ -21,7 +19,6 @@ public:
 
 private:
     void render();
-    async::Task<void> refrescar();
 
     state::Consumer *consumer_;
     PaginaConEstados *lista_;

@@ -4,6 +4,7 @@
 #include "core/async/timers.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
+#include "core/state/releer.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
@@ -46,7 +47,9 @@ SociosListScreen::SociosListScreen(QWidget *parent) : QWidget(parent) {
          .error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar los socios."); }});
     columna->addWidget(lista_, 1);
 
-    auto *refresh = new RefreshAction(this, [this] { return refrescar(); });
+    auto *refresh = new RefreshAction(this, [this] {
+        return state::releer(consumer_, socios_providers::sociosListProvider);
+    });
     refresh->setObjectName(QStringLiteral("actualizar"));
     planilla_ = new IconButton(QStringLiteral("import_export"), Qt::white, QStringLiteral("Importar y exportar"));
     planilla_->setObjectName(QStringLiteral("planilla"));
@@ -90,16 +93,6 @@ void SociosListScreen::buscarLuego(const QString &texto) {
     espera_ = async::singleShot(300ms, [this, texto] {
         consumer_->read(socios_providers::socioBusquedaProvider.notifier())->set(texto);
     });
-}
-
-async::Task<void> SociosListScreen::refrescar() {
-    consumer_->invalidate(socios_providers::sociosListProvider);
-    auto pagina = consumer_->read(socios_providers::sociosListProvider.future());
-    try {
-        co_await std::move(pagina);
-    } catch (...) {
-        // The list shows the failure itself.
-    }
 }
 
 void SociosListScreen::abrirSocio(const QString &id) {

@@ -33,7 +33,6 @@ public:
 private:
     void render();
     void buscarLuego(const QString &texto);
-    async::Task<void> refrescar();
     void abrirSocio(const QString &id);
 
     state::Consumer *consumer_;

@@ -103,7 +103,9 @@ TEST_F(NotificacionesTest, TheBadgeCountsTheServiceTotalAndTurnsRedForAnAlert) {
         SCOPED_TRACE(c.caso);
         responder(c.answer);
         EXPECT_EQ(bell->badgeText(), c.badge);
-        if (!c.badge.isEmpty()) EXPECT_EQ(bell->badgeColor(), c.color);
+        if (!c.badge.isEmpty()) {
+            EXPECT_EQ(bell->badgeColor(), c.color);
+        }
         EXPECT_EQ(bell->toolTip(), c.tooltip);
     }
     responder(Answer::json({{"total", 7}, {"data", {aviso("stock", "alerta", "S", nullptr, 7)}}}));

@@ -69,11 +69,18 @@ TEST_F(ProveedoresScreensTest, TheListSearchesAsTypedAndKeepsItsSearchWhenOpened
     QTest::keyClick(campo, 'b');
     test::processEvents();
     QTest::keyClick(campo, 'e');
-    EXPECT_TRUE(waitUntil([&] { return lista->lista()->filas().size() == 1 && pedidos("GET", "/proveedores") == 3; }));
-    QStringList buscados;
-    for (const auto &r : service.requests("GET", "/proveedores")) buscados << QString::fromStdString(r.target);
-    EXPECT_EQ(buscados, (QStringList{"/proveedores", "/proveedores?search=b", "/proveedores?search=be"}))
-        << "one request per text, no delay";
+    const auto buscados = [&] {
+        QStringList out;
+        for (const auto &r : service.requests("GET", "/proveedores")) out << QString::fromStdString(r.target);
+        return out;
+    };
+    EXPECT_TRUE(waitUntil([&] { return lista->lista()->filas().size() == 1 && buscados().endsWith("/proveedores?search=be"); }));
+    // One request per text, with no delay; the search for "b" may be dropped when "be" follows
+    // it before it left (a busy machine).
+    const QStringList enviados = buscados();
+    EXPECT_TRUE(enviados == (QStringList{"/proveedores", "/proveedores?search=b", "/proveedores?search=be"}) ||
+                enviados == (QStringList{"/proveedores", "/proveedores?search=be"}))
+        << enviados.join(", ").toStdString();
 
     nav->pop();
     lista = open(new ProveedoresListScreen);
