@@ -90,7 +90,9 @@ TEST_F(ComprasEndToEnd, APurchaseRaisesStockItsVoidTakesItBackTheSupplierIsPaidA
     ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("proveedor")) != nullptr; }, 15s));
     QTest::mouseClick(shown(QStringLiteral("proveedor")), Qt::LeftButton);
     ASSERT_TRUE(waitNoDialog());
-    EXPECT_EQ(child<QLabel>(QStringLiteral("proveedorNombre"))->text(), proveedorNombre);
+    auto *nombreElegido = child<QLabel>(QStringLiteral("proveedorNombre"));
+    ASSERT_NE(nombreElegido, nullptr);
+    EXPECT_EQ(nombreElegido->text(), proveedorNombre);
 
     for (const auto &a : articulos)
         elegirArticulo<CompraItemDialog>(form->buscador(), QString::fromStdString(a.at("descripcion").get<std::string>()),
@@ -141,7 +143,10 @@ TEST_F(ComprasEndToEnd, APurchaseRaisesStockItsVoidTakesItBackTheSupplierIsPaidA
     clickShown(QStringLiteral("registrar"));
     ASSERT_TRUE(waitForMessage(QStringLiteral("Pago registrado")));
     EXPECT_EQ(saldoDe(proveedorId), 0);
-    EXPECT_TRUE(test::waitUntil([&] { return shown<QLabel>(QStringLiteral("saldo"))->text() == "Saldo: $0.00"; }, 15s));
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *etiqueta = shown<QLabel>(QStringLiteral("saldo")); // gone while the page reloads
+        return etiqueta && etiqueta->text() == "Saldo: $0.00";
+    }, 15s));
     test::grabToPng(app.get(), "e2e_proveedor");
 
     // A delivery note of two units of the first article takes them at once and shows.

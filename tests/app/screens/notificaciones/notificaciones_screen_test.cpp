@@ -223,7 +223,10 @@ TEST_F(NotificacionesTest, RefreshingThePageAsksAgainAndTurnsUntilTheAnswer) {
     pressRefresh();
     EXPECT_TRUE(shown<RefreshAction>("actualizar")->isRunning());
     ASSERT_TRUE(test::waitUntil([&] { return tarjetas().size() == 4; }));
-    EXPECT_TRUE(test::waitUntil([&] { return !shown<RefreshAction>("actualizar")->isRunning(); }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *a = shown<RefreshAction>("actualizar");
+        return a && !a->isRunning();
+    }));
     EXPECT_EQ(pedidos(), 2u);
 }
 

@@ -272,7 +272,10 @@ TEST_F(ArcaScreenTest, CertificateUploadTestAndSwitch) {
     ASSERT_TRUE(waitDialog<CertificadoDialog>());
     fakes.fileDialogs->nextOpen = {platform::PickedFile{"cert.crt", QByteArray("-----BEGIN CERTIFICATE-----\n\xff\n")}};
     clickShown("elegirArchivo");
-    ASSERT_TRUE(test::waitUntil([&] { return !shown<QPlainTextEdit>("certificado")->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *c = shown<QPlainTextEdit>("certificado");
+        return c && !c->toPlainText().isEmpty();
+    }));
     EXPECT_EQ(shown<QPlainTextEdit>("certificado")->toPlainText(), QStringLiteral("-----BEGIN CERTIFICATE-----\n\uFFFD\n"));
     test::grabToPng(dialog<CertificadoDialog>(), "arca_certificado");
     clickShown("cargar");
