@@ -80,9 +80,10 @@ TEST_F(Auth, AutomaticSignInAtStart) {
         // The next request shows whether the header stayed.
         service.on("GET", "/me", Answer::json(userJson()));
         test::runSync(controller()->refrescarUsuario());
-        EXPECT_EQ(service.last().hasHeader("authorization"), c.headerKept);
+        const auto refresco = service.requests("GET", "/me").back();
+        EXPECT_EQ(refresco.hasHeader("authorization"), c.headerKept);
         if (c.headerKept) {
-            EXPECT_EQ(service.last().header("authorization"), "Bearer tok");
+            EXPECT_EQ(refresco.header("authorization"), "Bearer tok");
         }
     }
 }

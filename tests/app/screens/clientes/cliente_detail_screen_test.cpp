@@ -1,6 +1,7 @@
 // A customer's detail against the scripted service: its data, figures, account and sales, each
 // block failing on its own, the payment flow and the edit action.
 #include "app/screens/clientes/clientes_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "plain_text_check.h"
 
 #include "core/json/json_read.h"
@@ -163,7 +164,8 @@ TEST_F(ClienteDetailScreenTest, AFailedPaymentShowsTheServicesMessageAndLeavesTh
 
 TEST_F(ClienteDetailScreenTest, BeforeTheAccountLoadsThePaymentDialogOffersABalanceOfZero) {
     servirCliente("c1", test::clienteJson(), test::cuentaJson(5000));
-    service.on("GET", "/clientes/c1/cuenta-corriente", Answer::json(test::cuentaJson(5000)).after(600ms));
+    test::CompuertaPorTurnos cuenta;
+    service.on("GET", "/clientes/c1/cuenta-corriente", cuenta.retener(Answer::json(test::cuentaJson(5000))));
     auto *page = open(new ClienteDetailScreen(QStringLiteral("c1")));
     ASSERT_TRUE(waitShown(QStringLiteral("registrarPago")));
     ASSERT_TRUE(page->seccionCuenta()->cargando());
@@ -174,6 +176,7 @@ TEST_F(ClienteDetailScreenTest, BeforeTheAccountLoadsThePaymentDialogOffersABala
     EXPECT_EQ(dialog<PagoCtaCteDialog>()->error(), "El monto no puede superar el saldo adeudado.");
     click(QStringLiteral("cancelar"));
     ASSERT_TRUE(waitNoDialog());
+    cuenta.abrir();
     EXPECT_TRUE(test::waitUntil([&] { return !page->seccionCuenta()->cargando(); }));
 }
 
