@@ -21,7 +21,9 @@ foreach(line ${codepoint_lines})
   string(REGEX REPLACE "^[ \t]*\"([a-z0-9_]+)\": ([0-9a-f]+).*$" "\\1 \\2" pair "${line}")
   string(APPEND codepoints "${pair}\n")
 endforeach()
-file(WRITE ${VELMORA_ASSET_DIR}/fonts/material-codepoints.txt "${codepoints}")
+# written only when it changes, so a new configure does not rebuild the resources
+file(WRITE ${CMAKE_BINARY_DIR}/material-codepoints.txt.tmp "${codepoints}")
+configure_file(${CMAKE_BINARY_DIR}/material-codepoints.txt.tmp ${VELMORA_ASSET_DIR}/fonts/material-codepoints.txt COPYONLY)
 
 # The environment asset must exist and hold something.
 set(ENV_ASSET ${CMAKE_SOURCE_DIR}/assets/.env)
