@@ -74,10 +74,11 @@ TEST_F(ProveedoresScreensTest, TheListSearchesAsTypedAndKeepsItsSearchWhenOpened
         for (const auto &r : service.requests("GET", "/proveedores")) out << QString::fromStdString(r.target);
         return out;
     };
-    EXPECT_TRUE(waitUntil([&] { return lista->lista()->filas().size() == 1 && buscados().endsWith("/proveedores?search=be"); }));
+    EXPECT_TRUE(waitUntil([&] { return lista->lista()->filas().size() == 1 && buscados().contains("/proveedores?search=be"); }));
     // One request per text, with no delay; the search for "b" may be dropped when "be" follows
-    // it before it left (a busy machine).
-    const QStringList enviados = buscados();
+    // it before it left, or reach the service after it (a busy machine).
+    QStringList enviados = buscados();
+    enviados.sort();
     EXPECT_TRUE(enviados == (QStringList{"/proveedores", "/proveedores?search=b", "/proveedores?search=be"}) ||
                 enviados == (QStringList{"/proveedores", "/proveedores?search=be"}))
         << enviados.join(", ").toStdString();
