@@ -113,13 +113,13 @@ TEST_F(CajaEndToEnd, TheDemoBusinessShowsInTheRegisterHistoryEmployeesAndReports
 
     abrirSeccion(QStringLiteral("Empleados"));
     ASSERT_TRUE(waitForTop<EmpleadosListScreen>());
-    EXPECT_TRUE(test::waitUntil([&] { return top<EmpleadosListScreen>()->lista()->filas().size() == 3; }, 15s))
+    EXPECT_TRUE(test::waitUntil([&] { return top<EmpleadosListScreen>() && top<EmpleadosListScreen>()->lista()->filas().size() == 3; }, 15s))
         << top<EmpleadosListScreen>()->lista()->mensaje().toStdString();
     test::grabToPng(app.get(), "e2e_empleados");
 
     abrirSeccion(QStringLiteral("Reportes"));
     ASSERT_TRUE(waitForTop<ReportesScreen>());
-    EXPECT_TRUE(test::waitUntil([&] { return !top<ReportesScreen>()->lista()->filas().empty(); }, 15s))
+    EXPECT_TRUE(test::waitUntil([&] { return top<ReportesScreen>() && !top<ReportesScreen>()->lista()->filas().empty(); }, 15s))
         << top<ReportesScreen>()->lista()->mensaje().toStdString();
     test::grabToPng(app.get(), "e2e_reportes");
 }

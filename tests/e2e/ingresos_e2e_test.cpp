@@ -55,7 +55,10 @@ TEST_F(IngresosEndToEnd, AKioskChecksMembersInAndTheDeskLetsARefusedOneThrough) 
     EXPECT_EQ(pages()->depth(), 1);
     EXPECT_TRUE(fakes.secureStore->values.contains(QStringLiteral("tablet_token")));
     EXPECT_FALSE(fakes.secureStore->values.contains(QStringLiteral("auth_token")));
-    EXPECT_TRUE(test::waitUntil([&] { return child<QLabel>(QStringLiteral("nombreGimnasio"))->text() == "Gimnasio Aconcagua"; }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *nombre = pages()->top() ? pages()->top()->findChild<QLabel *>(QStringLiteral("nombreGimnasio")) : nullptr;
+        return nombre && nombre->text() == "Gimnasio Aconcagua";
+    }));
 
     EXPECT_EQ(verificar(vigente["dni"].get<std::string>()), "Ingreso aprobado");
     EXPECT_EQ(verificar(vencido["dni"].get<std::string>()), "Ingreso no aprobado");
@@ -85,7 +88,8 @@ TEST_F(IngresosEndToEnd, AKioskChecksMembersInAndTheDeskLetsARefusedOneThrough) 
     typeShown(QStringLiteral("motivo"), QStringLiteral("Renueva mañana"));
     clickShown(QStringLiteral("confirmarDejarPasar"));
     EXPECT_TRUE(test::waitUntil([&] {
-        return child<QLabel>(QStringLiteral("conteos"))->text() == "1 aprobados · 2 rechazados · 1 a mano";
+        auto *conteos = pages()->top() ? pages()->top()->findChild<QLabel *>(QStringLiteral("conteos")) : nullptr;
+        return conteos && conteos->text() == "1 aprobados · 2 rechazados · 1 a mano";
     }, 10s));
     EXPECT_EQ(page->lista()->filas().size(), 4u);
 

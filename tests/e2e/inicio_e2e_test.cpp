@@ -57,7 +57,7 @@ TEST_F(InicioEndToEnd, TheDemoBusinessFillsTheDashboardMembersSalesAndNotices) {
 
     abrirSeccion(QStringLiteral("Socios"));
     ASSERT_TRUE(waitForTop<SociosListScreen>());
-    EXPECT_TRUE(test::waitUntil([&] { return !top<SociosListScreen>()->lista()->filas().empty(); }, 15s))
+    EXPECT_TRUE(test::waitUntil([&] { return top<SociosListScreen>() && !top<SociosListScreen>()->lista()->filas().empty(); }, 15s))
         << top<SociosListScreen>()->lista()->mensaje().toStdString();
     test::grabToPng(app.get(), "e2e_tour_socios");
 

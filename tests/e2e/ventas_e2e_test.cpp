@@ -128,7 +128,7 @@ TEST_F(VentasEndToEnd, ASaleIsInvoicedPrintedAndCreditedAndThePointChargesOpen) 
     ASSERT_TRUE(waitForTop<VentasListScreen>());
     click(QStringLiteral("cobrosPoint"));
     ASSERT_TRUE(waitForTop<PointCobrosScreen>());
-    EXPECT_TRUE(test::waitUntil([&] { return !top<PointCobrosScreen>()->cobros().empty(); }, 15s));
+    EXPECT_TRUE(test::waitUntil([&] { return top<PointCobrosScreen>() && !top<PointCobrosScreen>()->cobros().empty(); }, 15s));
     test::grabToPng(app.get(), "e2e_point_cobros");
 }
 

@@ -3,6 +3,7 @@
 #include "providers/auth_providers.h"
 
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 
 using namespace std::chrono_literals;
@@ -248,12 +249,15 @@ TEST_F(Auth, SignOutAlwaysEndsTheLocalSession) {
 
 TEST_F(Auth, AnAnswerArrivingAfterSignOutChangesNothing) {
     signInFirst();
-    service.on("GET", "/me", Answer::json(userJson("u2")).after(300ms));
-    service.on("PUT", "/me", Answer::json(userJson("u3")).after(300ms));
+    // Both answers are held until the sign-out is done.
+    test::CompuertaPorTurnos tarde;
+    service.on("GET", "/me", tarde.retener(Answer::json(userJson("u2"))));
+    service.on("PUT", "/me", tarde.retener(Answer::json(userJson("u3"))));
     service.on("POST", "/logout", Answer::json({}));
     auto refresh = controller()->refrescarUsuario();
     auto rename = controller()->actualizarPerfil("Otra");
     test::runSync(controller()->logout());
+    tarde.abrir();
     test::runSync(std::move(refresh));
     test::runSync(std::move(rename));
     EXPECT_FALSE(authState().value().has_value());

@@ -1,5 +1,6 @@
 // This computer's register as the whole run sees it, and the register history.
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 #include "local_database.h"
 
@@ -121,14 +122,15 @@ TEST_F(CajaControllerTest, ARefreshBegunBeforeAnOpeningAndAnsweredAfterItChanges
     service.on("GET", "/caja/actual", Answer::json(404, {{"message", "Sin caja"}}));
     settled();
     // The first reload is answered late, with the register still closed; the next at once.
+    test::CompuertaPorTurnos primera;
     service.on("GET", "/caja/actual",
-               std::vector<Answer>{Answer::json(404, {{"message", "Sin caja"}}).after(std::chrono::milliseconds(400)),
-                                   Answer::json(periodoCaja("nueva"))});
+               primera.retenerEnTurno({Answer::json(404, {{"message", "Sin caja"}}), Answer::json(periodoCaja("nueva"))}, 0));
     auto stale = controller()->refresh();
     ASSERT_TRUE(service.waitForRequests(2));
     service.on("POST", "/caja/abrir", Answer::json(periodoCaja("nueva")));
     test::runSync(controller()->abrir(2500));
     EXPECT_EQ(cajaEstado(state()), "nueva");
+    primera.abrir();
     test::runSync(std::move(stale));
     EXPECT_EQ(cajaEstado(state()), "nueva") << "the late answer of the older reload is dropped";
     EXPECT_EQ(service.requests("GET", "/caja/actual").size(), 3u);

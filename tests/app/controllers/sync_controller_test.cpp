@@ -1,5 +1,6 @@
 // When synchronisation runs, and the state it leaves.
 #include "app/core/offline/sync_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 
 #include "controllers/auth_controller.h"
@@ -128,13 +129,15 @@ TEST_F(SyncControllerTest, ServiceOutOfReachKeepsTheOperationsCounted) {
 }
 
 TEST_F(SyncControllerTest, TriggersDuringARunAreDropped) {
-    service.on("GET", "/sync/pull", Answer::json(OJson{{"server_time", "T1"}}).after(300ms));
+    test::CompuertaPorTurnos pull;
+    service.on("GET", "/sync/pull", pull.retener(Answer::json(OJson{{"server_time", "T1"}})));
     crear();
     timers.advance(0ms);
     ASSERT_TRUE(esperar(E::sincronizando));
     fakes.connectivity->setOnline(true);
     timers.advance(120s); // the tick comes while the first run still waits for its answer
     fakes.connectivity->setOnline(true);
+    pull.abrir();
     ASSERT_TRUE(esperar(E::sincronizado));
     test::processEvents();
     EXPECT_EQ(pulls(), 1u);

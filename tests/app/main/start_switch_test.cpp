@@ -2,6 +2,7 @@
 #include "main/main_app.h"
 
 #include "app/screens/pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "main/app_main.h"
 #include "main/arranque.h"
 #include "screens/home/home_screen.h"
@@ -165,7 +166,8 @@ TEST_F(StartUp, AKioskThatCannotDeleteItsTokenStays) {
 
 TEST_F(StartUp, TheSplashMarkFollowsTheDesktopBreakpoint) {
     fakes.secureStore->values.insert("auth_token", "tok");
-    service.on("GET", "/me", Answer::json(test::userJson()).after(2s)); // keeps the splash up
+    test::CompuertaPorTurnos usuario; // held: keeps the splash up
+    service.on("GET", "/me", usuario.retener(Answer::json(test::userJson())));
     resetContainer();
     for (const int width : {899, 900}) {
         SCOPED_TRACE(width);
@@ -174,6 +176,7 @@ TEST_F(StartUp, TheSplashMarkFollowsTheDesktopBreakpoint) {
         ASSERT_TRUE(waitForTop<SplashScreen>());
         EXPECT_EQ(dynamic_cast<SplashScreen *>(page())->brandSize(), width >= 900 ? 112 : 88);
     }
+    usuario.abrir();
 }
 
 TEST_F(StartUp, TheRootViewSetsTitleAndLocale) {

@@ -1,5 +1,6 @@
 // How ApiClient fails: with the response for an error status, without one when no answer came.
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "hanging_listener.h"
 
 #include "core/config/settings.h"
@@ -106,12 +107,14 @@ TEST_F(ApiClientFailureTest, ConnectTimeOutDoesNotLimitAnAnswerThatTakesLonger) 
 }
 
 TEST_F(ApiClientFailureTest, RequestsStillRunningFailWithoutResponseWhenTheClientGoes) {
-    service.on("GET", "/lento", Answer::json({{"ok", true}}).after(3000ms));
+    test::CompuertaPorTurnos respuesta;
+    service.on("GET", "/lento", respuesta.retener(Answer::json({{"ok", true}})));
     auto client = std::make_unique<ApiClient>();
     auto task = client->get("/lento");
     ASSERT_TRUE(service.waitForRequests(1));
     client.reset();
     EXPECT_FALSE(failureOf(std::move(task)).hasResponse());
+    respuesta.abrir();
 }
 
 TEST_F(ApiClientFailureTest, RedirectsAreFollowedWithinTheOriginOnlyAndTheTokenIsNeverLogged) {

@@ -1,11 +1,11 @@
 // What ApiClient puts on the wire and how it decodes successful answers, against the fake service.
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 
 #include "core/config/settings.h"
 #include "core/network/api_client.h"
 #include "core/network/api_endpoints.h"
 
-#include <QElapsedTimer>
 
 using namespace std::chrono_literals;
 using test::Answer;
@@ -238,15 +238,16 @@ TEST_F(ApiClientTest, RawBytesAnswersAreKeptExactly) {
 }
 
 TEST_F(ApiClientTest, RunsRequestsAtTheSameTime) {
-    service.on("GET", "^/lento/.*", Answer::json({{"ok", true}}).after(400ms));
+    // No answer goes until all three requests have reached the service.
+    test::CompuertaPorTurnos respuestas;
+    service.on("GET", "^/lento/.*", respuestas.retener(Answer::json({{"ok", true}})));
     ApiClient client;
-    QElapsedTimer t;
-    t.start();
     auto a = client.get("/lento/1");
     auto b = client.get("/lento/2");
     auto c = client.get("/lento/3");
+    EXPECT_TRUE(service.waitForRequests(3)) << "the three requests run at the same time";
+    respuestas.abrir();
     EXPECT_EQ(test::runSync(std::move(a)).status, 200);
     EXPECT_EQ(test::runSync(std::move(b)).status, 200);
     EXPECT_EQ(test::runSync(std::move(c)).status, 200);
-    EXPECT_LT(t.elapsed(), 1100);
 }

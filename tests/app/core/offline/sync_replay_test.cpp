@@ -1,4 +1,5 @@
 // Replay of the queue of operations made without a connection.
+#include "compuerta_por_turnos.h"
 #include "sync_fixture.h"
 
 #include <gtest/gtest.h>
@@ -172,9 +173,13 @@ TEST_F(SyncReplay, AcceptedOperationsClearTheFlagOfTheirOwnRowOnly) {
 
 TEST_F(SyncReplay, AnOperationQueuedDuringThePassWaitsForTheNextRun) {
     encolar("crear_cliente", "c1", {{"id", "c1"}, {"nombre", "Ana"}});
-    service.on("POST", "/clientes", Answer::json(201, OJson::object()).after(std::chrono::milliseconds(300)));
+    test::CompuertaPorTurnos envio;
+    service.on("POST", "/clientes", envio.retener(Answer::json(201, OJson::object())));
 
-    ASSERT_FALSE(corridaCon([&] { encolar("crear_cliente", "c2", {{"id", "c2"}, {"nombre", "Beto"}}); }));
+    ASSERT_FALSE(corridaCon([&] {
+        encolar("crear_cliente", "c2", {{"id", "c2"}, {"nombre", "Beto"}});
+        envio.abrir();
+    }));
 
     EXPECT_EQ(replayed(), std::vector<std::string>{"POST /clientes"});
     auto filas = operaciones();
@@ -188,12 +193,14 @@ TEST_F(SyncReplay, AnOperationQueuedDuringThePassWaitsForTheNextRun) {
 TEST_F(SyncReplay, ARunStopsBeforeItsNextRequestWhenTheSessionChanges) {
     encolar("crear_cliente", "c1", {{"id", "c1"}, {"nombre", "Ana"}});
     encolar("crear_cliente", "c2", {{"id", "c2"}, {"nombre", "Beto"}});
-    service.on("POST", "/clientes", Answer::json(201, OJson::object()).after(std::chrono::milliseconds(300)));
+    test::CompuertaPorTurnos envio;
+    service.on("POST", "/clientes", envio.retener(Answer::json(201, OJson::object())));
 
     const std::exception_ptr failure = corridaCon([&] {
         auto client = container().read(auth_providers::apiClientProvider);
         client->setToken(std::nullopt);
         client->setToken(QStringLiteral("tok-otro-negocio"));
+        envio.abrir();
     });
     ASSERT_TRUE(failure);
     EXPECT_THROW(std::rethrow_exception(failure), SesionCambiadaError);

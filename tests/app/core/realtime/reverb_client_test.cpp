@@ -3,6 +3,7 @@
 #include "core/realtime/reverb_client.h"
 
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/config/settings.h"
 #include "app/core/network/hanging_listener.h"
 #include "fake_pusher_server.h"
@@ -270,14 +271,15 @@ TEST_F(ReverbClientTest, DisconnectReleasesEverythingAndTheClientCanJoinAnotherS
 }
 
 TEST_F(ReverbClientTest, DisconnectingWhileTheServiceAuthorisesNeverSubscribes) {
-    service.on("POST", "/broadcasting/auth",
-               Answer::json({{"auth", "fakekey:tarde"}}).after(300ms));
+    test::CompuertaPorTurnos autorizacion;
+    service.on("POST", "/broadcasting/auth", autorizacion.retener(Answer::json({{"auth", "fakekey:tarde"}})));
     ReverbClient client(pusher.target());
     QStringList codes;
     conectar(client, "S1", codes);
     ASSERT_TRUE(service.waitForRequests(1));
     auto &c = pusher.latest();
     test::runSync(client.desconectar());
+    autorizacion.abrir();
     EXPECT_FALSE(test::waitUntil([&] { return !pusher.received(c, "pusher:subscribe").empty(); }, 500ms));
     EXPECT_FALSE(ReverbLogCapture::anyContains("error de conexión"));
 }

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 
 #include <QLabel>
@@ -260,13 +261,16 @@ TEST_F(Gate, ChecksAreSingleFlight) {
     open();
     ASSERT_NE(obligatoria(), nullptr);
 
-    service.on("GET", "/app-version", Answer::json(version(4, 4)).after(300ms));
+    test::CompuertaPorTurnos consulta;
+    service.on("GET", "/app-version", consulta.retener(Answer::json(version(4, 4))));
     auto *again = button(obligatoria(), "Volver a verificar");
     QTest::mouseClick(again, Qt::LeftButton);
     EXPECT_TRUE(gate->consultando());
     QTest::mouseClick(again, Qt::LeftButton);
     fakes.lifecycle->set(platform::AppLifecycleState::resumed); // mandatory, but a check runs
     timers.advance(6h);
+    test::processEvents();
+    consulta.abrir();
     settle();
     EXPECT_EQ(checks(), 2u) << "taps, resumes and ticks during a check are dropped";
 
@@ -293,12 +297,14 @@ TEST_F(Gate, DownloadThatCannotOpenSaysSo) {
 }
 
 TEST_F(Gate, AGateClosedDuringACheckIsLeftAlone) {
-    service.on("GET", "/app-version", Answer::json(version(4, 4)).after(200ms));
+    test::CompuertaPorTurnos consulta;
+    service.on("GET", "/app-version", consulta.retener(Answer::json(version(4, 4))));
     window = std::make_unique<QWidget>();
     gate = new ActualizacionGate(new QWidget, 3, {}, window.get());
     ASSERT_TRUE(gate->consultando());
     window.reset();
     ASSERT_TRUE(service.waitForRequests(1));
+    consulta.abrir();
     QTest::qWait(400);
     SUCCEED();
 }

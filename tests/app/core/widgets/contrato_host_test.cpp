@@ -2,6 +2,7 @@
 #include "core/widgets/contrato_host.h"
 
 #include "app/screens/pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/widgets/contrato_screen.h"
 #include "core/widgets/primary_button.h"
 #include "screens/register/contrato_checkbox.h"
@@ -131,11 +132,13 @@ TEST_F(ContratoHostTest, AcceptingRequiresTheBoxAndEndsTheBlock) {
     EXPECT_TRUE(service.requests("POST", "/contrato/aceptar").empty());
 
     // The answer carries a newer version: the screen stays, keeps its box and sends the new one.
+    test::CompuertaPorTurnos primera;
     service.on("POST", "/contrato/aceptar",
-               std::vector<Answer>{Answer::json(user(true, "v2")).after(200ms), Answer::json(user(true, std::nullopt))});
+               primera.retenerEnTurno({Answer::json(user(true, "v2")), Answer::json(user(true, std::nullopt))}, 0));
     QTest::mouseClick(aceptar, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return aceptar->isBusy(); }));
     EXPECT_FALSE(in<QPushButton>("cerrarSesion")->isEnabled());
+    primera.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return screen() && screen()->version() == "v2" && !aceptar->isBusy(); }));
     EXPECT_EQ(service.last().body, R"({"version":"v1"})");
     EXPECT_TRUE(in<ContratoCheckbox>("contrato")->value());
@@ -167,7 +170,10 @@ TEST_F(ContratoHostTest, AFailedAcceptanceShowsTheServiceMessageOrTheDefault) {
         const int before = shown(c.message);
         QTest::mouseClick(in<PrimaryButton>("aceptar"), Qt::LeftButton);
         ASSERT_TRUE(test::waitUntil([&] { return shown(c.message) == before + 1; }));
-        ASSERT_TRUE(test::waitUntil([&] { return !in<PrimaryButton>("aceptar")->isBusy(); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *b = screen() ? in<PrimaryButton>("aceptar") : nullptr;
+            return b && !b->isBusy();
+        }));
         EXPECT_TRUE(screen());
     }
 }

@@ -2,6 +2,7 @@
 // sent on every keystroke with the latest answer winning, and the menu's bulk price change,
 // export and import against the scripted service.
 #include "app/screens/articulos/articulos_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/app_section.h"
@@ -167,9 +168,12 @@ TEST_F(ArticulosList, OnlyAUserWhoMayChangeTheCatalogueSeesItsActions) {
 }
 
 TEST_F(ArticulosList, EveryKeystrokeSearchesAndTheLatestAnswerWins) {
-    service.on("GET", "/articulos", [](const test::RecordedRequest &r) {
-        if (r.query == "search=a")  // the first keystroke's answer arrives last
-            return Answer::json(test::paginaJson({test::articuloJson("viejo", "Respuesta vieja")})).after(400ms);
+    test::CompuertaPorTurnos primeraLetra;
+    service.on("GET", "/articulos", [primeraLetra](const test::RecordedRequest &r) {
+        if (r.query == "search=a") { // the first keystroke's answer arrives last
+            primeraLetra.esperar();
+            return Answer::json(test::paginaJson({test::articuloJson("viejo", "Respuesta vieja")}));
+        }
         if (r.query.empty()) return Answer::json(test::paginaJson({test::articuloJson("todos", "Todos")}));
         return Answer::json(test::paginaJson({test::articuloJson("nuevo", "Respuesta de " + r.query)}));
     });
@@ -189,6 +193,7 @@ TEST_F(ArticulosList, EveryKeystrokeSearchesAndTheLatestAnswerWins) {
     EXPECT_THAT(queries, testing::UnorderedElementsAre("", "search=a", "search=ab", "search=abc"));
     EXPECT_TRUE(test::waitUntil([&] { return filasDe(page).value(0).startsWith("Respuesta de search=abc"); }));
     // The late answer to "a" arrives and changes nothing.
+    primeraLetra.abrir();
     test::waitUntil([] { return false; }, 600ms);
     EXPECT_EQ(filasDe(page), QStringList{"Respuesta de search=abc | Villavicencio · $1000.00"});
 

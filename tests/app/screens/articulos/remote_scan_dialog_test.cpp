@@ -3,6 +3,7 @@
 #include "screens/articulos/remote_scan_dialog.h"
 
 #include "app/screens/ventas/pairing_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/widgets/codigo_qr_widget.h"
 #include "screens/ventas/vista_emparejamiento.h"
 
@@ -56,7 +57,10 @@ TEST_F(RemoteScanDialogTest, CancelClosesWithNothingAndKeepsThePairing) {
     guardarSesion("ses-guardada", "pt-guardado");
     service.on("POST", "/sesiones-pos/parear", Answer::json({{"id", "ses-guardada"}}));
     auto d = abrir();
-    ASSERT_TRUE(test::waitUntil([&] { return d->findChild<QWidget *>("celularEmparejado")->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *emparejado = d->findChild<QWidget *>("celularEmparejado");
+        return emparejado && emparejado->isVisible();
+    }));
     EXPECT_EQ(d->findChild<QLabel *>("avisoEmparejado")->text(), "Celular ya emparejado — escaneá el código de barras.");
     EXPECT_EQ(d->vista()->codigoQr(), nullptr);
     ASSERT_TRUE(canalUnido("ses-guardada"));
@@ -69,12 +73,14 @@ TEST_F(RemoteScanDialogTest, CancelClosesWithNothingAndKeepsThePairing) {
 }
 
 TEST_F(RemoteScanDialogTest, ClosingWhileTheSessionIsCreatedNeverConnects) {
+    test::CompuertaPorTurnos creacion;
     service.on("POST", "/sesiones-pos",
-               Answer::json(201, {{"id", "ses-lenta"}, {"pairing_token", "pt-lento"}}).after(300ms));
+               creacion.retener(Answer::json(201, {{"id", "ses-lenta"}, {"pairing_token", "pt-lento"}})));
     auto d = abrir();
     ASSERT_TRUE(service.waitForRequests(1));
     d->findChild<QPushButton *>("cancelar")->click();
     ASSERT_TRUE(cerrado);
+    creacion.abrir();
     // The answer arrives and is kept, but no channel is joined.
     ASSERT_TRUE(test::waitUntil([this] { return guardado("sesion_pos_pairing_token") == "pt-lento"; }));
     test::processEvents(20);
@@ -85,7 +91,10 @@ TEST_F(RemoteScanDialogTest, ClosingWhileTheSessionIsCreatedNeverConnects) {
 TEST_F(RemoteScanDialogTest, WithoutASignInTokenItShowsWhyAndSendsNothing) {
     fakes.secureStore->values.remove("auth_token");
     auto d = abrir();
-    ASSERT_TRUE(test::waitUntil([&] { return d->findChild<QLabel *>("errorEmparejamiento")->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *error = d->findChild<QLabel *>("errorEmparejamiento");
+        return error && error->isVisible();
+    }));
     EXPECT_EQ(d->findChild<QLabel *>("errorEmparejamiento")->text(), "No pudimos iniciar el escaneo: Sesión no válida.");
     EXPECT_TRUE(service.requests().empty());
     EXPECT_TRUE(pusher.connections().empty());

@@ -1,5 +1,6 @@
 // The register history page: the first page of periods as the service sends them.
 #include "app/screens/caja/caja_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 
 #include "controllers/caja_controller.h"
 #include "screens/caja/caja_historial_item.h"
@@ -92,11 +93,13 @@ TEST_F(CajaHistorialScreenTest, EmptyFailedAndRefreshed) {
     ASSERT_TRUE(waitShown(QStringLiteral("mensaje")));
     EXPECT_EQ(service.requests("GET", "/caja/historial").size(), 1u);
 
-    service.on("GET", "/caja/historial", Answer::json(500, {{"message", "Error"}}).after(200ms));
+    test::CompuertaPorTurnos recarga;
+    service.on("GET", "/caja/historial", recarga.retener(Answer::json(500, {{"message", "Error"}})));
     pressRefresh();
     // While it runs the title row's action spins and the page keeps what it showed.
     EXPECT_TRUE(shown<RefreshAction>(QStringLiteral("actualizar"))->isRunning());
     EXPECT_EQ(textOf(QStringLiteral("mensaje")), "Todavía no hay cajas registradas.");
+    recarga.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("mensaje")) == "No pudimos cargar el historial."; }));
     test::grabToPng(pages()->top(), "caja_historial_error");
 

@@ -1,6 +1,7 @@
 // The cash-register page: what each user sees, and opening, moving and closing through the
 // dialogs against the scripted service and a real local database.
 #include "app/screens/caja/caja_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 
 #include "controllers/caja_controller.h"
 #include "core/navigation/app_section.h"
@@ -155,9 +156,11 @@ TEST_F(CajaScreenTest, ARegisterOpenedWithoutConnectionShowsTheAmberNoteAndNoSum
 }
 
 TEST_F(CajaScreenTest, LoadingFailureAndRefresh) {
-    service.on("GET", "/caja/actual", Answer::json(500, {{"message", "Error"}}).after(1500ms));
+    test::CompuertaPorTurnos carga;
+    service.on("GET", "/caja/actual", carga.retener(Answer::json(500, {{"message", "Error"}})));
     auto *page = open(new CajaScreen);
     EXPECT_NE(shown(QStringLiteral("cargando")), nullptr);
+    carga.abrir();
     ASSERT_TRUE(waitShown(QStringLiteral("mensaje")));
     EXPECT_EQ(textOf(QStringLiteral("mensaje")), "No pudimos cargar el estado de la caja.");
     test::grabToPng(page, "caja_error");
@@ -194,7 +197,8 @@ TEST_F(CajaScreenTest, OpeningAsksForTheAmountAndTheCounterNameAndStoresTheName)
     type(QStringLiteral("nombreMostrador"), QStringLiteral("  Caja del fondo  "));
     type(QStringLiteral("montoInicial"), QStringLiteral("2,5"));
     test::grabToPng(dialog<AbrirCajaDialog>(), "caja_dialogo_abrir");
-    service.on("POST", "/caja/abrir", Answer::json(test::cajaAbiertaJson("c2")).after(300ms));
+    test::CompuertaPorTurnos apertura;
+    service.on("POST", "/caja/abrir", apertura.retener(Answer::json(test::cajaAbiertaJson("c2"))));
     service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson("c2")));
     click(QStringLiteral("abrir"));
     ASSERT_TRUE(waitNoDialog());
@@ -204,6 +208,7 @@ TEST_F(CajaScreenTest, OpeningAsksForTheAmountAndTheCounterNameAndStoresTheName)
         auto *b = shown<QAbstractButton>(QStringLiteral("abrirCaja"));
         return b && !b->isEnabled();
     }));
+    apertura.abrir();
     ASSERT_TRUE(waitShown(QStringLiteral("resumenCard")));
     EXPECT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
     EXPECT_EQ(fakes.secureStore->values.value(QStringLiteral("device_nombre")), "Caja del fondo");
@@ -218,7 +223,10 @@ TEST_F(CajaScreenTest, AnEmptyCounterNameIsStoredEmptyAndAnOpeningAmountOfZeroIs
     auto *page = abrirPagina();
     click(QStringLiteral("abrirCaja"));
     ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
-    EXPECT_TRUE(test::waitUntil([&] { return shown<AppTextField>(QStringLiteral("nombreMostrador"))->text() == "Viejo"; }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *nombre = shown<AppTextField>(QStringLiteral("nombreMostrador"));
+        return nombre && nombre->text() == "Viejo";
+    }));
     type(QStringLiteral("nombreMostrador"), QStringLiteral("   "));
     type(QStringLiteral("montoInicial"), QStringLiteral("0"));
     service.on("POST", "/caja/abrir", Answer::json(test::cajaAbiertaJson()));
@@ -294,12 +302,15 @@ TEST_F(CajaScreenTest, BusyFlipsAndReloadsKeepThePageWidgets) {
     type(QStringLiteral("motivo"), QStringLiteral("Cambio"));
     OJson despues = test::cajaAbiertaJson();
     despues["resumen"]["ingresos"] = 21000;
+    test::CompuertaPorTurnos movimiento;
     service.on("GET", "/caja/actual", Answer::json(despues).after(300ms));
-    service.on("POST", "/caja/movimiento", Answer::json({{"id", "m1"}, {"tipo", "ingreso"}, {"monto", 1000}}).after(300ms));
+    service.on("POST", "/caja/movimiento",
+               movimiento.retener(Answer::json({{"id", "m1"}, {"tipo", "ingreso"}, {"monto", 1000}})));
     click(QStringLiteral("confirmar"));
     // Busy: the same buttons, disabled; then the reload's summary in the same card.
     ASSERT_TRUE(test::waitUntil([&] { return page->isBusy() && mover && !mover->isEnabled(); }));
     EXPECT_FALSE(cerrar->isEnabled());
+    movimiento.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return !page->isBusy() && mover && mover->isEnabled(); }));
     EXPECT_TRUE(card && cerrar && cerrar->isEnabled());
     EXPECT_EQ(shown(QStringLiteral("resumenCard")), card.data());
@@ -495,13 +506,15 @@ TEST_F(CajaScreenTest, ThePageMayCloseWhileAnActionRuns) {
     abrirPagina();
     OJson cerrada = test::cajaAbiertaJson();
     cerrada["estado"] = "cerrada";
-    service.on("POST", "/caja/cerrar", Answer::json(cerrada).after(300ms));
+    test::CompuertaPorTurnos cierre;
+    service.on("POST", "/caja/cerrar", cierre.retener(Answer::json(cerrada)));
     click(QStringLiteral("cerrarCaja"));
     ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
     type(QStringLiteral("montoFinal"), QStringLiteral("10"));
     click(QStringLiteral("cerrar"));
     ASSERT_TRUE(test::waitUntil([&] { return service.requests("POST", "/caja/cerrar").size() == 1; }));
     pages()->replaceAll(new QWidget);
+    cierre.abrir();
     // The register still closes for the rest of the run.
     EXPECT_TRUE(test::waitUntil([&] {
         const auto s = container().read(caja_controller::cajaControllerProvider);

@@ -123,7 +123,8 @@ TEST_F(ClienteDetailScreenTest, EachBlockFailsOnItsOwnAndAFailedCustomerReplaces
 TEST_F(ClienteDetailScreenTest, APaymentIsSentOnceReloadsOnlyTheAccountAndSaysSo) {
     servirCliente("c1", test::clienteJson(), test::cuentaJson(5000));
     auto *page = abrirDetalle();
-    service.on("POST", "/clientes/c1/pagos", Answer::json({{"saldo", 2500}}).after(300ms));
+    test::CompuertaPorTurnos pago;
+    service.on("POST", "/clientes/c1/pagos", pago.retener(Answer::json({{"saldo", 2500}})));
     service.on("GET", "/clientes/c1/cuenta-corriente",
                Answer::json(test::cuentaJson(2500, 10000, OJson::array({test::movimientoJson("m9", "pago", -2500)}))));
     click(QStringLiteral("registrarPago"));
@@ -137,6 +138,7 @@ TEST_F(ClienteDetailScreenTest, APaymentIsSentOnceReloadsOnlyTheAccountAndSaysSo
     EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("registrarPago"))->isEnabled());
     page->registrarPago();
     EXPECT_EQ(dialog(), nullptr);
+    pago.abrir();
     ASSERT_TRUE(waitForMessage(QStringLiteral("Pago registrado")));
     EXPECT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("saldo")) == "Saldo: $25.00"; }));
     EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("registrarPago"))->isEnabled());

@@ -1,6 +1,7 @@
 // Editing a customer: the fields filled from the record, the body sent, what is refused before
 // sending, and what a save reloads.
 #include "app/screens/clientes/clientes_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 
 #include "controllers/clientes_controller.h"
 #include "core/json/json_read.h"
@@ -131,11 +132,13 @@ TEST_F(ClienteFormScreenTest, ASaveReloadsTheCustomerAndTheListAndAFailureKeepsT
     test::runSync(container().read(clientes_controller::clienteDetailProvider(QStringLiteral("c1")).future()));
     test::runSync(container().read(clientes_controller::clientesListProvider.future()));
 
-    service.on("PUT", "/clientes/c1", Answer::json(422, {{"message", "El DNI ya existe."}}).after(300ms));
+    test::CompuertaPorTurnos rechazo;
+    service.on("PUT", "/clientes/c1", rechazo.retener(Answer::json(422, {{"message", "El DNI ya existe."}})));
     auto *form = abrirFormulario();
     click(QStringLiteral("guardar"));
     EXPECT_TRUE(form->guardando());
     form->guardar();
+    rechazo.abrir();
     ASSERT_TRUE(waitForMessage(QStringLiteral("Error al guardar: El DNI ya existe.")));
     EXPECT_EQ(service.requests("PUT", "/clientes/c1").size(), 1u) << "a second press while saving sends nothing";
     EXPECT_EQ(top<ClienteFormScreen>(), form);

@@ -3,6 +3,7 @@
 #include "screens/empleados/empleados_list_screen.h"
 
 #include "app/screens/admin_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "providers/empleados_providers.h"
 #include "core/widgets/primary_button.h"
 #include "fake_timers.h"
@@ -113,7 +114,8 @@ TEST_F(EmpleadoFormScreenTest, AFailedSaveKeepsTheFormAndSaysWhy) {
 }
 
 TEST_F(EmpleadoFormScreenTest, BusyWhileSavingAndSilentOnceClosed) {
-    service.on("POST", "/empleados", Answer::json(500, {{"message", "Caído"}}).after(std::chrono::milliseconds(300)));
+    test::CompuertaPorTurnos guardado;
+    service.on("POST", "/empleados", guardado.retener(Answer::json(500, {{"message", "Caído"}})));
     nav->replaceAll(new EmpleadosListScreen);
     auto *form = open(new EmpleadoFormScreen);
     child<AppTextField>("nombre")->setText("Bruno");
@@ -128,6 +130,7 @@ TEST_F(EmpleadoFormScreenTest, BusyWhileSavingAndSilentOnceClosed) {
     QTest::mouseClick(guardar, Qt::LeftButton);
     nav->pop();
     test::processEvents();
+    guardado.abrir();
     test::waitUntil([&] { return false; }, std::chrono::milliseconds(600));
     EXPECT_EQ(service.requests("POST", "/empleados").size(), 1u) << "one save at a time";
     EXPECT_TRUE(messages().isEmpty()) << "the page is gone";

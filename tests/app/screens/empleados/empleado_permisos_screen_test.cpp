@@ -3,6 +3,7 @@
 #include "screens/empleados/empleados_list_screen.h"
 
 #include "app/screens/admin_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "providers/empleados_providers.h"
 
 #include <QCheckBox>
@@ -84,15 +85,18 @@ TEST_F(EmpleadoPermisosScreenTest, KeysGoInTheOrderHeldThenTicked) {
 }
 
 TEST_F(EmpleadoPermisosScreenTest, AFailedSaveKeepsTheBoxesAndCanBeSentAgain) {
+    test::CompuertaPorTurnos primera;
     service.on("PUT", "/empleados/e2",
-               std::vector<Answer>{Answer::json(422, {{"message", "No"}}).after(std::chrono::milliseconds(150)),
-                                   Answer::dropped(), Answer::json(test::empleadoJson("e2", "Bruno"))});
+               primera.retenerEnTurno({Answer::json(422, {{"message", "No"}}), Answer::dropped(),
+                                       Answer::json(test::empleadoJson("e2", "Bruno"))},
+                                      0));
     auto *s = abrir({"abrir_caja"});
     caja("ver_reportes")->setChecked(true);
     click("guardar");
     auto *boton = child<QPushButton>("guardar");
     EXPECT_EQ(boton->text(), "Guardando...");
     EXPECT_FALSE(boton->isEnabled());
+    primera.abrir();
     EXPECT_TRUE(waitForMessage("No se pudieron guardar los permisos."));
     EXPECT_EQ(boton->text(), "Guardar");
     EXPECT_TRUE(caja("ver_reportes")->isChecked());

@@ -8,6 +8,7 @@
 #include "screens/login/login_screen.h"
 
 #include "app/screens/admin_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 #include "providers/empleados_providers.h"
 
@@ -227,11 +228,15 @@ TEST_F(EmpleadosListScreenTest, RefreshButtonAndF5AskAgain) {
 
 TEST_F(EmpleadosListScreenTest, ARefreshKeepsTheRowsUntilTheNewListArrives) {
     auto *s = abrir();
-    service.on("GET", "/empleados",
-               Answer::json(OJson::array({empleadoJson("e7", "Nueva")})).after(std::chrono::milliseconds(300)));
+    test::CompuertaPorTurnos recarga;
+    service.on("GET", "/empleados", recarga.retener(Answer::json(OJson::array({empleadoJson("e7", "Nueva")}))));
     click("actualizar");
-    ASSERT_TRUE(test::waitUntil([&] { return !button("actualizar")->isEnabled(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *b = button("actualizar");
+        return b && !b->isEnabled();
+    }));
     EXPECT_EQ(s->lista()->filas().size(), 4u) << "the rows stay while the list is asked for again";
+    recarga.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return filas(s->lista()) == QStringList{"Nueva | e7@gym.ar · Empleado"}; }));
     EXPECT_TRUE(button("actualizar")->isEnabled());
 
@@ -257,8 +262,10 @@ TEST_F(EmpleadosListScreenTest, OpensCommissionsFormAndPermissions) {
 }
 
 TEST_F(EmpleadosListScreenTest, AMessageAfterThePageClosedIsNotShownButTheListStillReloads) {
-    service.on("PUT", "/empleados/e2", Answer::json(500, {{"message", "x"}}).after(std::chrono::milliseconds(300)));
-    service.on("PUT", "/empleados/e3", Answer::json(empleadoJson("e3", "Carla")).after(std::chrono::milliseconds(300)));
+    // Both answers are held until the page is gone.
+    test::CompuertaPorTurnos respuestas;
+    service.on("PUT", "/empleados/e2", respuestas.retener(Answer::json(500, {{"message", "x"}})));
+    service.on("PUT", "/empleados/e3", respuestas.retener(Answer::json(empleadoJson("e3", "Carla"))));
     auto *s = abrir();
     tile(s, "e2")->elegir("hacer_admin");
     tile(s, "e3")->elegir("reactivar");
@@ -267,6 +274,7 @@ TEST_F(EmpleadosListScreenTest, AMessageAfterThePageClosedIsNotShownButTheListSt
     ASSERT_TRUE(test::waitUntil([&] {
         return service.requests("PUT", "/empleados/e2").size() == 1 && service.requests("PUT", "/empleados/e3").size() == 1;
     }));
+    respuestas.abrir();
     test::waitUntil([&] { return false; }, std::chrono::milliseconds(700));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(container().read(empleados_providers::empleadosListProvider).isLoading())

@@ -1,5 +1,6 @@
 // The synchronisation indicator of the top bar.
 #include "app/core/offline/sync_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 
 #include "controllers/auth_controller.h"
@@ -136,13 +137,15 @@ TEST_F(SyncIndicator, ShowsEachStateInTheTopBar) {
     // Two operations queued without a connection; the service takes neither this time.
     encolar("crear_cliente", "c1", {{"id", "c1"}});
     encolar("crear_venta", "v1", {{"id", "v1"}});
-    service.on("POST", "/clientes", Answer::dropped().after(400ms));
+    test::CompuertaPorTurnos corte;
+    service.on("POST", "/clientes", corte.retener(Answer::dropped()));
     ASSERT_TRUE(test::waitUntil([&] { return ind->countText() == "2"; }));
     timers.advance(0ms);
     ASSERT_TRUE(esperar(E::sincronizando));
     ASSERT_TRUE(test::waitUntil([&] { return ind->dotColor() == QColor("#E8A23C"); }));
     EXPECT_EQ(ind->toolTip(), "Sincronizando...\n2 operaciones sin sincronizar");
     test::grabToPng(&bar, "sync_indicator_sincronizando_2");
+    corte.abrir();
 
     ASSERT_TRUE(esperar(E::sincronizado));
     ASSERT_TRUE(test::waitUntil([&] { return ind->dotColor() == QColor("#1E9E6F"); }));

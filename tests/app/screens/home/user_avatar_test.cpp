@@ -4,6 +4,7 @@
 #include "core/theme/palette.h"
 #include "providers/auth_providers.h"
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 
 #include <QBuffer>
 
@@ -60,12 +61,14 @@ TEST_F(Avatar, InitialsOnBrandIndigoWithoutAnAddress) {
 }
 
 TEST_F(Avatar, PhotoFromTheAddressWithoutTheTokenOnLavenderUntilItLoads) {
-    service.on("GET", "/fotos/ana.png", test::Answer::text(200, png(QColor("#E0505F")), "image/png").after(std::chrono::milliseconds(150)));
+    test::CompuertaPorTurnos foto;
+    service.on("GET", "/fotos/ana.png", foto.retener(test::Answer::text(200, png(QColor("#E0505F")), "image/png")));
     container().read(auth_providers::apiClientProvider)->setToken(QStringLiteral("secreto"));
 
     UserAvatar avatar(QStringLiteral("Ana"), service.baseUrl() + "/fotos/ana.png", 20);
     EXPECT_TRUE(avatar.showsPhoto());
     EXPECT_EQ(centre(avatar), palette::lavender) << "while it loads";
+    foto.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return avatar.photoLoaded(); }));
     EXPECT_EQ(centre(avatar), QColor("#E0505F"));
     EXPECT_FALSE(service.last().hasHeader("authorization"));

@@ -123,7 +123,10 @@ TEST_F(ConfiguracionIngresoTest, WhatsappSwitchAndConnection) {
     click(QStringLiteral("conectarWhatsapp"));
     ASSERT_TRUE(test::waitUntil([&] { return fakes.urlLauncher->opened.size() == 1; }));
     EXPECT_EQ(fakes.urlLauncher->opened[0], QUrl("https://meta.example/conectar"));
-    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(QStringLiteral("conectarWhatsapp"))->isEnabled(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *conectar = pages()->top() ? pages()->top()->findChild<QPushButton *>(QStringLiteral("conectarWhatsapp")) : nullptr;
+        return conectar && conectar->isEnabled();
+    }));
     fakes.lifecycle->set(platform::AppLifecycleState::resumed);
     EXPECT_TRUE(test::waitUntil([&] { return lecturas() == antes + 1; }));
 
@@ -183,9 +186,9 @@ TEST_F(ConfiguracionIngresoTest, ActivatingEndsTheSessionBeforeTheKioskShows) {
     EXPECT_FALSE(fakes.secureStore->values.contains(QStringLiteral("auth_token")));
     EXPECT_TRUE(auth().valueOrNull() && !auth().valueOrNull()->has_value()) << "signed out";
     ASSERT_TRUE(test::waitUntil([&] { return !service.requests("GET", "/gimnasio/tablet/marca").empty(); }));
-    std::vector<std::string> orden;
+    std::vector<std::string> orden; // a sync run of the signed-in user may go out meanwhile: not counted
     for (const auto &r : service.requests()) {
-        orden.push_back(r.method + " " + r.path);
+        if (r.path != "/sync/pull") orden.push_back(r.method + " " + r.path);
         if (r.path.rfind("/gimnasio/tablet/", 0) == 0) {
             EXPECT_FALSE(r.hasHeader("authorization")) << r.path;
         }
@@ -215,5 +218,8 @@ TEST_F(ConfiguracionIngresoTest, DevicesAndTheirDeactivation) {
 
     service.on("GET", "/gimnasio/tablets", Answer::json(500, {{"message", "x"}}));
     container().invalidate(ingresos_providers::tabletsProvider);
-    EXPECT_TRUE(test::waitUntil([&] { return child<QLabel>(QStringLiteral("mensajeEquipos"))->text() == "No pudimos cargar los equipos."; }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *mensaje = pages()->top() ? pages()->top()->findChild<QLabel *>(QStringLiteral("mensajeEquipos")) : nullptr;
+        return mensaje && mensaje->text() == "No pudimos cargar los equipos.";
+    }));
 }

@@ -4,6 +4,7 @@
 #include "screens/ingresos/modo_ingreso_screen.h"
 
 #include "app/screens/ingresos/ingresos_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/network/api_client.h"
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
@@ -99,8 +100,9 @@ TEST(ModoIngresoDetalles, LinesOfApprovedRefusedAndErrors) {
 }
 
 TEST_F(ModoIngresoTest, KeypadAndKeyboardRules) {
+    test::CompuertaPorTurnos verificacion;
     service.on("POST", "/gimnasio/tablet/verificar",
-               Answer::json({{"aprobado", true}, {"nombre", "Ana"}, {"servicio", "Pilates"}}).after(300ms));
+               verificacion.retener(Answer::json({{"aprobado", true}, {"nombre", "Ana"}, {"servicio", "Pilates"}})));
     auto *page = abrir();
     EXPECT_TRUE(fakes.wakeLock->on);
     EXPECT_TRUE(page->window()->isVisible());
@@ -138,6 +140,7 @@ TEST_F(ModoIngresoTest, KeypadAndKeyboardRules) {
     tecla(page, Qt::Key_Backspace);
     tecla(page, Qt::Key_Return);
     EXPECT_EQ(page->dni(), "123456789") << "input is ignored while checking";
+    verificacion.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return page->resultadoVisible(); }));
     EXPECT_EQ(service.requests("POST", "/gimnasio/tablet/verificar").size(), 1u);
     EXPECT_EQ(service.requests("POST", "/gimnasio/tablet/verificar").back().body, R"({"dni":"123456789"})");
@@ -242,7 +245,10 @@ TEST_F(ModoIngresoTest, TheExitDialogNeedsAnAdministrator) {
         typeShown(QStringLiteral("email"), QStringLiteral("  admin@gym.ar "));
         typeShown(QStringLiteral("password"), QStringLiteral("se cret"));
         clickShown(QStringLiteral("confirmarSalida"));
-        ASSERT_TRUE(test::waitUntil([&] { return shown<AppTextField>(QStringLiteral("password"))->errorText() == c.error; }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *password = shown<AppTextField>(QStringLiteral("password"));
+            return password && password->errorText() == c.error;
+        }));
         EXPECT_TRUE(dialog<SalirDialog>()) << "the dialog stays for another try";
         EXPECT_TRUE(shown<QPushButton>(QStringLiteral("confirmarSalida"))->isEnabled());
     }
@@ -276,7 +282,10 @@ TEST_F(ModoIngresoTest, LayoutsBrandAndScreens) {
                Answer::json({{"aprobado", true}, {"nombre", "Ana Paz"}, {"servicio", "Pilates 8 clases"}, {"dias_restantes", 3},
                              {"ingresos_restantes", 5}}));
     auto *page = abrir(QSize(1000, 700));
-    ASSERT_TRUE(test::waitUntil([&] { return child<QLabel>(QStringLiteral("nombreGimnasio"))->text() == "Gimnasio Aconcagua"; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *nombre = pages()->top() ? pages()->top()->findChild<QLabel *>(QStringLiteral("nombreGimnasio")) : nullptr;
+        return nombre && nombre->text() == "Gimnasio Aconcagua";
+    }));
     ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/logo.png").size() == 1; }));
     test::processEvents();
     EXPECT_FALSE(page->findChild<MarcaView *>()->conLogo()) << "a logo that cannot be had leaves the icon";

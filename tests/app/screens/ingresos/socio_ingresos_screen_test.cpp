@@ -3,6 +3,7 @@
 #include "screens/socios/socio_ingresos_screen.h"
 
 #include "app/screens/ingresos/ingresos_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/widgets/filas_por_clave.h"
 #include "screens/socios/socio_detail_screen.h"
 
@@ -85,16 +86,21 @@ TEST_F(SocioIngresosTest, EmptyFailedAndAReloadThatOvertakesAnOlderPage) {
     ASSERT_TRUE(test::waitUntil([&] { return page->pagina()->mensaje() == "Todavía no tiene entradas."; }));
 
     // Page 1 of 2, then "Cargar más" slow; a reload meanwhile wins and the late page 2 is dropped.
+    test::CompuertaPorTurnos segunda;
     service.on("GET", "/gimnasio/socios/s1/ingresos",
-               std::vector<Answer>{Answer::json(paginaDeEntradas(1, 2, {test::ingresoJson("a", true)})),
-                                   Answer::json(paginaDeEntradas(2, 2, {test::ingresoJson("viejo", true)})).after(400ms),
-                                   Answer::json(paginaDeEntradas(1, 2, {test::ingresoJson("nuevo", true)}))});
+               segunda.retenerEnTurno({Answer::json(paginaDeEntradas(1, 2, {test::ingresoJson("a", true)})),
+                                       Answer::json(paginaDeEntradas(2, 2, {test::ingresoJson("viejo", true)})),
+                                       Answer::json(paginaDeEntradas(1, 2, {test::ingresoJson("nuevo", true)}))},
+                                      1));
     pressRefresh();
     ASSERT_TRUE(test::waitUntil([&] { return page->ingresos().size() == 1 && !page->cargando(); }));
     clickShown(QStringLiteral("cargarMas"));
     ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/gimnasio/socios/s1/ingresos").back().query == "page=2"; }))
         << "the late page is on its way before the reload";
     page->findChild<RefreshAction *>(QStringLiteral("actualizar"))->trigger();
+    // Page 2 comes back only once the reload's rows are shown.
+    ASSERT_TRUE(test::waitUntil([&] { return !page->ingresos().empty() && page->ingresos()[0].id == "nuevo"; }));
+    segunda.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return page->descartadas() == 1 && !page->cargando(); }));
     ASSERT_EQ(page->ingresos().size(), 1u);
     EXPECT_EQ(page->ingresos()[0].id, "nuevo");

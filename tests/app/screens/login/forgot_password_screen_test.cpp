@@ -2,6 +2,7 @@
 #include "screens/login/forgot_password_screen.h"
 
 #include "app/screens/pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/widgets/primary_button.h"
 #include "screens/login/login_screen.h"
 
@@ -34,10 +35,15 @@ TEST_F(ForgotPassword, AnEmptyEmailDoesNothing) {
 TEST_F(ForgotPassword, SendsTheTrimmedEmailAndShowsTheConfirmation) {
     auto *page = openReset();
     test::grabToPng(nav.get(), "forgot_password");
-    service.on("POST", "/forgot-password", Answer::json({{"message", "ok"}}).after(200ms));
+    test::CompuertaPorTurnos envio;
+    service.on("POST", "/forgot-password", envio.retener(Answer::json({{"message", "ok"}})));
     type("email", "  ana@gym.com ");
     QTest::keyClick(child<AppTextField>("email")->lineEdit(), Qt::Key_Return); // the done action sends
-    ASSERT_TRUE(test::waitUntil([&] { return child<PrimaryButton>("enviar")->isBusy(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *b = shown<PrimaryButton>("enviar");
+        return b && b->isBusy();
+    }));
+    envio.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return page->isSent(); }));
     EXPECT_EQ(service.last().body, R"({"email":"ana@gym.com"})");
     EXPECT_FALSE(child<PrimaryButton>("enviar")->isBusy());
@@ -66,19 +72,24 @@ TEST_F(ForgotPassword, FailuresKeepTheForm) {
         type("email", "ana@gym.com");
         click("enviar");
         EXPECT_TRUE(waitForMessage(c.message));
-        ASSERT_TRUE(test::waitUntil([&] { return !child<PrimaryButton>("enviar")->isBusy(); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *b = shown<PrimaryButton>("enviar");
+            return b && !b->isBusy();
+        }));
         EXPECT_FALSE(page->isSent());
     }
 }
 
 TEST_F(ForgotPassword, ClosingThePageWhileSendingIsHarmless) {
     openReset();
-    service.on("POST", "/forgot-password", Answer::json({{"message", "ok"}}).after(200ms));
+    test::CompuertaPorTurnos envio;
+    service.on("POST", "/forgot-password", envio.retener(Answer::json({{"message", "ok"}})));
     type("email", "ana@gym.com");
     click("enviar");
     ASSERT_TRUE(service.waitForRequests(1));
     click("atras");
     ASSERT_TRUE(waitForTop<LoginScreen>());
+    envio.abrir();
     test::waitUntil([] { return false; }, 400ms);
     EXPECT_TRUE(top<LoginScreen>());
     EXPECT_TRUE(messages().isEmpty());

@@ -3,6 +3,7 @@
 #include "screens/login/login_screen.h"
 
 #include "app/screens/pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/widgets/primary_button.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/auth_layout.h"
@@ -77,23 +78,30 @@ TEST_F(Login, EnterInThePasswordFieldSubmits) {
 
 TEST_F(Login, WhileSigningInBothButtonsAreDisabledThenHomeReplacesThePage) {
     openLogin();
-    service.on("POST", "/login", Answer::json(signedIn()).after(300ms));
+    test::CompuertaPorTurnos ingreso;
+    service.on("POST", "/login", ingreso.retener(Answer::json(signedIn())));
     type("email", "ana@gym.com");
     type("password", "secreta");
     click("ingresar");
-    ASSERT_TRUE(test::waitUntil([&] { return child<PrimaryButton>("ingresar")->isBusy(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *b = shown<PrimaryButton>("ingresar");
+        return b && b->isBusy();
+    }));
     EXPECT_FALSE(child<PrimaryButton>("ingresar")->isEnabled());
     EXPECT_FALSE(child<LoginGoogleButton>("google")->isEnabled());
+    ingreso.abrir();
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(nav->depth(), 1); // replaced, not covered
 }
 
 TEST_F(Login, FailuresShowTheirMessageOnceEvenWhenTheNextAttemptIsRunning) {
     openLogin();
+    test::CompuertaPorTurnos segundo;
     service.on("POST", "/login",
-               std::vector<Answer>{Answer::json(422, {{"message", "Datos inválidos."},
-                                                      {"errors", {{"email", {"El email no está registrado."}}}}}),
-                                   Answer::json(429, {{"message", "Too Many Attempts."}}).after(300ms)});
+               segundo.retenerEnTurno({Answer::json(422, {{"message", "Datos inválidos."},
+                                                          {"errors", {{"email", {"El email no está registrado."}}}}}),
+                                       Answer::json(429, {{"message", "Too Many Attempts."}})},
+                                      1));
     type("email", "ana@gym.com");
     type("password", "secreta");
     click("ingresar");
@@ -103,6 +111,7 @@ TEST_F(Login, FailuresShowTheirMessageOnceEvenWhenTheNextAttemptIsRunning) {
     ASSERT_TRUE(test::waitUntil([&] { return auth().isLoading(); }));
     test::processEvents();
     EXPECT_EQ(messages(), QStringList{"El email no está registrado."});
+    segundo.abrir();
     EXPECT_TRUE(waitForMessage("Demasiados intentos. Esperá un minuto y probá de nuevo."));
     EXPECT_EQ(messages().size(), 2);
 }

@@ -3,6 +3,7 @@
 #include "screens/login/select_business_screen.h"
 
 #include "app/screens/pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/forgot_password_screen.h"
 #include "screens/login/login_screen.h"
@@ -41,7 +42,8 @@ using select_business_test::SelectBusiness;
 TEST_F(SelectBusiness, ChoosingABusinessLeavesHomeAsTheOnlyPage) {
     settled();
     open(new LoginScreen);
-    service.on("POST", "/login", std::vector<Answer>{Answer::json(tenantChoice()), Answer::json(signedIn()).after(300ms)});
+    test::CompuertaPorTurnos eleccion;
+    service.on("POST", "/login", eleccion.retenerEnTurno({Answer::json(tenantChoice()), Answer::json(signedIn())}, 1));
     signInWithChoice();
     ASSERT_TRUE(waitForTop<SelectBusinessScreen>());
     EXPECT_EQ(nav->depth(), 2);
@@ -54,6 +56,7 @@ TEST_F(SelectBusiness, ChoosingABusinessLeavesHomeAsTheOnlyPage) {
         auto *card = nav->top()->findChild<QAbstractButton *>("negocio:t1");
         return card && !card->isEnabled();
     }));
+    eleccion.abrir();
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(nav->depth(), 1);
     const auto body = service.requests("POST", "/login").back().json();

@@ -135,7 +135,7 @@ TEST_F(PerfilScreenTest, SavesSendTheirBodiesThenReloadTheUser) {
     type("nombreUsuario", "  Ana Mar\u00eda ");
     EXPECT_EQ(enviar("guardarNombre", "PUT", "/me").body, R"({"name":"Ana María"})");
     EXPECT_TRUE(waitForMessage("Perfil actualizado"));
-    EXPECT_TRUE(test::waitUntil([&] { return button("guardarNombre")->isEnabled(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return button("guardarNombre") && button("guardarNombre")->isEnabled(); }));
 
     type("nombreComercio", " Gym Norte ");
     EXPECT_EQ(enviar("guardarComercio", "PUT", "/tenant").body, R"({"nombre_comercio":"Gym Norte"})");

@@ -3,6 +3,7 @@
 #include "screens/register/register_screen.h"
 
 #include "app/screens/pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/widgets/primary_button.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
@@ -74,12 +75,17 @@ TEST_F(Register, TheVatStatusIsAskedFirstThenTheContract) {
 TEST_F(Register, SendsTheTrimmedDataAndEndsOnHomeAsTheOnlyPage) {
     openRegister();
     test::grabToPng(nav.get(), "register_1280x800");
-    service.on("POST", "/register", Answer::json(signedIn("tok-r")).after(200ms));
+    test::CompuertaPorTurnos alta;
+    service.on("POST", "/register", alta.retener(Answer::json(signedIn("tok-r"))));
     fill();
     chooseVat(1);
     tickContract(true);
     click("crear");
-    ASSERT_TRUE(test::waitUntil([&] { return child<PrimaryButton>("crear")->isBusy(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *b = shown<PrimaryButton>("crear");
+        return b && b->isBusy();
+    }));
+    alta.abrir();
     ASSERT_TRUE(waitForTop<HomeScreen>());
     EXPECT_EQ(nav->depth(), 1);
     const auto body = service.requests("POST", "/register").back().json();
@@ -129,7 +135,10 @@ TEST_F(Register, FailuresBecomeARecordWithFieldMessagesUnderTheirFields) {
         service.on("POST", "/register", c.answer);
         click("crear");
         ASSERT_TRUE(waitForMessage(c.message)) << messages().join(" | ").toStdString();
-        ASSERT_TRUE(test::waitUntil([&] { return !auth().isLoading() && !child<PrimaryButton>("crear")->isBusy(); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *crear = shown<PrimaryButton>("crear");
+            return !auth().isLoading() && crear && !crear->isBusy();
+        }));
         for (const QString key : {"nombre_comercio", "titular", "direccion", "cuit", "telefono_contacto", "name",
                                   "email", "password", "password_confirmation"}) {
             const auto it = c.fields.find(key);

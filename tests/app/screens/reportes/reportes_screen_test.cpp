@@ -4,6 +4,7 @@
 #include "app/screens/admin_pages_fixture.h"
 #include "core/navigation/app_sidebar.h"
 #include "core/widgets/selector_mes.h"
+#include "compuerta_por_turnos.h"
 #include "fake_timers.h"
 #include "providers/reportes_providers.h"
 #include "screens/empleados/empleados_list_screen.h"
@@ -135,12 +136,14 @@ TEST_F(ReportesScreenTest, AnotherMonthShowsTheSpinnerUntilItsRowsArrive) {
                Answer::json(OJson::array({{{"etiqueta", "Bebidas"}, {"cantidad", 1}, {"total_vendido", 100}}})));
     auto *s = abrir();
     ASSERT_EQ(s->lista()->filas().size(), 1u);
-    service.on("GET", "^/reportes/.*", Answer::json(500, {{"message", "x"}}).after(std::chrono::milliseconds(300)));
+    test::CompuertaPorTurnos mes;
+    service.on("GET", "^/reportes/.*", mes.retener(Answer::json(500, {{"message", "x"}})));
     click("mesSiguiente");
     ASSERT_TRUE(test::waitUntil([&] { return s->lista()->cargando(); }));
     EXPECT_TRUE(s->lista()->filas().empty()) << "the rows of the month before are gone";
     EXPECT_EQ(s->selector()->titulo(), "marzo 2024");
     test::grabToPng(nav.get(), "reportes_cargando");
+    mes.abrir();
     ASSERT_TRUE(settledList(s->lista()));
     EXPECT_EQ(s->lista()->mensaje(), "Error: Error del servidor (500)");
     test::grabToPng(nav.get(), "reportes_error");

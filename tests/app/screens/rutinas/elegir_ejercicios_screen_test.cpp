@@ -162,7 +162,10 @@ TEST_F(ElegirEjerciciosTest, ANewOwnExerciseIsSelectedAtOnce) {
 
     fakes.fileDialogs->nextOpen.push_back(platform::PickedFile{"banda.png", elegir_test::png()});
     clickShown("elegirFoto");
-    ASSERT_TRUE(test::waitUntil([&] { return d->findChild<QLabel *>("foto")->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *foto = d->findChild<QLabel *>("foto");
+        return foto && foto->isVisible();
+    }));
     EXPECT_EQ(d->findChild<QPushButton *>("elegirFoto")->text(), "Cambiar foto");
     clickShown("elegirFoto"); // cancelled: the picture stays
     test::processEvents();
@@ -173,7 +176,10 @@ TEST_F(ElegirEjerciciosTest, ANewOwnExerciseIsSelectedAtOnce) {
 
     service.on("POST", "/gimnasio/ejercicios", Answer::json(422, {{"message", "Ya existe."}}));
     clickShown("guardar");
-    ASSERT_TRUE(test::waitUntil([&] { return d->findChild<QLabel *>("error")->text() == "Ya existe."; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *error = d->findChild<QLabel *>("error");
+        return error && error->text() == "Ya existe.";
+    }));
     EXPECT_TRUE(d->isVisible());
 
     service.on("POST", "/gimnasio/ejercicios",
@@ -199,7 +205,10 @@ TEST_F(ElegirEjerciciosTest, TheDialogSendsNoPictureWhenNoneWasPicked) {
     typeShown("nombre", "Circuito 2");
     clickShown("guardar");
     auto *d = dialog<NuevoEjercicioDialog>();
-    ASSERT_TRUE(test::waitUntil([&] { return d->findChild<QLabel *>("error")->text() == "No pudimos guardarlo."; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *error = d ? d->findChild<QLabel *>("error") : nullptr;
+        return error && error->text() == "No pudimos guardarlo.";
+    }));
     const auto partes = service.requests("POST", "/gimnasio/ejercicios").back().parts;
     ASSERT_EQ(partes.size(), 1u);
     EXPECT_EQ(partes[0].name, "nombre");

@@ -224,7 +224,10 @@ TEST_F(RutinaFormScreenTest, EditingKeepsTheDaysAndAFailedSaveKeepsEverything) {
     for (const auto &[respuesta, mensaje] : fallas) {
         service.on("PUT", "/gimnasio/rutinas/r1", respuesta);
         click("guardar");
-        ASSERT_TRUE(test::waitUntil([&] { return !form->guardando() && form->findChild<QLabel *>("error")->isVisible(); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *error = form->findChild<QLabel *>("error");
+            return !form->guardando() && error && error->isVisible();
+        }));
         EXPECT_EQ(form->findChild<QLabel *>("error")->text(), mensaje);
         EXPECT_TRUE(button("guardar")->isEnabled());
         form->findChild<QLabel *>("error")->hide();

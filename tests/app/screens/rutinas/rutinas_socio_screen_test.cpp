@@ -83,7 +83,7 @@ TEST_F(RutinasSocioScreenTest, ListsTheRoutinesInOrderWithTheirSummaries) {
 
     rutinas_socio_test::tocar(s->findChildren<ListTile *>("rutina")[0]);
     ASSERT_TRUE(waitForTop<RutinaScreen>());
-    EXPECT_TRUE(test::waitUntil([&] { return top<RutinaScreen>()->findChild<RutinaFila *>() != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return top<RutinaScreen>() && top<RutinaScreen>()->findChild<RutinaFila *>() != nullptr; }));
 }
 
 TEST_F(RutinasSocioScreenTest, EmptyAndFailedListsSayWhy) {
@@ -101,7 +101,7 @@ TEST_F(RutinasSocioScreenTest, TheMemberRecordsRowOpensTheList) {
     service.on("GET", "/gimnasio/socios/s1", Answer::json(test::socioJson("s1", "Ana Pérez")));
     service.on("GET", "/gimnasio/socios/s1/membresias", Answer::json(OJson::array()));
     open(new SocioDetailScreen("s1"));
-    ASSERT_TRUE(test::waitUntil([&] { return top<QWidget>()->findChild<ListTile *>("filaRutinas") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return top<QWidget>() && top<QWidget>()->findChild<ListTile *>("filaRutinas") != nullptr; }));
     rutinas_socio_test::tocar(top<QWidget>()->findChild<ListTile *>("filaRutinas"));
     ASSERT_TRUE(waitForTop<RutinasSocioScreen>());
     EXPECT_TRUE(test::waitUntil([&] { return rutinas_socio_test::tarjetas(top<RutinasSocioScreen>()).size() == 3; }));

@@ -4,6 +4,7 @@
 #include "screens/socios/socios_planilla.h"
 
 #include "app/screens/socios/socios_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/json/json_read.h"
 #include "core/network/api_error.h"
 
@@ -62,11 +63,13 @@ protected:
 };
 
 TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
+    test::CompuertaPorTurnos real;
     service.on("POST", "/gimnasio/socios/importar",
-               std::vector<Answer>{Answer::json(importar_test::reporte(5, {{"ya_existian", 3},
-                                                                           {"cantidad_avisos", 1},
-                                                                           {"avisos", {{{"fila", 4}, {"motivo", "Sin servicio"}}}}})),
-                                   Answer::json(importar_test::reporte(5)).after(std::chrono::milliseconds(300))});
+               real.retenerEnTurno({Answer::json(importar_test::reporte(5, {{"ya_existian", 3},
+                                                                            {"cantidad_avisos", 1},
+                                                                            {"avisos", {{{"fila", 4}, {"motivo", "Sin servicio"}}}}})),
+                                    Answer::json(importar_test::reporte(5))},
+                                   1));
     auto *d = importar();
     ASSERT_TRUE(test::waitUntil([&] { return d->reporte().has_value(); }));
     EXPECT_EQ(d->titulo()->text(), "Importar socios");
@@ -86,6 +89,7 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     QTest::keyClick(d, Qt::Key_Escape);
     d->close();
     EXPECT_TRUE(d->isVisible()) << "the real import cannot be left";
+    real.abrir();
 
     ASSERT_TRUE(test::waitUntil([&] { return d->hecho(); }));
     EXPECT_EQ(subidas()[1].parts[1].content, "0");

@@ -1,6 +1,7 @@
 #include "screens/ventas/articulo_search_field.h"
 
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "fake_timers.h"
@@ -138,8 +139,12 @@ TEST_F(ArticuloSearchFieldTest, EnterWithoutMatchKeepsTheTextAndBlankEnterDoesNo
 }
 
 TEST_F(ArticuloSearchFieldTest, AStaleAnswerDoesNotReplaceTheNewestResults) {
-    service.on("GET", "/articulos", [](const test::RecordedRequest &r) {
-        if (r.query == "search=vieja") return Answer::json(searchPage(nlohmann::ordered_json::array({searchArticle("viejo", "Viejo")}))).after(std::chrono::milliseconds(400));
+    test::CompuertaPorTurnos vieja;
+    service.on("GET", "/articulos", [vieja](const test::RecordedRequest &r) {
+        if (r.query == "search=vieja") {
+            vieja.esperar(); // answered once the newer search is shown
+            return Answer::json(searchPage(nlohmann::ordered_json::array({searchArticle("viejo", "Viejo")})));
+        }
         return Answer::json(searchPage(nlohmann::ordered_json::array({searchArticle("nuevo", "Nuevo")})));
     });
     auto *field = makeField();
@@ -148,6 +153,7 @@ TEST_F(ArticuloSearchFieldTest, AStaleAnswerDoesNotReplaceTheNewestResults) {
     field->campo()->lineEdit()->setText("nueva");
     timers.advance(350ms);
     test::waitUntil([&] { return searches() == 2 && !field->buscando(); });
+    vieja.abrir();
     QTest::qWait(600);
     ASSERT_EQ(field->resultados().size(), 1u);
     EXPECT_EQ(field->resultados().front().id, "nuevo");

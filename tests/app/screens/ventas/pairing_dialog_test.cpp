@@ -5,6 +5,7 @@
 #include "controllers/cart_controller.h"
 #include "core/widgets/barrera_de_dialogo.h"
 #include "core/widgets/codigo_qr_widget.h"
+#include "compuerta_por_turnos.h"
 #include "pairing_fixture.h"
 #include "plain_text_check.h"
 #include "screens/ventas/vista_emparejamiento.h"
@@ -206,7 +207,8 @@ TEST_F(PairingDialogTest, CodesThatAreTooLongOrHoldControlCharactersAreIgnored) 
 }
 
 TEST_F(PairingDialogTest, ClosingLeavesTheChannelAndALateAnswerOrCodeChangesNothing) {
-    service.on("GET", "/articulos/buscar-codigo/7790001", Answer::json(articuloPropio("a1", "Agua")).after(std::chrono::milliseconds(300)));
+    test::CompuertaPorTurnos busqueda;
+    service.on("GET", "/articulos/buscar-codigo/7790001", busqueda.retener(Answer::json(articuloPropio("a1", "Agua"))));
     QPointer<PairingDialog> d = abrir();
     ASSERT_TRUE(canalUnido("ses-nueva"));
     escanear("ses-nueva", {{"codigo", "7790001"}});
@@ -216,6 +218,7 @@ TEST_F(PairingDialogTest, ClosingLeavesTheChannelAndALateAnswerOrCodeChangesNoth
     test::processEvents();
     EXPECT_TRUE(d.isNull());
     const size_t antes = busquedas().size();
+    busqueda.abrir();
     test::processEvents(20);
     QTest::qWait(400); // the late answer arrives
     EXPECT_TRUE(carrito().empty());

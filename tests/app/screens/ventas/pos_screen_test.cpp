@@ -215,7 +215,10 @@ TEST_F(PosScreenTest, AnEmptyCartCannotBeCharged) {
     test::processEvents();
     EXPECT_EQ(dialog(), nullptr);
     tresLineas();
-    EXPECT_TRUE(test::waitUntil([&] { return shown<PrimaryButton>(QStringLiteral("cobrar"))->isEnabled(); }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto *cobrar = shown<PrimaryButton>(QStringLiteral("cobrar"));
+        return cobrar && cobrar->isEnabled();
+    }));
     QTest::keyClick(shown(QStringLiteral("cuerpoEscritorio")), Qt::Key_F12);
     EXPECT_TRUE(waitDialog<EfectivoPagoDialog>());
 }
@@ -289,7 +292,10 @@ TEST_F(PosScreenTest, ARetryAfterAnApprovedChargeReusesTheSaleIdAndTheCharge) {
     ASSERT_TRUE(waitDialog<PointChargeDialog>());
     ASSERT_TRUE(esperarCobroEnCurso());
     timers.advance(2s);
-    ASSERT_TRUE(test::waitUntil([&] { return dialog<PointChargeDialog>()->etapa() == PointChargeDialog::Etapa::aprobado; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *cobro = dialog<PointChargeDialog>();
+        return cobro && cobro->etapa() == PointChargeDialog::Etapa::aprobado;
+    }));
     timers.advance(600ms);
     ASSERT_TRUE(waitForMessage(QStringLiteral("No pudimos registrar la venta. Probá de nuevo.")));
     ASSERT_EQ(ventas().size(), 1u);
