@@ -6,7 +6,6 @@
 #include "core/network/api_client.h"
 #include "core/network/api_endpoints.h"
 
-
 using namespace std::chrono_literals;
 using test::Answer;
 
