@@ -43,6 +43,9 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
         const auto q = req.target.find('?');
         r.query = q == std::string::npos ? std::string() : req.target.substr(q + 1);
         for (const auto &[k, v] : req.headers) r.headers.emplace(lower(k), v);
+        // Answers leave uncompressed (the library would pick brotli at its slowest setting when
+        // the client offers it): it reads the header when it writes the answer.
+        const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
         if (req.is_multipart_form_data()) {
             reader(
                 [&](const httplib::MultipartFormData &file) {

@@ -141,6 +141,16 @@ Servidor::Servidor(Almacen &almacen, const Rutas &rutas, OpcionesServidor opcion
     impl_->http.Delete(".*", manejar);
     impl_->http.Patch(".*", manejar);
     impl_->http.set_payload_max_length(20 * 1024 * 1024);
+    // Without it a reused connection waits on the client's delayed ACK before each answer's body.
+    impl_->http.set_tcp_nodelay(true);
+    // Answers leave uncompressed: on loopback compressing only costs time, and the library would
+    // pick brotli at its slowest setting whenever the client offers it. It decides from the
+    // request's Accept-Encoding when the answer is written, so the header is dropped first; the
+    // request object is the server's own and not const.
+    impl_->http.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
+        const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 }
 
 Servidor::~Servidor() = default;
