@@ -1,7 +1,7 @@
 // End to end: purchasing against the stand-in's demo business. The administrator buys three
 // articles on account from a supplier (their stock rises), voids the purchase (it falls back),
 // pays the supplier's balance, and makes a delivery note that takes its units at once.
-#include "app_en_standin.h"
+#include "compras_en_standin.h"
 
 #include "app/screens/compras/compras_pages_fixture.h"
 
@@ -30,42 +30,7 @@ using namespace std::chrono_literals;
 
 namespace e2e {
 
-class ComprasEndToEnd : public AppEnStandin<test::ComprasPagesFixture> {
-protected:
-    // Articles of the demo catalogue, named in plain ASCII, that a search by their whole
-    // description finds first.
-    std::vector<nlohmann::json> articulosBuscables(size_t cuantos) {
-        std::vector<nlohmann::json> out;
-        const nlohmann::json catalogo = standin.get("/articulos");
-        for (const nlohmann::json &a : catalogo.at("data")) {
-            const std::string descripcion = a.at("descripcion");
-            if (std::any_of(descripcion.begin(), descripcion.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }))
-                continue;
-            const nlohmann::json hallados =
-                standin.get("/articulos?search=" + descripcion).at("data"); // the client encodes it
-            if (!hallados.empty() && hallados.at(0).at("id") == a.at("id")) out.push_back(a);
-            if (out.size() == cuantos) break;
-        }
-        return out;
-    }
-    int64_t stockDe(const nlohmann::json &articulo) {
-        return standin.get("/articulos/" + articulo.at("id").get<std::string>()).at("stock_actual");
-    }
-    int64_t saldoDe(const std::string &proveedorId) {
-        return standin.get("/proveedores/" + proveedorId + "/cuenta-corriente").at("saldo");
-    }
-    // Types `texto` in the article search of the form on top and answers the dialog it opens.
-    template <typename Dialogo, typename Llenar> void elegirArticulo(ArticuloSearchField *buscador, const QString &texto, Llenar llenar) {
-        auto *campo = buscador->campo()->lineEdit();
-        campo->clear();
-        QTest::keyClicks(campo, texto);
-        QTest::keyClick(campo, Qt::Key_Return);
-        ASSERT_TRUE(this->template waitDialog<Dialogo>()) << texto.toStdString();
-        llenar(this->template dialog<Dialogo>());
-        ASSERT_TRUE(this->waitNoDialog());
-        test::processEvents();
-    }
-};
+class ComprasEndToEnd : public ComprasEnStandin {};
 
 TEST_F(ComprasEndToEnd, APurchaseRaisesStockItsVoidTakesItBackTheSupplierIsPaidAndADeliveryNoteTakesStock) {
     const nlohmann::json proveedor = standin.get("/proveedores").at("data").at(0);
@@ -84,12 +49,7 @@ TEST_F(ComprasEndToEnd, APurchaseRaisesStockItsVoidTakesItBackTheSupplierIsPaidA
     ASSERT_TRUE(waitForTop<CompraFormScreen>());
     auto *form = top<CompraFormScreen>();
 
-    QTest::mouseClick(child(QStringLiteral("proveedorSelector")), Qt::LeftButton);
-    ASSERT_TRUE(waitShown(QStringLiteral("buscarProveedor")));
-    typeShown(QStringLiteral("buscarProveedor"), proveedorNombre);
-    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("proveedor")) != nullptr; }, 15s));
-    QTest::mouseClick(shown(QStringLiteral("proveedor")), Qt::LeftButton);
-    ASSERT_TRUE(waitNoDialog());
+    ASSERT_NO_FATAL_FAILURE(elegirProveedor(proveedorNombre));
     auto *nombreElegido = child<QLabel>(QStringLiteral("proveedorNombre"));
     ASSERT_NE(nombreElegido, nullptr);
     EXPECT_EQ(nombreElegido->text(), proveedorNombre);

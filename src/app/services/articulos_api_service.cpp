@@ -10,8 +10,6 @@ QueryParams articulosSearchQuery(const std::optional<QString> &search) {
     return query;
 }
 
-OrderedJson articulosNullable(const std::optional<QString> &v) { return v ? OrderedJson(*v) : OrderedJson(); }
-
 } // namespace
 
 async::Task<Json> ArticulosApiService::listar(std::optional<QString> search) {
@@ -39,11 +37,9 @@ async::Task<Json> ArticulosApiService::buscarPorCodigo(QString codigo) {
     co_return r.body;
 }
 
-async::Task<void> ArticulosApiService::ajustarStock(QString id, qint64 cantidad, QString nota) {
-    OrderedJson body;
-    body["cantidad"] = cantidad;
-    body["nota"] = nota;
-    co_await client_->post(ApiEndpoints::articuloAjustarStock(id), body);
+async::Task<Json> ArticulosApiService::ajustarStock(QString id, OrderedJson body) {
+    const ApiResponse r = co_await client_->post(ApiEndpoints::articuloAjustarStock(id), std::move(body));
+    co_return r.body;
 }
 
 async::Task<Json> ArticulosApiService::movimientos(QString id) {
@@ -65,15 +61,7 @@ async::Task<Json> ArticulosApiService::importar(QByteArray bytes, QString fileNa
     co_return r.body;
 }
 
-async::Task<Json> ArticulosApiService::actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
-                                                               std::optional<QString> rubro, QString tipo,
-                                                               qint64 valor) {
-    OrderedJson body;
-    body["marca"] = articulosNullable(marca);
-    body["rubro"] = articulosNullable(rubro);
-    body["campo"] = campo;
-    body["tipo"] = tipo;
-    body["valor"] = valor;
-    const ApiResponse r = co_await client_->post(QStringLiteral("/articulos/actualizar-precios-masivo"), body);
+async::Task<Json> ArticulosApiService::actualizarPreciosMasivo(OrderedJson body) {
+    const ApiResponse r = co_await client_->post(kActualizarPreciosMasivo, std::move(body));
     co_return r.body;
 }

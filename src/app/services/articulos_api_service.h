@@ -11,20 +11,23 @@ class ArticulosApiService {
 public:
     explicit ArticulosApiService(std::shared_ptr<ApiClient> client) : client_(std::move(client)) {}
 
+    static inline const QString kActualizarPreciosMasivo = QStringLiteral("/articulos/actualizar-precios-masivo");
+
     // "search" is sent only when the text is present and not empty, as typed.
     async::Task<Json> listar(std::optional<QString> search);
     async::Task<Json> ver(QString id);
     async::Task<Json> crear(OrderedJson data);
     async::Task<Json> actualizar(QString id, OrderedJson data);
     async::Task<Json> buscarPorCodigo(QString codigo);
-    async::Task<void> ajustarStock(QString id, qint64 cantidad, QString nota);
+    // POST /articulos/{id}/ajustar-stock with `body`: {"id", "cantidad", "nota"}.
+    async::Task<Json> ajustarStock(QString id, OrderedJson body);
     async::Task<Json> movimientos(QString id);
     // The raw bytes of the answer.
     async::Task<QByteArray> exportar();
     async::Task<Json> importar(QByteArray bytes, QString fileName);
-    // An absent brand or category is sent as null.
-    async::Task<Json> actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
-                                              std::optional<QString> rubro, QString tipo, qint64 valor);
+    // POST /articulos/actualizar-precios-masivo with `body`:
+    // {"id", "marca", "rubro", "campo", "tipo", "valor"}.
+    async::Task<Json> actualizarPreciosMasivo(OrderedJson body);
 
 private:
     std::shared_ptr<ApiClient> client_;

@@ -2,6 +2,7 @@
 
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
+#include "core/network/api_endpoints.h"
 #include "core/offline/local_mirror.h"
 #include "models/alicuota_iva.h"
 
@@ -29,6 +30,24 @@ ArticuloModel articuloModelFromLocal(const LocalArticulo &row, const QDateTime &
                          !(row.promocionHasta && now > *row.promocionHasta);
     a.precioVigente = a.promocionVigente ? *row.precioPromocional : row.precioVenta;
     return a;
+}
+
+OrderedJson cuerpoDeAjusteDeStock(qint64 cantidad, const QString &nota) {
+    OrderedJson body;
+    body["cantidad"] = cantidad;
+    body["nota"] = nota;
+    return body;
+}
+
+OrderedJson cuerpoDePreciosMasivos(const QString &campo, const std::optional<QString> &marca,
+                                   const std::optional<QString> &rubro, const QString &tipo, qint64 valor) {
+    OrderedJson body;
+    body["marca"] = marca ? OrderedJson(*marca) : OrderedJson();
+    body["rubro"] = rubro ? OrderedJson(*rubro) : OrderedJson();
+    body["campo"] = campo;
+    body["tipo"] = tipo;
+    body["valor"] = valor;
+    return body;
 }
 
 } // namespace
@@ -95,7 +114,10 @@ async::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorC
 }
 
 async::Task<void> ArticulosRepository::ajustarStock(QString id, qint64 cantidad, QString nota) {
-    co_await api_->ajustarStock(id, cantidad, nota);
+    auto envio = escritura_unica::enviar(
+        intenciones_, ApiEndpoints::articuloAjustarStock(id), cuerpoDeAjusteDeStock(cantidad, nota),
+        [api = api_, id](OrderedJson body) { return api->ajustarStock(id, std::move(body)); });
+    co_await std::move(envio);
 }
 
 async::Task<std::vector<MovimientoStockModel>> ArticulosRepository::movimientos(QString id) {
@@ -123,6 +145,9 @@ async::Task<ArticulosImportResult> ArticulosRepository::importar(QByteArray byte
 async::Task<qint64> ArticulosRepository::actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
                                                                  std::optional<QString> rubro, QString tipo,
                                                                  qint64 valor) {
-    const Json body = co_await api_->actualizarPreciosMasivo(campo, marca, rubro, tipo, valor);
+    auto envio = escritura_unica::enviar(
+        intenciones_, ArticulosApiService::kActualizarPreciosMasivo, cuerpoDePreciosMasivos(campo, marca, rubro, tipo, valor),
+        [api = api_](OrderedJson conId) { return api->actualizarPreciosMasivo(std::move(conId)); });
+    const Json body = co_await std::move(envio);
     co_return json_read::integer(json_read::object(body), "actualizados");
 }

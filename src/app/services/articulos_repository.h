@@ -7,6 +7,7 @@
 
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"
+#include "core/offline/intenciones_pendientes.h"
 #include "models/articulo_model.h"
 #include "models/articulos_import_result.h"
 #include "models/movimiento_stock_model.h"
@@ -30,13 +31,16 @@ public:
     async::Task<ArticuloModel> actualizar(QString id, OrderedJson data);
     // None when the service answers 404; every other failure is passed on.
     async::Task<std::optional<ProductoLookupResult>> buscarPorCodigo(QString codigo);
+    // Sends {"id", "cantidad", "nota"}. The adjustment's id is kept until an answer comes: the
+    // same adjustment sent again after a lost answer carries it (and so does a bulk update).
     async::Task<void> ajustarStock(QString id, qint64 cantidad, QString nota);
     // In the order received.
     async::Task<std::vector<MovimientoStockModel>> movimientos(QString id);
     // The CSV bytes as the service sends them; empty for an answer without a body.
     async::Task<QByteArray> exportar();
     async::Task<ArticulosImportResult> importar(QByteArray bytes, QString fileName);
-    // Answers how many articles were updated.
+    // Sends {"id", "marca", "rubro", "campo", "tipo", "valor"}, an absent brand or category as
+    // null; answers how many articles were updated.
     async::Task<qint64> actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
                                                 std::optional<QString> rubro, QString tipo, qint64 valor);
 
@@ -45,4 +49,5 @@ private:
 
     std::shared_ptr<ArticulosApiService> api_;
     std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<IntencionesPendientes> intenciones_ = std::make_shared<IntencionesPendientes>();
 };

@@ -10,16 +10,6 @@ QueryParams clientesSearchQuery(const std::optional<QString> &search) {
     return query;
 }
 
-OrderedJson clientePagoBody(const QString &deviceId, const QString &formaPago, qint64 monto,
-                            const std::optional<QString> &nota) {
-    OrderedJson body;
-    body["monto"] = monto;
-    body["forma_pago"] = formaPago;
-    body["nota"] = nota ? OrderedJson(*nota) : OrderedJson();
-    body["device_id"] = deviceId;
-    return body;
-}
-
 } // namespace
 
 async::Task<Json> ClientesApiService::listar(std::optional<QString> search) {
@@ -57,9 +47,7 @@ async::Task<Json> ClientesApiService::ventas(QString id) {
     co_return r.body;
 }
 
-async::Task<Json> ClientesApiService::registrarPago(QString id, QString deviceId, QString formaPago, qint64 monto,
-                                                    std::optional<QString> nota) {
-    const ApiResponse r =
-        co_await client_->post(ApiEndpoints::clientePagos(id), clientePagoBody(deviceId, formaPago, monto, nota));
+async::Task<Json> ClientesApiService::registrarPago(QString id, OrderedJson body) {
+    const ApiResponse r = co_await client_->post(ApiEndpoints::clientePagos(id), std::move(body));
     co_return r.body;
 }

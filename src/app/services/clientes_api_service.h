@@ -25,9 +25,8 @@ public:
     async::Task<Json> estadisticas(QString id);
     // GET "/clientes/{id}/ventas".
     async::Task<Json> ventas(QString id);
-    // POST "/clientes/{id}/pagos" {"monto", "forma_pago", "nota" (null when none), "device_id"}.
-    async::Task<Json> registrarPago(QString id, QString deviceId, QString formaPago, qint64 monto,
-                                    std::optional<QString> nota);
+    // POST "/clientes/{id}/pagos" with `body`: {"id", "monto", "forma_pago", "nota", "device_id"}.
+    async::Task<Json> registrarPago(QString id, OrderedJson body);
 
 private:
     std::shared_ptr<ApiClient> client_;

@@ -2,9 +2,11 @@
 
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
+#include "core/network/api_endpoints.h"
 #include "core/offline/escritura_offline.h"
 #include "core/offline/local_mirror.h"
 #include "core/offline/offline_queue.h"
+#include "services/cuerpo_de_pago.h"
 
 namespace {
 
@@ -140,7 +142,10 @@ async::Task<PaginatedResponse<VentaModel>> ClientesRepository::ventas(QString id
 async::Task<qint64> ClientesRepository::registrarPago(QString id, QString formaPago, qint64 monto,
                                                       std::optional<QString> nota) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
-    const Json body = co_await api_->registrarPago(id, deviceId, formaPago, monto, nota);
+    auto envio = escritura_unica::enviar(intenciones_, ApiEndpoints::clientePagos(id),
+                                         cuerpo_de_pago::de(deviceId, formaPago, monto, nota),
+                                         [api = api_, id](OrderedJson body) { return api->registrarPago(id, std::move(body)); });
+    const Json body = co_await std::move(envio);
     co_return json_read::integer(json_read::object(body), "saldo");
 }
 

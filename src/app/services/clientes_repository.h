@@ -11,6 +11,7 @@
 #include "core/async/stream.h"
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"
+#include "core/offline/intenciones_pendientes.h"
 #include "models/cliente_cuenta_corriente_model.h"
 #include "models/cliente_estadisticas_model.h"
 #include "models/cliente_model.h"
@@ -40,7 +41,8 @@ public:
     async::Task<ClienteEstadisticasModel> estadisticas(QString id);
     async::Task<PaginatedResponse<VentaModel>> ventas(QString id);
     // Records a payment of `monto` cents with this computer's device id; answers the account's
-    // new balance.
+    // new balance. The payment's id is kept until an answer comes: the same payment sent again
+    // after a lost answer carries it again.
     async::Task<qint64> registrarPago(QString id, QString formaPago, qint64 monto, std::optional<QString> nota);
 
     // The customers created here without a connection that the service has not accepted yet,
@@ -53,4 +55,5 @@ private:
     std::shared_ptr<ClientesApiService> api_;
     std::shared_ptr<SecureStorageService> storage_;
     std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<IntencionesPendientes> intenciones_ = std::make_shared<IntencionesPendientes>();
 };

@@ -31,7 +31,9 @@ async::Task<CompraModel> ComprasRepository::ver(QString id) {
 
 async::Task<CompraModel> ComprasRepository::crear(NuevaCompra compra) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
-    const Json answer = co_await api_->crear(cuerpo(compra, deviceId));
+    auto envio = escritura_unica::enviar(intenciones_, QStringLiteral("/compras"), cuerpo(compra, deviceId),
+                                         [api = api_](OrderedJson body) { return api->crear(std::move(body)); });
+    const Json answer = co_await std::move(envio);
     co_return CompraModel::fromJson(answer);
 }
 

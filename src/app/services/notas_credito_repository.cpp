@@ -1,6 +1,7 @@
 #include "services/notas_credito_repository.h"
 
 #include "core/json/json_read.h"
+#include "core/network/api_endpoints.h"
 
 namespace {
 
@@ -22,7 +23,10 @@ OrderedJson cuerpoDeNotaCredito(const std::vector<NotaCreditoItemDraft> &items, 
 
 async::Task<NotaCreditoModel> NotasCreditoRepository::crear(QString ventaId, std::vector<NotaCreditoItemDraft> items,
                                                             QString motivo) {
-    const Json answer = co_await api_->crear(ventaId, cuerpoDeNotaCredito(items, motivo));
+    auto envio = escritura_unica::enviar(
+        intenciones_, ApiEndpoints::ventaNotasCredito(ventaId), cuerpoDeNotaCredito(items, motivo),
+        [api = api_, ventaId](OrderedJson conId) { return api->crear(ventaId, std::move(conId)); });
+    const Json answer = co_await std::move(envio);
     co_return NotaCreditoModel::fromJson(answer);
 }
 

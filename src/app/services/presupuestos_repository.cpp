@@ -1,5 +1,7 @@
 #include "services/presupuestos_repository.h"
 
+#include "core/network/api_endpoints.h"
+
 OrderedJson PresupuestosRepository::cuerpo(const DatosPresupuesto &datos) {
     OrderedJson body;
     body["cliente_id"] = datos.clienteId ? OrderedJson(*datos.clienteId) : OrderedJson(nullptr);
@@ -57,7 +59,9 @@ async::Task<VentaModel> PresupuestosRepository::convertirAVenta(QString id, QStr
     body["tipo_comprobante"] = "X";
     body["forma_pago"] = formaPago;
     body["device_id"] = deviceId;
-    auto pedido = api_->convertirAVenta(id, std::move(body));
+    auto pedido = escritura_unica::enviar(
+        intenciones_, ApiEndpoints::presupuestoConvertirVenta(id), std::move(body),
+        [api = api_, id](OrderedJson conId) { return api->convertirAVenta(id, std::move(conId)); });
     const Json answer = co_await std::move(pedido);
     co_return VentaModel::fromJson(answer);
 }

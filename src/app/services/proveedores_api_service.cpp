@@ -34,13 +34,7 @@ async::Task<Json> ProveedoresApiService::cuentaCorriente(QString id) {
     co_return r.body;
 }
 
-async::Task<Json> ProveedoresApiService::registrarPago(QString id, QString deviceId, QString formaPago, qint64 monto,
-                                                       std::optional<QString> nota) {
-    OrderedJson body;
-    body["monto"] = monto;
-    body["forma_pago"] = formaPago;
-    body["nota"] = nota ? OrderedJson(*nota) : OrderedJson();
-    body["device_id"] = deviceId;
+async::Task<Json> ProveedoresApiService::registrarPago(QString id, OrderedJson body) {
     const ApiResponse r = co_await client_->post(ApiEndpoints::proveedorPagos(id), std::move(body));
     co_return r.body;
 }

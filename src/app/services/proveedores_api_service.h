@@ -18,9 +18,8 @@ public:
     async::Task<Json> actualizar(QString id, OrderedJson body);
     async::Task<Json> compras(QString id);
     async::Task<Json> cuentaCorriente(QString id);
-    // POST /proveedores/{id}/pagos with {"monto", "forma_pago", "nota", "device_id"}.
-    async::Task<Json> registrarPago(QString id, QString deviceId, QString formaPago, qint64 monto,
-                                    std::optional<QString> nota);
+    // POST /proveedores/{id}/pagos with `body`: {"id", "monto", "forma_pago", "nota", "device_id"}.
+    async::Task<Json> registrarPago(QString id, OrderedJson body);
 
 private:
     std::shared_ptr<ApiClient> client_;

@@ -1,6 +1,8 @@
 #include "services/proveedores_repository.h"
 
 #include "core/json/json_read.h"
+#include "core/network/api_endpoints.h"
+#include "services/cuerpo_de_pago.h"
 
 async::Task<PaginatedResponse<ProveedorModel>> ProveedoresRepository::listar(std::optional<QString> search) {
     const Json answer = co_await api_->listar(search);
@@ -35,6 +37,9 @@ async::Task<ProveedorCuentaCorrienteModel> ProveedoresRepository::cuentaCorrient
 async::Task<qint64> ProveedoresRepository::registrarPago(QString id, QString formaPago, qint64 monto,
                                                          std::optional<QString> nota) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
-    const Json answer = co_await api_->registrarPago(id, deviceId, formaPago, monto, nota);
+    auto envio = escritura_unica::enviar(intenciones_, ApiEndpoints::proveedorPagos(id),
+                                         cuerpo_de_pago::de(deviceId, formaPago, monto, nota),
+                                         [api = api_, id](OrderedJson body) { return api->registrarPago(id, std::move(body)); });
+    const Json answer = co_await std::move(envio);
     co_return json_read::integer(json_read::object(answer), "saldo");
 }

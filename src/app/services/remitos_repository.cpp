@@ -1,5 +1,7 @@
 #include "services/remitos_repository.h"
 
+#include "core/network/api_endpoints.h"
+
 async::Task<PaginatedResponse<RemitoModel>> RemitosRepository::listar() {
     const Json answer = co_await api_->listar();
     co_return PaginatedResponse<RemitoModel>::fromJson(answer, RemitoModel::fromJson);
@@ -21,7 +23,9 @@ async::Task<RemitoModel> RemitosRepository::crear(std::optional<QString> cliente
         items.push_back(std::move(item));
     }
     body["items"] = std::move(items);
-    const Json answer = co_await api_->crear(std::move(body));
+    auto envio = escritura_unica::enviar(intenciones_, QStringLiteral("/remitos"), std::move(body),
+                                         [api = api_](OrderedJson conId) { return api->crear(std::move(conId)); });
+    const Json answer = co_await std::move(envio);
     co_return RemitoModel::fromJson(answer);
 }
 
@@ -36,6 +40,9 @@ async::Task<VentaModel> RemitosRepository::convertirAVenta(QString id, QString f
     body["tipo_comprobante"] = "X";
     body["forma_pago"] = formaPago;
     body["device_id"] = deviceId;
-    const Json answer = co_await api_->convertirAVenta(id, std::move(body));
+    auto envio = escritura_unica::enviar(
+        intenciones_, ApiEndpoints::remitoConvertirVenta(id), std::move(body),
+        [api = api_, id](OrderedJson conId) { return api->convertirAVenta(id, std::move(conId)); });
+    const Json answer = co_await std::move(envio);
     co_return VentaModel::fromJson(answer);
 }

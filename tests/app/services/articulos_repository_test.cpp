@@ -76,13 +76,13 @@ TEST_F(ArticulosRepositoryTest, EveryRequestIsSentAsTheServiceExpects) {
         {[&] { test::runSync(repo()->actualizar("a/1", form)); }, "PUT", "/articulos/a%2F1",
          R"({"descripcion":"Agua","precio_venta":1000})"},
         {[&] { test::runSync(repo()->ajustarStock("a1", -3, "rotura")); }, "POST", "/articulos/a1/ajustar-stock",
-         R"({"cantidad":-3,"nota":"rotura"})"},
+         R"({"id":"*","cantidad":-3,"nota":"rotura"})"},
         {[&] { test::runSync(repo()->actualizarPreciosMasivo("precio_venta", std::nullopt, std::nullopt, "porcentaje", 10)); },
          "POST", "/articulos/actualizar-precios-masivo",
-         R"({"marca":null,"rubro":null,"campo":"precio_venta","tipo":"porcentaje","valor":10})"},
+         R"({"id":"*","marca":null,"rubro":null,"campo":"precio_venta","tipo":"porcentaje","valor":10})"},
         {[&] { test::runSync(repo()->actualizarPreciosMasivo("precio_costo", QStringLiteral("Villa"), QStringLiteral("Bebidas"), "monto", -5000)); },
          "POST", "/articulos/actualizar-precios-masivo",
-         R"({"marca":"Villa","rubro":"Bebidas","campo":"precio_costo","tipo":"monto","valor":-5000})"},
+         R"({"id":"*","marca":"Villa","rubro":"Bebidas","campo":"precio_costo","tipo":"monto","valor":-5000})"},
     };
     test::expectEachSends(service, cases);
 }

@@ -83,9 +83,9 @@ TEST_F(ClientesRepositoryTest, EachOperationSendsItsRequest) {
         {[&] { test::runSync(repo()->estadisticas(QStringLiteral("c1"))); }, "GET", "/clientes/c1/estadisticas", ""},
         {[&] { test::runSync(repo()->ventas(QStringLiteral("c1"))); }, "GET", "/clientes/c1/ventas", ""},
         {[&] { EXPECT_EQ(test::runSync(repo()->registrarPago("c1", "transferencia", 2550, std::nullopt)), 1500); },
-         "POST", "/clientes/c1/pagos", R"({"monto":2550,"forma_pago":"transferencia","nota":null,"device_id":"dev-1"})"},
+         "POST", "/clientes/c1/pagos", R"({"id":"*","monto":2550,"forma_pago":"transferencia","nota":null,"device_id":"dev-1"})"},
         {[&] { test::runSync(repo()->registrarPago("c1", "efectivo", 100, QStringLiteral("Recibo \"7\""))); }, "POST",
-         "/clientes/c1/pagos", R"({"monto":100,"forma_pago":"efectivo","nota":"Recibo \"7\"","device_id":"dev-1"})"},
+         "/clientes/c1/pagos", R"({"id":"*","monto":100,"forma_pago":"efectivo","nota":"Recibo \"7\"","device_id":"dev-1"})"},
     };
     ASSERT_NO_FATAL_FAILURE(test::expectEachSends(service, cases));
 

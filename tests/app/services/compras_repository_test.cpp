@@ -1,5 +1,6 @@
 // Purchase records and their requests against the fake service.
 #include "app_fixture.h"
+#include "sent_requests.h"
 #include "json_cases.h"
 
 #include "core/network/api_error.h"
@@ -85,8 +86,8 @@ TEST_F(ComprasRepositoryTest, TheBodyKeepsItsKeyOrderAndSendsTheInvoiceNumberOnl
     EXPECT_EQ(test::runSync(repo()->crear(compra)).id, "c1");
     const QString creado = fakes.secureStore->values.value(QStringLiteral("device_id"));
     ASSERT_FALSE(creado.isEmpty());
-    EXPECT_EQ(service.last().body,
-              R"({"proveedor_id":"p1","forma_pago":"tarjeta","actualiza_costo":false,"device_id":")" +
+    EXPECT_EQ(test::conIdComodin(service.last().body),
+              R"({"id":"*","proveedor_id":"p1","forma_pago":"tarjeta","actualiza_costo":false,"device_id":")" +
                   creado.toStdString() +
                   R"(","items":[{"articulo_id":"a2","cantidad":3,"precio_unitario":1250},)"
                   R"({"articulo_id":"a1","cantidad":1,"precio_unitario":0}]})");
@@ -94,8 +95,8 @@ TEST_F(ComprasRepositoryTest, TheBodyKeepsItsKeyOrderAndSendsTheInvoiceNumberOnl
     compra.numeroFactura = QStringLiteral("A-0001");
     compra.actualizaCosto = true;
     test::runSync(repo()->crear(compra));
-    EXPECT_EQ(service.last().body,
-              R"({"proveedor_id":"p1","forma_pago":"tarjeta","actualiza_costo":true,"numero_factura":"A-0001",)"
+    EXPECT_EQ(test::conIdComodin(service.last().body),
+              R"({"id":"*","proveedor_id":"p1","forma_pago":"tarjeta","actualiza_costo":true,"numero_factura":"A-0001",)"
               R"("device_id":")" + creado.toStdString() +
                   R"(","items":[{"articulo_id":"a2","cantidad":3,"precio_unitario":1250},)"
                   R"({"articulo_id":"a1","cantidad":1,"precio_unitario":0}]})");

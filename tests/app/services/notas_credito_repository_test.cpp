@@ -1,5 +1,6 @@
 // Credit-note records and their requests against the fake service.
 #include "app_fixture.h"
+#include "sent_requests.h"
 #include "json_cases.h"
 
 #include "controllers/notas_credito_controller.h"
@@ -75,7 +76,7 @@ TEST_F(NotasCreditoRepositoryTest, RequestsAndTheirAnswers) {
     EXPECT_EQ(creada.numero, 12);
     auto r = service.last();
     EXPECT_EQ(r.target, "/ventas/v%2F1/notas-credito");
-    EXPECT_EQ(r.body, R"({"motivo":"Devolución","items":[{"venta_item_id":"vi2","cantidad":1},)"
+    EXPECT_EQ(test::conIdComodin(r.body), R"({"id":"*","motivo":"Devolución","items":[{"venta_item_id":"vi2","cantidad":1},)"
                       R"({"venta_item_id":"vi1","cantidad":3}]})");
 
     EXPECT_EQ(test::runSync(repo()->porVenta("v/1")).size(), 1u);

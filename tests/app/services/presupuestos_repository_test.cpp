@@ -1,5 +1,6 @@
 // Quote records and their requests against the fake service.
 #include "app_fixture.h"
+#include "sent_requests.h"
 #include "json_cases.h"
 
 #include "controllers/presupuestos_controller.h"
@@ -185,7 +186,7 @@ TEST_F(PresupuestosRepositoryTest, EveryOperationHitsItsPathAndReadsItsAnswer) {
     EXPECT_EQ(test::runSync(repo()->enlace(QStringLiteral("p1"))).whatsapp, "https://wa.me/x");
     const VentaModel venta = test::runSync(repo()->convertirAVenta(QStringLiteral("p1"), QStringLiteral("cuenta_corriente")));
     EXPECT_EQ(venta.id, "v9");
-    EXPECT_EQ(service.last().body, R"({"tipo_comprobante":"X","forma_pago":"cuenta_corriente","device_id":"dev-1"})");
+    EXPECT_EQ(test::conIdComodin(service.last().body), R"({"id":"*","tipo_comprobante":"X","forma_pago":"cuenta_corriente","device_id":"dev-1"})");
 
     service.on("POST", "/presupuestos/p1/enlace", Answer::json({{"enlace", "https://p.example/abc"}}));
     EXPECT_THROW(test::runSync(repo()->enlace(QStringLiteral("p1"))), json_read::TypeError);

@@ -1,6 +1,7 @@
 // Supplier records, the supplier's account and their requests against the fake service.
 #include "app_fixture.h"
 #include "json_cases.h"
+#include "sent_requests.h"
 
 #include "controllers/proveedores_controller.h"
 #include "core/network/api_error.h"
@@ -90,9 +91,9 @@ TEST_F(ProveedoresRepositoryTest, RequestsAndTheirAnswers) {
         {[&] { EXPECT_EQ(test::runSync(repo()->cuentaCorriente("p/1")).saldo, 125000); }, "GET",
          "/proveedores/p%2F1/cuenta-corriente", ""},
         {[&] { EXPECT_EQ(test::runSync(repo()->registrarPago("p/1", "tarjeta", 100000, std::nullopt)), 25000); }, "POST",
-         "/proveedores/p%2F1/pagos", R"({"monto":100000,"forma_pago":"tarjeta","nota":null,"device_id":"dev-1"})"},
+         "/proveedores/p%2F1/pagos", R"({"id":"*","monto":100000,"forma_pago":"tarjeta","nota":null,"device_id":"dev-1"})"},
         {[&] { test::runSync(repo()->registrarPago("p/1", "efectivo", 5, QStringLiteral("Factura 12"))); }, "POST",
-         "/proveedores/p%2F1/pagos", R"({"monto":5,"forma_pago":"efectivo","nota":"Factura 12","device_id":"dev-1"})"},
+         "/proveedores/p%2F1/pagos", R"({"id":"*","monto":5,"forma_pago":"efectivo","nota":"Factura 12","device_id":"dev-1"})"},
     };
     fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
     for (const Caso &c : casos) {
@@ -100,7 +101,7 @@ TEST_F(ProveedoresRepositoryTest, RequestsAndTheirAnswers) {
         const auto r = service.last();
         EXPECT_EQ(r.method, c.metodo);
         EXPECT_EQ(r.target, c.destino);
-        EXPECT_EQ(r.body, c.cuerpo) << c.destino;
+        EXPECT_EQ(test::conIdComodin(r.body), c.cuerpo) << c.destino;
     }
 
     service.on("POST", "/proveedores/p/1/pagos", Answer::json(201, {{"saldo", "25000"}}));

@@ -2,6 +2,7 @@
 // movements, the short-stock report, the bulk price change and the CSV export and import.
 #include "core/almacen.h"
 #include "core/secretos.h"
+#include "core/una_vez.h"
 #include "core/validacion.h"
 #include "negocio/articulos.h"
 #include "negocio/listas.h"
@@ -291,11 +292,11 @@ STANDIN_RUTAS(articulos) {
     rutas.get("/articulos/stock-bajo", stockBajo);
     rutas.get("/articulos/exportar", usuarios::conPermiso(modificar, exportar));
     rutas.post("/articulos/importar", usuarios::conPermiso(modificar, importar));
-    rutas.post("/articulos/actualizar-precios-masivo", usuarios::conPermiso(modificar, preciosMasivo));
+    rutas.post("/articulos/actualizar-precios-masivo", usuarios::conPermiso(modificar, unaVezPorId(preciosMasivo)));
     rutas.get("/articulos/buscar-codigo/:codigo", buscarCodigo);
     rutas.get("/articulos/:id", ver);
     rutas.put("/articulos/:id", usuarios::conPermiso(modificar, actualizar));
-    rutas.post("/articulos/:id/ajustar-stock", usuarios::conPermiso(modificar, ajustarStock));
+    rutas.post("/articulos/:id/ajustar-stock", usuarios::conPermiso(modificar, unaVezPorId(ajustarStock)));
     rutas.get("/articulos/:id/movimientos", movimientos);
 }
 

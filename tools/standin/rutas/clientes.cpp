@@ -2,6 +2,7 @@
 // current account with its payments, figures and sales.
 #include "core/almacen.h"
 #include "core/secretos.h"
+#include "core/una_vez.h"
 #include "core/validacion.h"
 #include "negocio/caja.h"
 #include "negocio/clientes.h"
@@ -134,7 +135,7 @@ STANDIN_RUTAS(clientes) {
     rutas.get("/clientes/:id", ver);
     rutas.put("/clientes/:id", actualizar);
     rutas.get("/clientes/:id/cuenta-corriente", cuentaCorriente);
-    rutas.post("/clientes/:id/pagos", registrarPago);
+    rutas.post("/clientes/:id/pagos", unaVezPorId(registrarPago));
     rutas.get("/clientes/:id/estadisticas", estadisticas);
     rutas.get("/clientes/:id/ventas", ventasDelCliente);
 }

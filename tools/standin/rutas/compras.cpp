@@ -2,6 +2,7 @@
 // cash out of the device's register) and void (all of it undone).
 #include "core/almacen.h"
 #include "core/secretos.h"
+#include "core/una_vez.h"
 #include "core/validacion.h"
 #include "negocio/articulos.h"
 #include "negocio/documentos.h"
@@ -111,7 +112,7 @@ Respuesta anular(const Peticion &p, Almacen &almacen) {
 
 STANDIN_RUTAS(compras) {
     rutas.get("/compras", listar);
-    rutas.post("/compras", usuarios::conPermiso("ingresar_compras", crear));
+    rutas.post("/compras", usuarios::conPermiso("ingresar_compras", unaVezPorId(crear)));
     rutas.get("/compras/:id", ver);
     rutas.post("/compras/:id/anular", usuarios::conPermiso("ingresar_devoluciones", anular));
 }

@@ -1,5 +1,6 @@
 // Credit notes: made against a sale, and the list of every note.
 #include "core/almacen.h"
+#include "core/una_vez.h"
 #include "core/validacion.h"
 #include "negocio/listas.h"
 #include "negocio/notas_credito.h"
@@ -42,7 +43,7 @@ Respuesta listar(const Peticion &p, Almacen &almacen) {
 }
 
 STANDIN_RUTAS(notas_credito) {
-    rutas.post("/ventas/:id/notas-credito", usuarios::conPermiso("ingresar_devoluciones", crear));
+    rutas.post("/ventas/:id/notas-credito", usuarios::conPermiso("ingresar_devoluciones", unaVezPorId(crear)));
     rutas.get("/notas-credito", listar);
 }
 

@@ -5,6 +5,7 @@
 #include "core/almacen.h"
 #include "core/codificacion.h"
 #include "core/secretos.h"
+#include "core/una_vez.h"
 #include "core/validacion.h"
 #include "negocio/articulos.h"
 #include "negocio/clientes.h"
@@ -283,7 +284,7 @@ STANDIN_RUTAS(presupuestos) {
     rutas.post("/presupuestos/:id/anular", usuarios::conPermiso("ingresar_devoluciones", anular));
     rutas.post("/presupuestos/:id/duplicar", usuarios::conPermiso("ingresar_ventas", duplicar));
     rutas.post("/presupuestos/:id/enlace", enlace);
-    rutas.post("/presupuestos/:id/convertir-venta", usuarios::conPermiso("ingresar_ventas", convertir));
+    rutas.post("/presupuestos/:id/convertir-venta", usuarios::conPermiso("ingresar_ventas", unaVezPorId(convertir)));
     rutas.post("/__demo/presupuestos/:id/respuesta", respuestaDelCliente);
 }
 

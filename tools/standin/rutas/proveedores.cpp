@@ -1,6 +1,7 @@
 // Suppliers: search, one supplier, create and edit, the account owed to them and its payments.
 #include "core/almacen.h"
 #include "core/secretos.h"
+#include "core/una_vez.h"
 #include "core/validacion.h"
 #include "negocio/caja.h"
 #include "negocio/listas.h"
@@ -106,7 +107,7 @@ STANDIN_RUTAS(proveedores) {
     rutas.get("/proveedores/:id", ver);
     rutas.put("/proveedores/:id", usuarios::conPermiso("modificar_proveedores", actualizar));
     rutas.get("/proveedores/:id/cuenta-corriente", cuentaCorriente);
-    rutas.post("/proveedores/:id/pagos", usuarios::conPermiso("modificar_proveedores", registrarPago));
+    rutas.post("/proveedores/:id/pagos", usuarios::conPermiso("modificar_proveedores", unaVezPorId(registrarPago)));
     rutas.get("/proveedores/:id/compras", compras);
 }
 

@@ -2,6 +2,7 @@
 // and conversion into a sale (charged then; the stock already left).
 #include "core/almacen.h"
 #include "core/secretos.h"
+#include "core/una_vez.h"
 #include "core/validacion.h"
 #include "negocio/articulos.h"
 #include "negocio/documentos.h"
@@ -122,10 +123,10 @@ Respuesta convertirVenta(const Peticion &p, Almacen &almacen) {
 
 STANDIN_RUTAS(remitos) {
     rutas.get("/remitos", listar);
-    rutas.post("/remitos", usuarios::conPermiso("ingresar_ventas", crear));
+    rutas.post("/remitos", usuarios::conPermiso("ingresar_ventas", unaVezPorId(crear)));
     rutas.get("/remitos/:id", ver);
     rutas.post("/remitos/:id/anular", usuarios::conPermiso("ingresar_devoluciones", anular));
-    rutas.post("/remitos/:id/convertir-venta", usuarios::conPermiso("ingresar_ventas", convertirVenta));
+    rutas.post("/remitos/:id/convertir-venta", usuarios::conPermiso("ingresar_ventas", unaVezPorId(convertirVenta)));
 }
 
 } // namespace standin::remitos

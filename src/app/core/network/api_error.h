@@ -27,6 +27,8 @@ class ApiError : public std::runtime_error {
 public:
     // No answer; `detail` says why, for developers.
     explicit ApiError(QString detail);
+    // No answer after the request went out (a receive time-out): the service may have acted on it.
+    static ApiError enviadoSinRespuesta(QString detail);
     // An error answer.
     explicit ApiError(ApiResponse response);
 
@@ -36,8 +38,11 @@ public:
     std::optional<int> status() const;
     // Why, in developer terms ("connect time-out after 8000 ms", Qt's error text, "HTTP 500").
     const QString &detail() const { return detail_; }
+    // A write failed this way may have been recorded all the same.
+    bool quizaRecibido() const { return quizaRecibido_; }
 
 private:
     std::optional<ApiResponse> response_;
     QString detail_;
+    bool quizaRecibido_ = false;
 };

@@ -11,6 +11,7 @@
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
+#include "core/network/resultado_incierto.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/ajustar_stock_dialog.h"
 #include "screens/articulos/articulo_ficha.h"
@@ -112,17 +113,22 @@ void ArticuloDetailScreen::ajustarStock() {
 
 async::Task<void> ArticuloDetailScreen::enviarAjuste(qint64 cantidad, QString nota) {
     auto alive = async::guard(this);
-    QString mensaje;
+    const QString id = id_;
+    std::exception_ptr error;
     try {
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        co_await repository->ajustarStock(id_, cantidad, nota);
-        if (!alive) co_return;
-        consumer_->invalidate(ac::articuloDetailProvider(id_));
-        consumer_->invalidate(ac::articuloMovimientosProvider(id_));
-        consumer_->invalidate(ac::articulosListProvider);
-        mensaje = QStringLiteral("Stock ajustado");
+        auto ajuste = repository->ajustarStock(id, cantidad, nota);
+        co_await std::move(ajuste);
     } catch (...) {
-        mensaje = QStringLiteral("Error al ajustar stock: ") + async::describe(std::current_exception());
+        error = std::current_exception();
     }
-    if (alive) snack_bar::show(this, mensaje);
+    if (!alive) co_return;
+    if (!error || resultado_incierto::es(error)) {
+        consumer_->invalidate(ac::articuloDetailProvider(id));
+        consumer_->invalidate(ac::articuloMovimientosProvider(id));
+        consumer_->invalidate(ac::articulosListProvider);
+    }
+    snack_bar::show(this, error ? resultado_incierto::textoDeFalla(
+                                      error, QStringLiteral("Error al ajustar stock: ") + async::describe(error))
+                                : QStringLiteral("Stock ajustado"));
 }

@@ -4,6 +4,7 @@
 #include "core/platform/platform.h"
 #include "core/state/state.h"
 #include "core/widgets/snack_bar.h"
+#include "core/network/resultado_incierto.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/actualizar_precios_masivo_dialog.h"
 #include "screens/articulos/articulos_list_screen.h"
@@ -41,7 +42,11 @@ async::Task<void> ArticulosListScreen::aplicarPreciosMasivo(QString campo, std::
         consumer_->invalidate(articulos_controller::articulosListProvider);
         mensaje = articulosActualizadosTexto(actualizados);
     } catch (...) {
-        mensaje = QStringLiteral("No se pudo actualizar: ") + ValidationErrors::messageOf(std::current_exception());
+        const std::exception_ptr error = std::current_exception();
+        // A change whose outcome is unknown may have moved the prices: the list reads them again.
+        if (alive && resultado_incierto::es(error)) consumer_->invalidate(articulos_controller::articulosListProvider);
+        mensaje = resultado_incierto::textoDeFalla(error, QStringLiteral("No se pudo actualizar: ") +
+                                                              ValidationErrors::messageOf(error));
     }
     if (alive) snack_bar::show(this, mensaje);
 }

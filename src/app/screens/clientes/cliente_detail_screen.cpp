@@ -5,6 +5,7 @@
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
+#include "core/network/resultado_incierto.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
@@ -30,9 +31,18 @@ namespace {
 constexpr int kAnchoDetalleCliente = 900;
 
 async::Task<void> enviarPagoDeCliente(std::shared_ptr<ClientesRepository> repository, QString id, PagoCtaCte pago) {
-    co_await repository->registrarPago(id, pago.formaPago, pago.monto, pago.nota);
-    // The statistics and the sales stay as they are.
-    if (state::hasContainer()) state::container().invalidate(clientes_controller::clienteCuentaCorrienteProvider(id));
+    std::exception_ptr error;
+    try {
+        auto envio = repository->registrarPago(id, pago.formaPago, pago.monto, pago.nota);
+        co_await std::move(envio);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The statistics and the sales stay as they are. A payment whose outcome is unknown may
+    // have moved the account too.
+    if ((!error || resultado_incierto::es(error)) && state::hasContainer())
+        state::container().invalidate(clientes_controller::clienteCuentaCorrienteProvider(id));
+    if (error) std::rethrow_exception(error);
 }
 
 // A block of the detail that loads on its own: "<prefijo>" and the failure's text when it fails.
@@ -168,7 +178,8 @@ void ClienteDetailScreen::pagoTerminado(std::exception_ptr error) {
     pagando_ = false;
     registrarPago_->setEnabled(true);
     if (error)
-        snack_bar::show(this, QStringLiteral("No se pudo registrar: ") + ValidationErrors::messageOf(error));
+        snack_bar::show(this, resultado_incierto::textoDeFalla(
+                                  error, QStringLiteral("No se pudo registrar: ") + ValidationErrors::messageOf(error)));
     else
         snack_bar::show(this, QStringLiteral("Pago registrado"));
 }

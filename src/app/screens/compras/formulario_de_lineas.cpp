@@ -6,6 +6,7 @@
 #include "core/state/state.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
+#include "core/network/resultado_incierto.h"
 #include "screens/login/session_guard.h"
 #include "screens/ventas/articulo_search_field.h"
 
@@ -61,12 +62,13 @@ async::Task<void> FormularioDeLineas::enviar(std::function<async::Task<void>()> 
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && state::hasContainer()) releerLista();
+    if ((!error || resultado_incierto::es(error)) && state::hasContainer()) releerLista();
     if (!alive) co_return;
     guardando_ = false;
     botonGuardar_->setBusy(false);
     if (error) {
-        snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error));
+        snack_bar::show(this, resultado_incierto::textoDeFalla(
+                                  error, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error)));
         co_return;
     }
     if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();

@@ -13,6 +13,7 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/snack_bar.h"
+#include "core/network/resultado_incierto.h"
 #include "models/permission_keys.h"
 #include "providers/presupuestos_providers.h"
 #include "providers/ventas_providers.h"
@@ -186,7 +187,7 @@ async::Task<void> PresupuestoDetailScreen::convertirAVenta(QString formaPago) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error) {
+    if (!error || resultado_incierto::es(error)) {
         invalidarPresupuesto(id);
         // The new sale belongs in the sales section too.
         if (state::hasContainer()) {
@@ -196,7 +197,8 @@ async::Task<void> PresupuestoDetailScreen::convertirAVenta(QString formaPago) {
     }
     if (!alive) co_return;
     if (error) {
-        snack_bar::show(this, QStringLiteral("No se pudo convertir: ") + ValidationErrors::messageOf(error));
+        snack_bar::show(this, resultado_incierto::textoDeFalla(
+                                  error, QStringLiteral("No se pudo convertir: ") + ValidationErrors::messageOf(error)));
         setOcupado(false);
         co_return;
     }

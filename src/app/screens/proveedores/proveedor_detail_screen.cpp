@@ -5,6 +5,7 @@
 #include "core/formato/dinero.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
+#include "core/network/resultado_incierto.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
@@ -232,11 +233,13 @@ async::Task<void> ProveedorDetailScreen::enviarPago(QString formaPago, qint64 mo
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && state::hasContainer())
+    const bool incierto = resultado_incierto::es(error);
+    if ((!error || incierto) && state::hasContainer())
         state::container().invalidate(proveedores_controller::proveedorCuentaCorrienteProvider(id));
     if (!alive) co_return;
     pagando_ = false;
     consumer_->renderNow();
-    snack_bar::show(this, error ? QStringLiteral("No se pudo registrar: ") + ValidationErrors::messageOf(error)
+    snack_bar::show(this, error ? resultado_incierto::textoDeFalla(
+                                      error, QStringLiteral("No se pudo registrar: ") + ValidationErrors::messageOf(error))
                                 : QStringLiteral("Pago registrado"));
 }

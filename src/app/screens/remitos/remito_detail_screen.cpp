@@ -14,6 +14,7 @@
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
+#include "core/network/resultado_incierto.h"
 #include "models/permission_keys.h"
 #include "models/remito_model.h"
 #include "providers/remitos_providers.h"
@@ -168,7 +169,7 @@ async::Task<void> RemitoDetailScreen::convertir(QString formaPago) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error) releerRemitoYLista(id);
+    if (!error || resultado_incierto::es(error)) releerRemitoYLista(id);
     if (!alive) co_return;
     if (!error) {
         if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) {
@@ -198,7 +199,7 @@ async::Task<void> RemitoDetailScreen::anular(QString motivo) {
 }
 
 void RemitoDetailScreen::terminar(const QString &prefijo, std::exception_ptr error) {
-    if (error) snack_bar::show(this, prefijo + ValidationErrors::messageOf(error));
+    if (error) snack_bar::show(this, resultado_incierto::textoDeFalla(error, prefijo + ValidationErrors::messageOf(error)));
     ocupado_ = false;
     consumer_->renderNow();
 }

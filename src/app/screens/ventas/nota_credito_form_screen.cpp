@@ -11,6 +11,7 @@
 #include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
+#include "core/network/resultado_incierto.h"
 #include "models/nota_credito_model.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
@@ -191,14 +192,15 @@ async::Task<void> NotaCreditoFormScreen::generar(std::vector<NotaCreditoItemDraf
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && state::hasContainer()) {
+    if ((!error || resultado_incierto::es(error)) && state::hasContainer()) {
         state::container().invalidate(notas_credito_controller::notasCreditoPorVentaProvider(ventaId));
         state::container().invalidate(ventas_providers::ventaDetailProvider(ventaId));
         state::container().invalidate(notas_credito_controller::notasCreditoListProvider);
     }
     if (!alive) co_return;
     if (error) {
-        snack_bar::show(this, QStringLiteral("No se pudo generar: ") + ValidationErrors::messageOf(error));
+        snack_bar::show(this, resultado_incierto::textoDeFalla(
+                                  error, QStringLiteral("No se pudo generar: ") + ValidationErrors::messageOf(error)));
         ocupada_ = false;
         consumer_->renderNow();
         co_return;

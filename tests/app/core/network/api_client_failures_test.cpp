@@ -65,10 +65,12 @@ TEST_F(ApiClientFailureTest, RefusedAndCutOffConnectionsHaveNoResponse) {
     EXPECT_FALSE(cut.hasResponse());
     EXPECT_FALSE(cut.status().has_value());
     EXPECT_STREQ(cut.what(), "No se pudo conectar con el servidor");
+    EXPECT_FALSE(cut.quizaRecibido());
 
     service.stop();
     const ApiError refused = failureOf(client.post("/ventas", OrderedJson{{"id", "v1"}}));
     EXPECT_FALSE(refused.hasResponse());
+    EXPECT_FALSE(refused.quizaRecibido()) << "a refused connection sent nothing";
 
     settings::setApiBaseUrl(QUrl("http://nombre-que-no-existe.invalid"));
     ApiClient unknownHost;
@@ -83,6 +85,7 @@ TEST_F(ApiClientFailureTest, ReceiveTimeOutHasNoResponse) {
     const ApiError e = failureOf(client.get("/lento"));
     EXPECT_FALSE(e.hasResponse());
     EXPECT_TRUE(e.detail().contains("receive")) << e.detail().toStdString();
+    EXPECT_TRUE(e.quizaRecibido()) << "the service may have acted on it";
     EXPECT_GE(t.elapsed(), 280);
     EXPECT_LT(t.elapsed(), 2000);
 }
@@ -96,6 +99,7 @@ TEST_F(ApiClientFailureTest, ConnectTimeOutHasNoResponse) {
     const ApiError e = failureOf(client.get("/me"));
     EXPECT_FALSE(e.hasResponse());
     EXPECT_TRUE(e.detail().contains("connect")) << e.detail().toStdString();
+    EXPECT_FALSE(e.quizaRecibido());
     EXPECT_GE(t.elapsed(), 280);
     EXPECT_LT(t.elapsed(), 2500);
 }

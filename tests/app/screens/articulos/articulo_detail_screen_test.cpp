@@ -1,5 +1,6 @@
 // The article detail: its facts and promotion lines, the picture, the movement history, and
 // the stock adjustment with what it reloads.
+#include "sent_requests.h"
 #include "app/screens/articulos/articulos_pages_fixture.h"
 
 #include "core/widgets/imagen_remota.h"
@@ -215,7 +216,7 @@ TEST_F(ArticuloDetalle, AnAdjustmentReloadsTheArticleItsHistoryAndTheList) {
     test::grabToPng(dialog<AjustarStockDialog>(), "articulo_ajustar_stock");
     clickShown(QStringLiteral("confirmar"));
     ASSERT_TRUE(waitForMessage(QStringLiteral("Stock ajustado")));
-    EXPECT_EQ(service.requests("POST", "/articulos/a1/ajustar-stock").at(0).body, R"({"cantidad":-3,"nota":"Rotura"})");
+    EXPECT_EQ(test::conIdComodin(service.requests("POST", "/articulos/a1/ajustar-stock").at(0).body), R"({"id":"*","cantidad":-3,"nota":"Rotura"})");
     EXPECT_TRUE(test::waitUntil([&] { return lineas().value(1) == "Stock actual: 9"; }));
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos/a1/movimientos").size() == 2; }));
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos").size() == 2; }));

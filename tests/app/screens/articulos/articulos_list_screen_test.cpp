@@ -1,6 +1,7 @@
 // The article list: its rows and stock chips, who sees the catalogue's actions, the search
 // sent on every keystroke with the latest answer winning, and the menu's bulk price change,
 // export and import against the scripted service.
+#include "sent_requests.h"
 #include "app/screens/articulos/articulos_pages_fixture.h"
 #include "compuerta_por_turnos.h"
 
@@ -289,8 +290,8 @@ TEST_F(ArticulosList, TheBulkChangeIsSentAndTheListReloaded) {
     typeShown(QStringLiteral("valor"), QStringLiteral("10"));
     clickShown(QStringLiteral("aplicar"));
     ASSERT_TRUE(waitForMessage(QStringLiteral("0 artículos actualizados")));
-    EXPECT_EQ(service.requests("POST", "/articulos/actualizar-precios-masivo").at(0).body,
-              R"({"marca":null,"rubro":null,"campo":"precio_venta","tipo":"porcentaje","valor":10})");
+    EXPECT_EQ(test::conIdComodin(service.requests("POST", "/articulos/actualizar-precios-masivo").at(0).body),
+              R"({"id":"*","marca":null,"rubro":null,"campo":"precio_venta","tipo":"porcentaje","valor":10})");
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos").size() == 2; }));
 
     elegirDelMenu(page, QStringLiteral("precios"));

@@ -2,6 +2,7 @@
 // block failing on its own, the payment flow and the edit action.
 #include "app/screens/clientes/clientes_pages_fixture.h"
 #include "compuerta_por_turnos.h"
+#include "sent_requests.h"
 #include "plain_text_check.h"
 
 #include "core/json/json_read.h"
@@ -145,7 +146,7 @@ TEST_F(ClienteDetailScreenTest, APaymentIsSentOnceReloadsOnlyTheAccountAndSaysSo
 
     const auto pagos = service.requests("POST", "/clientes/c1/pagos");
     ASSERT_EQ(pagos.size(), 1u);
-    EXPECT_EQ(pagos[0].body, R"({"monto":2500,"forma_pago":"efectivo","nota":"a cuenta","device_id":"dev-1"})");
+    EXPECT_EQ(test::conIdComodin(pagos[0].body), R"({"id":"*","monto":2500,"forma_pago":"efectivo","nota":"a cuenta","device_id":"dev-1"})");
     EXPECT_EQ(service.requests("GET", "/clientes/c1/cuenta-corriente").size(), 2u);
     EXPECT_EQ(service.requests("GET", "/clientes/c1/estadisticas").size(), 1u);
     EXPECT_EQ(service.requests("GET", "/clientes/c1/ventas").size(), 1u);

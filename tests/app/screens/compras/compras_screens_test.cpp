@@ -1,5 +1,6 @@
 // The "Compras" section: the list, a purchase's detail with its void, the purchase form with
 // its supplier search and line dialog.
+#include "sent_requests.h"
 #include "screens/compras/compra_detail_screen.h"
 #include "screens/compras/compra_form_screen.h"
 #include "screens/compras/compra_item_dialog.h"
@@ -290,8 +291,8 @@ TEST_F(CompraFormTest, ChecksBeforeSendingKeepsOneLinePerArticleAndSendsOnce) {
     compuerta.abrir();
     ASSERT_TRUE(waitForTop<ComprasListScreen>()) << "the form closes";
     EXPECT_EQ(pedidos("POST", "/compras"), 1u) << "a second press while it ran sent nothing";
-    EXPECT_EQ(service.requests("POST", "/compras").at(0).body,
-              R"({"proveedor_id":"p1","forma_pago":"cuenta_corriente","actualiza_costo":false,"numero_factura":"A-0001",)"
+    EXPECT_EQ(test::conIdComodin(service.requests("POST", "/compras").at(0).body),
+              R"({"id":"*","proveedor_id":"p1","forma_pago":"cuenta_corriente","actualiza_costo":false,"numero_factura":"A-0001",)"
               R"("device_id":"dev-1","items":[{"articulo_id":"a1","cantidad":4,"precio_unitario":1250},)"
               R"({"articulo_id":"a2","cantidad":1,"precio_unitario":90050}]})");
     EXPECT_TRUE(waitUntil([&] { return lista->lista()->filas().size() == 1; })) << "the list is read again";

@@ -1,5 +1,6 @@
 // The quotes section and a quote's detail offscreen against the scripted service: rows, states,
 // the customer's notice, who may do what, and the actions of the detail.
+#include "sent_requests.h"
 #include "app/screens/ventas/ventas_pages_fixture.h"
 
 #include "controllers/presupuestos_controller.h"
@@ -274,8 +275,8 @@ TEST_F(PresupuestosScreensTest, ConvertingVoidingAndDuplicating) {
     clickShown(QStringLiteral("confirmar"));
     ASSERT_TRUE(waitForTop<VentaDetailScreen>());
     EXPECT_EQ(top<VentaDetailScreen>()->ventaId(), "v9");
-    EXPECT_EQ(service.requests("POST", "/presupuestos/p1/convertir-venta").at(0).body,
-              R"({"tipo_comprobante":"X","forma_pago":"efectivo","device_id":"dev-1"})");
+    EXPECT_EQ(test::conIdComodin(service.requests("POST", "/presupuestos/p1/convertir-venta").at(0).body),
+              R"({"id":"*","tipo_comprobante":"X","forma_pago":"efectivo","device_id":"dev-1"})");
     EXPECT_EQ(pages()->depth(), 1);
 
     // Duplicating replaces the detail with the new quote's.

@@ -1,5 +1,6 @@
 // The "Proveedores" section: the list with its search, the supplier form and the detail with
 // its account, payment and purchases.
+#include "sent_requests.h"
 #include "screens/compras/compra_detail_screen.h"
 #include "screens/proveedores/proveedor_detail_screen.h"
 #include "screens/proveedores/proveedor_form_screen.h"
@@ -166,8 +167,8 @@ TEST_F(ProveedoresScreensTest, TheDetailShowsAccountAndPurchasesAndAPaymentIsSen
     EXPECT_FALSE(button("registrarPago")->isEnabled()) << "no second payment while the first runs";
     compuerta.abrir();
     ASSERT_TRUE(waitForMessage("Pago registrado"));
-    EXPECT_EQ(service.requests("POST", "/proveedores/p1/pagos").at(0).body,
-              R"({"monto":125000,"forma_pago":"efectivo","nota":null,"device_id":"dev-1"})");
+    EXPECT_EQ(test::conIdComodin(service.requests("POST", "/proveedores/p1/pagos").at(0).body),
+              R"({"id":"*","monto":125000,"forma_pago":"efectivo","nota":null,"device_id":"dev-1"})");
     EXPECT_TRUE(waitUntil([&] { return textos(detalle, "saldo") == QStringList{"Saldo: $0.00"}; }));
     EXPECT_TRUE(detalle->findChild<QLabel *>("saldo")->styleSheet().contains("#1e9e6f"));
     EXPECT_EQ(textos(detalle, "sinMovimientos"), QStringList{"Todavía no tiene movimientos."});

@@ -1,4 +1,5 @@
 // The "Remitos" section: the list, a note's detail with its conversion and void, the form.
+#include "sent_requests.h"
 #include "screens/remitos/remito_detail_screen.h"
 #include "screens/remitos/remito_form_screen.h"
 #include "screens/remitos/remitos_list_screen.h"
@@ -104,8 +105,8 @@ TEST_F(RemitosScreensTest, TheDetailConvertsANoteIntoASaleAndRefusesAnAccountSal
     convertirCon("tarjeta");
     ASSERT_TRUE(waitForTop<VentaDetailScreen>()) << "the sale's detail takes the note's place";
     EXPECT_EQ(top<VentaDetailScreen>()->ventaId(), "v9");
-    EXPECT_EQ(service.requests("POST", "/remitos/r1/convertir-venta").at(0).body,
-              R"({"tipo_comprobante":"X","forma_pago":"tarjeta","device_id":"dev-1"})");
+    EXPECT_EQ(test::conIdComodin(service.requests("POST", "/remitos/r1/convertir-venta").at(0).body),
+              R"({"id":"*","tipo_comprobante":"X","forma_pago":"tarjeta","device_id":"dev-1"})");
     nav->pop();
     EXPECT_EQ(nav->depth(), 1) << "going back from the sale skips the note";
 }
@@ -180,6 +181,6 @@ TEST_F(RemitosScreensTest, TheFormAsksQuantitiesAndAConfirmationBeforeSending) {
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     confirmarEnDialogo("confirmar");
     ASSERT_TRUE(waitForTop<RemitosListScreen>());
-    EXPECT_EQ(service.requests("POST", "/remitos").at(0).body, R"({"items":[{"articulo_id":"a1","cantidad":5}]})");
+    EXPECT_EQ(test::conIdComodin(service.requests("POST", "/remitos").at(0).body), R"({"id":"*","items":[{"articulo_id":"a1","cantidad":5}]})");
     EXPECT_TRUE(waitUntil([&] { return pedidos("GET", "/remitos") > listas; })) << "the list is read again";
 }

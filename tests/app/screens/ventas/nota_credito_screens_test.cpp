@@ -1,4 +1,5 @@
 // The credit-note form of a sale and the "Notas de crédito" section.
+#include "sent_requests.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/ventas/nota_credito_form_screen.h"
 
@@ -67,8 +68,8 @@ TEST_F(NotaCreditoScreensTest, TheFormOffersWhatIsLeftChecksBeforeSendingAndSend
     type("motivo", "  roto ");
     generar();
     ASSERT_TRUE(waitForMessage("Nota de crédito generada"));
-    EXPECT_EQ(service.requests("POST", "/ventas/v1/notas-credito").at(0).body,
-              R"({"motivo":"roto","items":[{"venta_item_id":"i1","cantidad":2}]})");
+    EXPECT_EQ(test::conIdComodin(service.requests("POST", "/ventas/v1/notas-credito").at(0).body),
+              R"({"id":"*","motivo":"roto","items":[{"venta_item_id":"i1","cantidad":2}]})");
     EXPECT_TRUE(waitUntil([&] { return top<NotaCreditoFormScreen>() == nullptr; })) << "the form closes";
 }
 
