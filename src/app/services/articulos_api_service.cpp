@@ -14,8 +14,11 @@ OrderedJson articulosNullable(const std::optional<QString> &v) { return v ? Orde
 
 } // namespace
 
-async::Task<Json> ArticulosApiService::listar(std::optional<QString> search) {
-    const ApiResponse r = co_await client_->get(QStringLiteral("/articulos"), articulosSearchQuery(search));
+async::Task<Json> ArticulosApiService::listar(std::optional<QString> search, std::shared_ptr<Cancelacion> cancelacion) {
+    RequestOptions options;
+    options.cancelacion = std::move(cancelacion);
+    const ApiResponse r =
+        co_await client_->get(QStringLiteral("/articulos"), articulosSearchQuery(search), std::move(options));
     co_return r.body;
 }
 
