@@ -61,22 +61,25 @@ VentaModel venta(int lineas) {
     VentaModel v;
     v.id = QStringLiteral("v1");
     v.numero = 42;
+    std::vector<VentaItemModel> items;
     for (int i = 0; i < lineas; ++i)
-        v.items.push_back({QStringLiteral("i%1").arg(i), datos::descripcion(i), 1 + i % 3, 150000 + i,
+        items.push_back({QStringLiteral("i%1").arg(i), datos::descripcion(i), 1 + i % 3, 150000 + i,
                            (1 + i % 3) * (150000 + i), 21});
+    v.items = std::move(items);
     return v;
 }
 
 // The floor: the same lines drawn straight with QPdfWriter and QPainter::drawText, the same
 // rows per page, each text laid out by Qt once.
 QByteArray pisoFactura(const VentaModel &v, bool ticket, int filasPorPagina) {
+    const std::vector<VentaItemModel> &items = *v.items;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(7200);
         const double ancho = ticket ? 226.77 : 595.28;
-        const double alto = ticket ? 120 + 14.0 * v.items.size() : 841.89;
+        const double alto = ticket ? 120 + 14.0 * items.size() : 841.89;
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(ancho, alto), QPageSize::Point, QString(), QPageSize::ExactMatch),
                                          QPageLayout::Portrait, QMarginsF()));
         QPainter p(&writer);
@@ -95,7 +98,7 @@ QByteArray pisoFactura(const VentaModel &v, bool ticket, int filasPorPagina) {
         };
         double y = 20;
         if (!ticket) encabezado(y);
-        for (size_t i = 0; i < v.items.size(); ++i) {
+        for (size_t i = 0; i < items.size(); ++i) {
             if (!ticket && i > 0 && i % filasPorPagina == 0) {
                 p.setFont(normal);
                 p.drawText(QRectF(20, alto - 40, ancho - 40, 12), Qt::AlignLeft, QStringLiteral("CAE: 76123456789012"));
@@ -103,7 +106,7 @@ QByteArray pisoFactura(const VentaModel &v, bool ticket, int filasPorPagina) {
                 y = 20;
                 encabezado(y);
             }
-            const auto &it = v.items[i];
+            const auto &it = items[i];
             p.setFont(normal);
             const double w = ancho - 40;
             p.drawText(QRectF(20, y, w * 0.1, 14), Qt::AlignLeft, QString::number(it.cantidad));
@@ -266,8 +269,8 @@ void figuraDeBusqueda() {
     QString ultimoTexto;
     QElapsedTimer desde;
     double respuesta = -1;
-    auto sub = container.listen(ac::articulosListProvider,
-                                [&](const auto *, const AsyncValue<PaginatedResponse<ArticuloModel>> &v) {
+    auto sub = container.listen<state::AsyncValue<PaginatedResponse<ArticuloModel>>>(ac::articulosListProvider,
+                                [&](const state::AsyncValue<PaginatedResponse<ArticuloModel>> *, const state::AsyncValue<PaginatedResponse<ArticuloModel>> &v) {
                                     if (v.isData() && respuesta < 0 && !ultimoTexto.isEmpty())
                                         respuesta = desde.nsecsElapsed() / 1e6;
                                 });

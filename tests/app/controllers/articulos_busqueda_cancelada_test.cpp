@@ -100,8 +100,8 @@ TEST_F(BusquedaCanceladaTest, EachKeystrokeSearchesAtOnceAndAbortsTheSearchItSup
     resetContainer();
 
     std::vector<QString> vistos;
-    auto suscripcion = container().listen(ac::articulosListProvider,
-                                          [&](const auto *, const AsyncValue<PaginatedResponse<ArticuloModel>> &v) {
+    auto suscripcion = container().listen<state::AsyncValue<PaginatedResponse<ArticuloModel>>>(ac::articulosListProvider,
+                                          [&](const state::AsyncValue<PaginatedResponse<ArticuloModel>> *, const state::AsyncValue<PaginatedResponse<ArticuloModel>> &v) {
                                               if (v.isData()) vistos.push_back(v.value().data.at(0).id);
                                           });
     const auto filtros = container().read(ac::articuloFiltersProvider.notifier());
@@ -113,12 +113,13 @@ TEST_F(BusquedaCanceladaTest, EachKeystrokeSearchesAtOnceAndAbortsTheSearchItSup
     ASSERT_TRUE(test::waitUntil([&] { return !vistos.empty(); }));
     EXPECT_EQ(vistos, std::vector<QString>{QStringLiteral("agu")});
 
-    for (const char *superada : {"/articulos?search=a", "/articulos?search=ag"}) {
+    // The list's first search (no text) is superseded too.
+    for (const char *superada : {"/articulos", "/articulos?search=a", "/articulos?search=ag"}) {
         SCOPED_TRACE(superada);
         ASSERT_TRUE(test::waitUntil([&] { return servidor.pedido(superada)->abandonado; }))
             << "the superseded search's connection stays open";
     }
-    EXPECT_EQ(servidor.pedidos().size(), 3u);
+    EXPECT_EQ(servidor.pedidos().size(), 4u);
     EXPECT_FALSE(servidor.pedido("/articulos?search=agu")->abandonado);
 }
 

@@ -19,6 +19,7 @@ namespace {
 constexpr char kAbortReason[] = "velmoraAbortReason";
 // Set on a reply its owner cancelled.
 constexpr char kCancelled[] = "velmoraCancelled";
+constexpr char kSent[] = "velmoraSent";
 
 QString encode(const QString &s) { return QString::fromLatin1(QUrl::toPercentEncoding(s)); }
 
@@ -205,10 +206,16 @@ QNetworkReply *ApiClient::start(Method method, const QString &path, const QueryP
     }
     armConnectTimeout(reply, timeouts_.connect);
     if (options.cancelacion) {
+        // A request not sent yet still goes out (every search reaches the service); its
+        // connection is closed as soon as it is.
+        QObject::connect(reply, &QNetworkReply::requestSent, reply, [reply] {
+            reply->setProperty(kSent, true);
+            if (reply->property(kCancelled).toBool()) reply->abort();
+        });
         options.cancelacion->alCancelar([weak = QPointer<QNetworkReply>(reply)] {
             if (!weak || weak->isFinished()) return;
             weak->setProperty(kCancelled, true);
-            weak->abort();
+            if (weak->property(kSent).toBool()) weak->abort();
         });
     }
     return reply;
