@@ -2,6 +2,7 @@
 // and 10 000 customers merged into a fresh database (and again into a filled one, where every
 // row is replaced), and the replay of 1 000 queued operations.
 #include "bench_main.h"
+#include "datos.h"
 #include "fake_platform.h"
 #include "fake_service.h"
 #include "run_sync.h"
@@ -16,30 +17,7 @@
 namespace {
 
 using OJson = nlohmann::ordered_json;
-
-OJson articulos(int n) {
-    OJson list = OJson::array();
-    for (int i = 0; i < n; ++i) {
-        const std::string id = "art-" + std::to_string(i);
-        list.push_back({{"id", id},
-                        {"codigo_barras", "779" + std::to_string(1000000000 + i)},
-                        {"codigo_interno", "INT-" + std::to_string(i)},
-                        {"descripcion", "Proteína sabor " + std::to_string(i % 50) + " 1 kg"},
-                        {"marca", "Marca " + std::to_string(i % 40)},
-                        {"rubro", "Rubro " + std::to_string(i % 12)},
-                        {"imagen_url", nullptr},
-                        {"precio_costo", 100000 + i},
-                        {"precio_venta", 150000 + i},
-                        {"precio_promocional", i % 10 == 0 ? OJson(139999.5) : OJson(nullptr)},
-                        {"promocion_desde", i % 10 == 0 ? OJson("2026-03-01") : OJson(nullptr)},
-                        {"promocion_hasta", i % 10 == 0 ? OJson("2026-03-31T23:59:59.000000Z") : OJson(nullptr)},
-                        {"activo", true},
-                        {"stock_actual", i % 30},
-                        {"version", 3},
-                        {"updated_at", "2026-03-07T12:00:00.000000Z"}});
-    }
-    return list;
-}
+using datos::articulos;
 
 OJson clientes(int n) {
     OJson list = OJson::array();

@@ -12,7 +12,8 @@ LoadedApp loadApp(const QString &directory) {
     if (!QFileInfo(directory).isAbsolute())
         return {nullptr, QStringLiteral("The application directory is not absolute: %1").arg(directory)};
     if (!QFileInfo::exists(path)) return {nullptr, QStringLiteral("Application library not found: %1").arg(path)};
-    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // Functions are bound on first call: binding all of them at once costs the start.
+    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle)
         return {nullptr, QStringLiteral("Cannot load %1: %2").arg(path, QString::fromLocal8Bit(dlerror()))};
     // The library stays loaded for the life of the process.

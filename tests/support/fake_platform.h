@@ -105,17 +105,14 @@ public:
     std::vector<QString> calls;
 };
 
+// Prints into PDF bytes, painted as the printer would be painted.
 class FakePrinting : public platform::Printing {
 public:
     struct Job {
         QString name;
         QByteArray pdf;
     };
-    platform::Task<bool> layoutPdf(const QString &jobName, BuildPdf build) override {
-        const QByteArray pdf = co_await build(QPageSize(QPageSize::A4));
-        printed.push_back({jobName, pdf});
-        co_return !cancel;
-    }
+    platform::Task<bool> printPages(const QString &jobName, PaintPages paint) override;
     platform::Task<bool> sharePdf(const QByteArray &bytes, const QString &fileName) override {
         shared.push_back({fileName, bytes});
         co_return !cancel;

@@ -1,5 +1,6 @@
 #include "controllers/articulos_controller.h"
 
+#include "core/network/cancelacion.h"
 #include "providers/articulos_providers.h"
 
 namespace articulos_controller {
@@ -9,7 +10,10 @@ namespace {
 async::Task<PaginatedResponse<ArticuloModel>> computeArticulosList(state::Ref ref) {
     const ArticuloFilters filters = ref.watch(articuloFiltersProvider);
     auto repository = ref.read(articulos_providers::articulosRepositoryProvider);
-    auto page = co_await repository->listar(filters.search);
+    // A newer search (or closing the list) aborts this one's request.
+    auto cancelacion = std::make_shared<Cancelacion>();
+    ref.onDispose([cancelacion] { cancelacion->cancelar(); });
+    auto page = co_await repository->listar(filters.search, cancelacion);
     co_return page;
 }
 

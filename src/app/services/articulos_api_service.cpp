@@ -12,8 +12,11 @@ QueryParams articulosSearchQuery(const std::optional<QString> &search) {
 
 } // namespace
 
-async::Task<Json> ArticulosApiService::listar(std::optional<QString> search) {
-    const ApiResponse r = co_await client_->get(QStringLiteral("/articulos"), articulosSearchQuery(search));
+async::Task<Json> ArticulosApiService::listar(std::optional<QString> search, std::shared_ptr<Cancelacion> cancelacion) {
+    RequestOptions options;
+    options.cancelacion = std::move(cancelacion);
+    const ApiResponse r =
+        co_await client_->get(QStringLiteral("/articulos"), articulosSearchQuery(search), std::move(options));
     co_return r.body;
 }
 

@@ -13,8 +13,9 @@ public:
 
     static inline const QString kActualizarPreciosMasivo = QStringLiteral("/articulos/actualizar-precios-masivo");
 
-    // "search" is sent only when the text is present and not empty, as typed.
-    async::Task<Json> listar(std::optional<QString> search);
+    // "search" is sent only when the text is present and not empty, as typed. Cancelling
+    // `cancelacion` aborts the request.
+    async::Task<Json> listar(std::optional<QString> search, std::shared_ptr<Cancelacion> cancelacion = {});
     async::Task<Json> ver(QString id);
     async::Task<Json> crear(OrderedJson data);
     async::Task<Json> actualizar(QString id, OrderedJson data);

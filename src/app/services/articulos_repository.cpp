@@ -52,9 +52,10 @@ OrderedJson cuerpoDePreciosMasivos(const QString &campo, const std::optional<QSt
 
 } // namespace
 
-async::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::optional<QString> search) {
+async::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::optional<QString> search,
+                                                                         std::shared_ptr<Cancelacion> cancelacion) {
     try {
-        const Json body = co_await api_->listar(search);
+        const Json body = co_await api_->listar(search, std::move(cancelacion));
         auto pagina = PaginatedResponse<ArticuloModel>::fromJson(body, ArticuloModel::fromJson);
         local_mirror::guardarArticulos(*database_, json_read::array(body, "data"));
         co_return pagina;

@@ -24,8 +24,10 @@ public:
 
     // The first page of the service's search. When no answer comes at all, the rows of
     // local_articulos whose description, barcode or internal code contain the trimmed text
-    // instead (page 1 of 1). An error answer or a malformed one fails as it is.
-    async::Task<PaginatedResponse<ArticuloModel>> listar(std::optional<QString> search);
+    // instead (page 1 of 1). An error answer or a malformed one fails as it is; a request
+    // aborted through `cancelacion` fails with SolicitudCancelada and reads nothing local.
+    async::Task<PaginatedResponse<ArticuloModel>> listar(std::optional<QString> search,
+                                                         std::shared_ptr<Cancelacion> cancelacion = {});
     async::Task<ArticuloModel> ver(QString id);
     async::Task<ArticuloModel> crear(OrderedJson data);
     async::Task<ArticuloModel> actualizar(QString id, OrderedJson data);

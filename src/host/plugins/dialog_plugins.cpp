@@ -1,13 +1,11 @@
 // File dialogs, printing and sharing of PDF documents.
 
 #include "linux_plugins.h"
+#include "pdf_printer.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -70,14 +68,16 @@ public:
 
 class QtPdfPrinting final : public platform::Printing {
 public:
-    platform::Task<bool> layoutPdf(const QString &jobName, BuildPdf build) override {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(jobName);
-        QPrintDialog dialog(&printer);
-        dialog.setWindowTitle(QStringLiteral("Imprimir"));
-        if (dialog.exec() != QDialog::Accepted) co_return false;
-        const QByteArray pdf = co_await build(printer.pageLayout().pageSize());
-        printPdf(printer, pdf);
+    platform::Task<bool> printPages(const QString &jobName, PaintPages paint) override {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(jobName);
+        {
+            QPrintDialog dialog(printer.get());
+            dialog.setWindowTitle(QStringLiteral("Imprimir"));
+            if (dialog.exec() != QDialog::Accepted) co_return false;
+        }
+        auto printing = printOn(*printer, paint);
+        co_await std::move(printing);
         co_return true;
     }
 
@@ -87,40 +87,6 @@ public:
         if (path.isEmpty()) co_return false;
         if (!writeFile(path, bytes)) throw platform::PlatformError(QStringLiteral("No se pudo guardar el PDF"));
         co_return true;
-    }
-
-private:
-    // Prints every page at the document's own size (an 80 mm ticket stays 80 mm wide): the
-    // printer's page takes each page's format, and a page larger than the printable area is
-    // scaled down to fit it.
-    static void printPdf(QPrinter &printer, const QByteArray &pdf) {
-        QBuffer buffer;
-        buffer.setData(pdf);
-        buffer.open(QIODevice::ReadOnly);
-        QPdfDocument document;
-        document.load(&buffer);
-        if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0)
-            throw platform::PlatformError(QStringLiteral("El documento no se pudo preparar para imprimir"));
-        printer.setFullPage(true);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        printer.setPageSize(pageSizeOf(document, 0));
-        QPainter painter(&printer);
-        for (int page = 0; page < document.pageCount(); ++page) {
-            if (page > 0) {
-                printer.setPageSize(pageSizeOf(document, page));
-                printer.newPage();
-            }
-            const QRect area = painter.viewport();
-            const QSizeF points = document.pagePointSize(page);
-            const double perPoint = printer.resolution() / 72.0;
-            const double scale = qMin(perPoint, qMin(area.width() / points.width(), area.height() / points.height()));
-            const QSize size = (points * scale).toSize();
-            painter.drawImage(QRect(area.topLeft(), size), document.render(page, size));
-        }
-    }
-
-    static QPageSize pageSizeOf(const QPdfDocument &document, int page) {
-        return QPageSize(document.pagePointSize(page), QPageSize::Point, QString(), QPageSize::ExactMatch);
     }
 };
 

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <vector>
 
 namespace documento {
 
@@ -74,6 +77,8 @@ QString sinEmoji(const QString &texto) {
     return out;
 }
 
+// Shaping dominates the cost of a document: each text is laid out once per width it is asked
+// for (its natural width, the width of its cell) and the layout is kept for painting.
 class TextoNodo final : public Nodo {
 public:
     TextoNodo(QString texto, Estilo estilo, Alinear alinear)
@@ -81,30 +86,46 @@ public:
           alinear_(alinear) {}
 
     double anchoNatural() const override {
-        QTextLayout layout(texto_, fuente(estilo_));
-        disponerTexto(layout, kSinLimite);
-        double ancho = 0;
-        for (int i = 0; i < layout.lineCount(); ++i) ancho = std::max(ancho, layout.lineAt(i).naturalTextWidth());
-        return ancho / K;
+        if (!anchoNatural_) {
+            QTextLayout layout(texto_, fuente(estilo_));
+            disponerTexto(layout, kSinLimite);
+            double ancho = 0;
+            for (int i = 0; i < layout.lineCount(); ++i) ancho = std::max(ancho, layout.lineAt(i).naturalTextWidth());
+            anchoNatural_ = ancho / K;
+        }
+        return *anchoNatural_;
     }
-    double alto(double ancho) const override {
-        QTextLayout layout(texto_, fuente(estilo_));
-        layout.setTextOption(opcion());
-        return disponerTexto(layout, ancho);
-    }
+    double alto(double ancho) const override { return dispuesto(ancho).alto; }
     void pintar(Lienzo &lienzo, const QRectF &area) const override {
-        QTextLayout layout(texto_, fuente(estilo_));
-        layout.setTextOption(opcion());
-        disponerTexto(layout, area.width());
+        const Dispuesto &d = dispuesto(area.width());
         QPainter &p = lienzo.painter();
         p.save();
         p.setPen(estilo_.color);
         p.scale(1 / K, 1 / K);
-        layout.draw(&p, area.topLeft() * K);
+        d.layout->draw(&p, area.topLeft() * K);
         p.restore();
     }
 
 private:
+    struct Dispuesto {
+        double ancho = 0;
+        double alto = 0;
+        std::shared_ptr<QTextLayout> layout;
+    };
+
+    const Dispuesto &dispuesto(double ancho) const {
+        for (const Dispuesto &d : dispuestos_)
+            if (d.ancho == ancho) return d;
+        auto layout = std::make_shared<QTextLayout>(texto_, fuente(estilo_));
+        layout->setTextOption(opcion());
+        layout->setCacheEnabled(true);
+        const double alto = disponerTexto(*layout, ancho);
+        // Widths asked of one text are few; a table cell is asked for one.
+        if (dispuestos_.size() >= 4) dispuestos_.erase(dispuestos_.begin());
+        dispuestos_.push_back({ancho, alto, std::move(layout)});
+        return dispuestos_.back();
+    }
+
     QTextOption opcion() const {
         QTextOption o(qtAlineacion(alinear_));
         o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -114,6 +135,8 @@ private:
     QString texto_;
     Estilo estilo_;
     Alinear alinear_;
+    mutable std::optional<double> anchoNatural_;
+    mutable std::vector<Dispuesto> dispuestos_;
 };
 
 class EspacioNodo final : public Nodo {

@@ -1,6 +1,7 @@
 #include "core/documentos/documento.h"
 
 #include "core/documentos/nodo.h"
+#include "core/documentos/pintor_de_paginas.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -145,15 +146,64 @@ Pagina Pagina::rollo80mm(double margen) {
 
 QString paginaDe(int pagina, int paginas) { return QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas); }
 
-QByteArray pdf(const Documento &d, const QString &titulo) {
-    cargarFuentes();
-    const std::vector<PaginaArmada> paginas = paginar(d);
-    double alto = d.pagina.alto;
-    if (alto <= 0) {
-        const PaginaArmada &p = paginas.front();
-        alto = d.pagina.margenes.top() + p.altoEncabezado + p.altoCuerpo + p.altoPie + d.pagina.margenes.bottom();
-    }
+struct PintorDePaginas::Estado {
+    Estado(const Documento &d, QPagedPaintDevice &x) : documento(d), destino(x) {}
+    const Documento &documento;
+    QPagedPaintDevice &destino;
+    std::vector<PaginaArmada> paginas;
+    double alto = 0;
+    double escala = 1; // points to device units
+    QPainter painter;
+    std::unique_ptr<Lienzo> lienzo;
+    size_t siguiente = 0;
+};
 
+PintorDePaginas::PintorDePaginas(const Documento &d, QPagedPaintDevice &destino, const QString &titulo)
+    : e_(std::make_unique<Estado>(d, destino)) {
+    cargarFuentes();
+    e_->paginas = paginar(d);
+    e_->alto = d.pagina.alto;
+    if (e_->alto <= 0) {
+        const PaginaArmada &p = e_->paginas.front();
+        e_->alto = d.pagina.margenes.top() + p.altoEncabezado + p.altoCuerpo + p.altoPie + d.pagina.margenes.bottom();
+    }
+    const QPageSize tamano(QSizeF(d.pagina.ancho / kPuntosPorMilimetro, e_->alto / kPuntosPorMilimetro),
+                           QPageSize::Millimeter, titulo, QPageSize::ExactMatch);
+    destino.setPageLayout(QPageLayout(tamano, QPageLayout::Portrait, QMarginsF()));
+    if (!e_->painter.begin(&destino)) throw ErrorDeDocumento("No se pudo preparar el documento");
+    e_->painter.setRenderHint(QPainter::Antialiasing);
+    e_->escala = destino.logicalDpiX() / 72.0;
+    e_->lienzo = std::make_unique<Lienzo>(e_->painter);
+}
+
+PintorDePaginas::~PintorDePaginas() {
+    if (e_->painter.isActive()) e_->painter.end();
+}
+
+int PintorDePaginas::paginas() const { return static_cast<int>(e_->paginas.size()); }
+
+bool PintorDePaginas::terminado() const { return e_->siguiente >= e_->paginas.size(); }
+
+void PintorDePaginas::siguiente() {
+    if (terminado()) return;
+    if (e_->siguiente > 0 && !e_->destino.newPage()) throw ErrorDeDocumento("No se pudo agregar una página");
+    e_->painter.resetTransform();
+    e_->painter.scale(e_->escala, e_->escala);
+    pintarPagina(*e_->lienzo, e_->documento, e_->paginas[e_->siguiente], e_->alto);
+    ++e_->siguiente;
+}
+
+void PintorDePaginas::terminar() {
+    if (!e_->painter.end()) throw ErrorDeDocumento("No se pudo terminar el documento");
+}
+
+void pintar(const Documento &d, QPagedPaintDevice &destino, const QString &titulo) {
+    PintorDePaginas pintor(d, destino, titulo);
+    while (!pintor.terminado()) pintor.siguiente();
+    pintor.terminar();
+}
+
+QByteArray pdf(const Documento &d, const QString &titulo) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -161,20 +211,7 @@ QByteArray pdf(const Documento &d, const QString &titulo) {
         writer.setResolution(static_cast<int>(72 * kUnidadesPorPunto));
         writer.setTitle(titulo);
         writer.setCreator(QStringLiteral("Velmora"));
-        const QPageSize tamano(QSizeF(d.pagina.ancho / kPuntosPorMilimetro, alto / kPuntosPorMilimetro),
-                               QPageSize::Millimeter, titulo, QPageSize::ExactMatch);
-        writer.setPageLayout(QPageLayout(tamano, QPageLayout::Portrait, QMarginsF()));
-        QPainter painter;
-        if (!painter.begin(&writer)) throw ErrorDeDocumento("No se pudo crear el PDF");
-        painter.setRenderHint(QPainter::Antialiasing);
-        Lienzo lienzo(painter);
-        for (size_t i = 0; i < paginas.size(); ++i) {
-            if (i > 0) writer.newPage();
-            painter.resetTransform();
-            painter.scale(kUnidadesPorPunto, kUnidadesPorPunto);
-            pintarPagina(lienzo, d, paginas[i], alto);
-        }
-        painter.end();
+        pintar(d, writer, titulo);
     }
     return buffer.data();
 }

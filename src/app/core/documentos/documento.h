@@ -18,6 +18,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QPagedPaintDevice;
+
 namespace documento {
 
 // A document that could not be made (a font asset missing, a text too long for a QR code).
@@ -48,6 +50,10 @@ struct Documento {
 
 // The PDF bytes. Loads the PT Sans faces of the resources; fails with ErrorDeDocumento.
 QByteArray pdf(const Documento &documento, const QString &titulo);
+
+// Paints the document as vectors onto `destino` (a PDF writer or a printer, not begun yet),
+// every page at the document's own format; the text stays text. Fails with ErrorDeDocumento.
+void pintar(const Documento &documento, QPagedPaintDevice &destino, const QString &titulo);
 
 // "Página 2 de 3".
 QString paginaDe(int pagina, int paginas);

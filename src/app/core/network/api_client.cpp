@@ -1,11 +1,14 @@
 #include "core/network/api_client.h"
 
+#include "core/async/en_segundo_plano.h"
 #include "core/config/settings.h"
+#include "core/network/cancelacion.h"
 
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 #include <stdexcept>
@@ -14,6 +17,9 @@ namespace {
 
 // Why we aborted a reply ourselves (a receive time-out also ends as "operation canceled").
 constexpr char kAbortReason[] = "velmoraAbortReason";
+// Set on a reply its owner cancelled.
+constexpr char kCancelled[] = "velmoraCancelled";
+constexpr char kSent[] = "velmoraSent";
 
 QString encode(const QString &s) { return QString::fromLatin1(QUrl::toPercentEncoding(s)); }
 
@@ -58,11 +64,21 @@ void armConnectTimeout(QNetworkReply *reply, std::chrono::milliseconds timeout) 
     timer->start(timeout);
 }
 
-ApiResponse finish(QNetworkReply *reply, bool asBytes, std::chrono::milliseconds receiveTimeout) {
+// Answers at most this large are decoded where they arrive; larger ones off the event loop.
+constexpr qsizetype kDecodeInPlace = 64 * 1024;
+
+struct Answered {
+    int status = 0;
+    QByteArray data;
+};
+
+// The answer of a successful request; throws ApiError for every failure.
+Answered finish(QNetworkReply *reply, std::chrono::milliseconds receiveTimeout) {
     reply->deleteLater();
     const auto error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
+    if (reply->property(kCancelled).toBool()) throw SolicitudCancelada();
     const QString ourAbort = reply->property(kAbortReason).toString();
     if (!ourAbort.isEmpty()) throw ApiError(ourAbort);
     if (error == QNetworkReply::OperationCanceledError)
@@ -70,16 +86,9 @@ ApiResponse finish(QNetworkReply *reply, bool asBytes, std::chrono::milliseconds
     if (isTransportFailure(error) || status == 0 || (isSuccess(status) && error != QNetworkReply::NoError))
         throw ApiError(reply->errorString());
 
-    const QByteArray data = reply->readAll();
+    QByteArray data = reply->readAll();
     if (!isSuccess(status)) throw ApiError(ApiResponse{status, decode(data), {}});
-
-    ApiResponse response;
-    response.status = status;
-    if (asBytes)
-        response.bytes = data;
-    else
-        response.body = decode(data);
-    return response;
+    return {status, std::move(data)};
 }
 
 } // namespace
@@ -145,7 +154,18 @@ async::Task<ApiResponse> ApiClient::send(Method method, QString path, QueryParam
     QNetworkReply *reply = start(method, path, query, body, options);
     const auto receiveTimeout = timeouts_.receive;
     co_await reply;
-    co_return finish(reply, options.bytes, receiveTimeout);
+    Answered answered = finish(reply, receiveTimeout);
+    ApiResponse response;
+    response.status = answered.status;
+    if (options.bytes) {
+        response.bytes = std::move(answered.data);
+    } else if (answered.data.size() <= kDecodeInPlace) {
+        response.body = decode(answered.data);
+    } else {
+        auto decoding = async::enSegundoPlano<Json>([data = std::move(answered.data)] { return decode(data); });
+        response.body = co_await std::move(decoding);
+    }
+    co_return response;
 }
 
 QNetworkReply *ApiClient::start(Method method, const QString &path, const QueryParams &query,
@@ -185,6 +205,19 @@ QNetworkReply *ApiClient::start(Method method, const QString &path, const QueryP
         }
     }
     armConnectTimeout(reply, timeouts_.connect);
+    if (options.cancelacion) {
+        // A request not sent yet still goes out (every search reaches the service); its
+        // connection is closed as soon as it is.
+        QObject::connect(reply, &QNetworkReply::requestSent, reply, [reply] {
+            reply->setProperty(kSent, true);
+            if (reply->property(kCancelled).toBool()) reply->abort();
+        });
+        options.cancelacion->alCancelar([weak = QPointer<QNetworkReply>(reply)] {
+            if (!weak || weak->isFinished()) return;
+            weak->setProperty(kCancelled, true);
+            if (weak->property(kSent).toBool()) weak->abort();
+        });
+    }
     return reply;
 }
 

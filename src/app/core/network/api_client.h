@@ -9,7 +9,8 @@
 // Every request carries the default headers ("Accept: application/json", and the bearer token
 // once set) plus the request's own. A failure throws ApiError: with the response for a status
 // outside 200-299, without one when no answer came. Connect time-out 8 s, receive time-out
-// 15 s (inactivity). Redirects are followed within the same origin only, so the token never
+// 15 s (inactivity). A request whose cancellation is cancelled is aborted and throws
+// SolicitudCancelada (core/network/cancelacion.h). Redirects are followed within the same origin only, so the token never
 // reaches another host; cookies are neither kept nor sent. Nothing is retried or logged.
 
 #include "core/async/tasks.h"

@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+class Cancelacion;
 
 // A query value: a text or an integer.
 class QueryValue {
@@ -34,4 +37,6 @@ struct RequestOptions {
     // Leave out the signed-in user's "Authorization" header (a request that identifies itself
     // otherwise, as the kiosk does).
     bool withoutAuthorization = false;
+    // Aborts the request when cancelled (see core/network/cancelacion.h).
+    std::shared_ptr<Cancelacion> cancelacion;
 };

@@ -18,6 +18,8 @@
 #include <optional>
 #include <stdexcept>
 
+class QPagedPaintDevice;
+
 namespace platform {
 
 template <typename T = void> using Task = QCoro::Task<T>;
@@ -93,10 +95,12 @@ public:
 class Printing {
 public:
     virtual ~Printing() = default;
-    using BuildPdf = std::function<Task<QByteArray>(QPageSize)>;
-    // Opens the print dialog; `build` makes the document for the page format it is given.
-    // Completes when the dialog does: true when printed, false when cancelled.
-    virtual Task<bool> layoutPdf(const QString &jobName, BuildPdf build) = 0;
+    // Paints the document's pages onto the device it is given; the document sets the page
+    // format itself.
+    using PaintPages = std::function<Task<void>(QPagedPaintDevice &device)>;
+    // Opens the print dialog; once accepted, `paint` draws straight onto the printer, so the
+    // pages reach it as vectors. True when printed, false when cancelled.
+    virtual Task<bool> printPages(const QString &jobName, PaintPages paint) = 0;
     // Offers the bytes to the user under `fileName` (a save-as dialog on the desktop).
     virtual Task<bool> sharePdf(const QByteArray &bytes, const QString &fileName) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "core/widgets/imagen_escalada.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -43,9 +44,8 @@ void CompanyTitle::paintEvent(QPaintEvent *) {
     p.translate((width() - natural.width() * scale) / 2, (height() - natural.height() * scale) / 2);
     p.scale(scale, scale);
 
-    const QPixmap logo(QStringLiteral(":/assets/images/logo.png"));
     const qreal top = (natural.height() - logoSize_) / 2;
-    p.drawPixmap(QRectF(0, top, logoSize_, logoSize_), logo, logo.rect());
+    imagen_escalada::dibujar(p, QRectF(0, top, logoSize_, logoSize_), QStringLiteral(":/assets/images/logo.png"));
     if (!showName_) return;
 
     qreal x = logoSize_ * 1.4;

@@ -1,6 +1,7 @@
 #include "core/widgets/gimnasio_brand.h"
 
 #include "core/theme/fonts.h"
+#include "core/widgets/imagen_escalada.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -34,8 +35,7 @@ void GimnasioBrand::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::TextAntialiasing);
     const qreal icon = size_ * 1.6;
-    const QPixmap pixmap(QStringLiteral(":/assets/images/icono_app.png"));
-    p.drawPixmap(QRectF((width() - icon) / 2, 0, icon, icon), pixmap, pixmap.rect());
+    imagen_escalada::dibujar(p, QRectF((width() - icon) / 2, 0, icon, icon), QStringLiteral(":/assets/images/icono_app.png"));
 
     const QFont f = nameFont();
     const QFontMetricsF fm(f);

@@ -28,11 +28,21 @@
 
 namespace {
 
-// The document of a quote, with its business logo fetched anew each time.
-async::Task<QByteArray> pdfDelPresupuesto(PresupuestoModel presupuesto) {
+// The business logo, fetched anew for each document.
+async::Task<std::optional<QByteArray>> logoDelPresupuesto(const PresupuestoModel &presupuesto) {
     std::optional<QString> url;
     if (presupuesto.comercio) url = presupuesto.comercio->logoUrl;
-    auto pedido = presupuesto_pdf::logoDelComercio(url);
+    return presupuesto_pdf::logoDelComercio(url);
+}
+
+async::Task<documento::Documento> documentoDelPresupuesto(PresupuestoModel presupuesto) {
+    auto pedido = logoDelPresupuesto(presupuesto);
+    const std::optional<QByteArray> logo = co_await std::move(pedido);
+    co_return presupuesto_pdf::presupuestoDocumento(presupuesto, logo);
+}
+
+async::Task<QByteArray> pdfDelPresupuesto(PresupuestoModel presupuesto) {
+    auto pedido = logoDelPresupuesto(presupuesto);
     const std::optional<QByteArray> logo = co_await std::move(pedido);
     co_return presupuesto_pdf::presupuestoPdf(presupuesto, logo);
 }
@@ -260,7 +270,7 @@ async::Task<void> PresupuestoDetailScreen::imprimir() {
     if (!p) co_return;
     auto alive = async::guard(this);
     const PresupuestoModel presupuesto = *p;
-    const documento::ConstruirPdf construir = [presupuesto] { return pdfDelPresupuesto(presupuesto); };
+    const documento::ConstruirDocumento construir = [presupuesto] { return documentoDelPresupuesto(presupuesto); };
     std::exception_ptr error;
     try {
         auto dialogo = documento::imprimir(presupuesto_pdf::nombreDeArchivo(presupuesto), construir);

@@ -42,7 +42,7 @@ public:
     Documento documento() const {
         Documento d;
         d.pagina = Pagina::a4(36);
-        d.encabezado = [this](int, int) { return encabezado(); };
+        d.encabezado = [cabecera = encabezado()](int, int) { return cabecera; }; // built once
         d.pie = [](int pagina, int paginas) {
             std::vector<Celda> celdas{{Ancho::flexible(), texto(QStringLiteral("Documento no válido como factura."),
                                                                 estilo(8, false, kSecundario))}};
@@ -178,9 +178,12 @@ private:
 
 QString fecha(const QDate &dia) { return dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
+Documento presupuestoDocumento(const PresupuestoModel &presupuesto, const std::optional<QByteArray> &logo) {
+    return Hoja(presupuesto, imagenDe(logo)).documento();
+}
+
 QByteArray presupuestoPdf(const PresupuestoModel &presupuesto, const std::optional<QByteArray> &logo) {
-    const Hoja hoja(presupuesto, imagenDe(logo));
-    return pdf(hoja.documento(), QStringLiteral("Presupuesto ") + QString::number(presupuesto.numero));
+    return pdf(presupuestoDocumento(presupuesto, logo), QStringLiteral("Presupuesto ") + QString::number(presupuesto.numero));
 }
 
 async::Task<std::optional<QByteArray>> logoDelComercio(std::optional<QString> url) {

@@ -5,6 +5,7 @@
 // footer says it is no invoice. Everything printed comes from the quote itself.
 
 #include "core/async/tasks.h"
+#include "core/documentos/documento.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +16,9 @@
 struct PresupuestoModel;
 
 namespace presupuesto_pdf {
+
+// The document itself (it keeps no reference to its arguments).
+documento::Documento presupuestoDocumento(const PresupuestoModel &presupuesto, const std::optional<QByteArray> &logo);
 
 // Fails with documento::ErrorDeDocumento when a font asset cannot be loaded. Logo bytes that
 // are no picture leave the logo out.

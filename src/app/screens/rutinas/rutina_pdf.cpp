@@ -106,12 +106,12 @@ Documento documentoDeRutina(const QString &negocio, const RutinaModel &rutina, c
 
     Documento doc;
     doc.pagina = Pagina::a4(32);
-    doc.encabezado = [negocio, fecha](int, int) {
-        return columna({fila({{Ancho::flexible(), texto(negocio, {18, true})},
-                              {Ancho::ajustado(), texto(fecha, {10, false, false, kSecundario}, Alinear::derecha)}},
-                             AlinearV::abajo),
-                        regla(1, kSecundario, 16)});
-    };
+    const Bloque encabezado =
+        columna({fila({{Ancho::flexible(), texto(negocio, {18, true})},
+                       {Ancho::ajustado(), texto(fecha, {10, false, false, kSecundario}, Alinear::derecha)}},
+                      AlinearV::abajo),
+                 regla(1, kSecundario, 16)});
+    doc.encabezado = [encabezado](int, int) { return encabezado; }; // laid out once for every page
     doc.pie = [](int n, int m) {
         if (m < 2) return espacio(0);
         return columna({espacio(8), texto(paginaDe(n, m), {9, false, false, kSecundario}, Alinear::derecha)});
@@ -139,15 +139,21 @@ Documento documentoDeRutina(const QString &negocio, const RutinaModel &rutina, c
 
 } // namespace
 
-async::Task<QByteArray> rutinaPdf(QString negocio, CargarImagen cargarImagen, RutinaModel rutina, QString socio) {
+async::Task<Documento> rutinaDocumento(QString negocio, CargarImagen cargarImagen, RutinaModel rutina, QString socio) {
     cargarFuentes();
     CacheDeFotos cache;
     for (const RutinaItemModel &item : rutina.items) {
         auto pedido = foto(item, cargarImagen, &cache);
         co_await std::move(pedido);
     }
-    const QByteArray bytes = pdf(documentoDeRutina(negocio, rutina, socio, cache), rutina.nombre);
-    co_return bytes;
+    co_return documentoDeRutina(negocio, rutina, socio, cache);
+}
+
+async::Task<QByteArray> rutinaPdf(QString negocio, CargarImagen cargarImagen, RutinaModel rutina, QString socio) {
+    const QString titulo = rutina.nombre;
+    auto armado = rutinaDocumento(std::move(negocio), std::move(cargarImagen), std::move(rutina), std::move(socio));
+    const Documento documento = co_await std::move(armado);
+    co_return pdf(documento, titulo);
 }
 
 } // namespace rutina_pdf

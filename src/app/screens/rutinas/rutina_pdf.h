@@ -6,6 +6,7 @@
 // once per exercise; one that cannot be had leaves its cell empty.
 
 #include "core/async/tasks.h"
+#include "core/documentos/documento.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +19,10 @@ namespace rutina_pdf {
 
 // The bytes of an own exercise's picture, by its id (the screens pass the cached provider).
 using CargarImagen = std::function<async::Task<QByteArray>(QString ejercicioId)>;
+
+// The document itself, its pictures already had.
+async::Task<documento::Documento> rutinaDocumento(QString negocio, CargarImagen cargarImagen, RutinaModel rutina,
+                                                  QString socio);
 
 // Fails with documento::ErrorDeDocumento when a font asset cannot be loaded.
 async::Task<QByteArray> rutinaPdf(QString negocio, CargarImagen cargarImagen, RutinaModel rutina, QString socio);

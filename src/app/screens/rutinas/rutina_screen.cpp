@@ -62,6 +62,10 @@ async::Task<QByteArray> pdf(RutinaModel rutina, QString socioNombre) {
     return rutina_pdf::rutinaPdf(nombreDelNegocio(), imagenDeEjercicio, std::move(rutina), std::move(socioNombre));
 }
 
+async::Task<documento::Documento> documentoDe(RutinaModel rutina, QString socioNombre) {
+    return rutina_pdf::rutinaDocumento(nombreDelNegocio(), imagenDeEjercicio, std::move(rutina), std::move(socioNombre));
+}
+
 } // namespace rutina_screen
 
 namespace {
@@ -180,7 +184,7 @@ async::Task<void> RutinaScreen::imprimir() {
     auto alive = async::guard(this);
     const RutinaModel copia = *r;
     const QString socio = socioNombre_;
-    const documento::ConstruirPdf construir = [copia, socio] { return rutina_screen::pdf(copia, socio); };
+    const documento::ConstruirDocumento construir = [copia, socio] { return rutina_screen::documentoDe(copia, socio); };
     std::exception_ptr error;
     try {
         auto tarea = documento::imprimir(rutina_screen::archivo(socio, copia), construir);

@@ -7,6 +7,7 @@
 // "objetivo", "notas", "dia" (one per day heading), and one RutinaFila per exercise.
 
 #include "core/async/tasks.h"
+#include "core/documentos/documento.h"
 #include "models/rutina_model.h"
 
 #include <QByteArray>
@@ -57,5 +58,7 @@ QString archivo(const QString &socioNombre, const RutinaModel &rutina);
 // The routine's PDF for the signed-in business ("Gimnasio" without a name), with the own
 // exercises' pictures from their cached provider.
 async::Task<QByteArray> pdf(RutinaModel rutina, QString socioNombre);
+// The same document, to print.
+async::Task<documento::Documento> documentoDe(RutinaModel rutina, QString socioNombre);
 
 } // namespace rutina_screen

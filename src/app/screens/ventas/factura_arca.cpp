@@ -24,12 +24,17 @@ QString archivo(const ComprobanteArcaModel &c) {
                                       QStringLiteral(".pdf"));
 }
 
+async::Task<documento::Documento> documentoDeFactura(ComprobanteArcaModel comprobante, ArcaEstado estado,
+                                                     VentaModel venta, bool ticket) {
+    co_return factura_pdf::facturaDocumento(comprobante, estado, venta, ticket);
+}
+
 async::Task<void> imprimirConEstado(async::Task<ArcaEstado> leerEstado, VentaModel venta, bool ticket) {
     const ComprobanteArcaModel comprobante = comprobanteDe(venta);
     const ArcaEstado estado = co_await std::move(leerEstado);
     // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
-    const documento::ConstruirPdf construir = [comprobante, estado, venta, ticket] {
-        return factura_pdf::facturaPdf(comprobante, estado, venta, ticket);
+    const documento::ConstruirDocumento construir = [comprobante, estado, venta, ticket] {
+        return documentoDeFactura(comprobante, estado, venta, ticket);
     };
     co_await documento::imprimir(archivo(comprobante), construir);
 }

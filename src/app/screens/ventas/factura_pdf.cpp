@@ -48,18 +48,19 @@ public:
     Documento a4() const {
         Documento d;
         d.pagina = Pagina::a4(32);
-        d.encabezado = [this](int, int) {
-            std::vector<Bloque> partes;
-            if (c_.esPrueba()) partes = {banner(), espacio(6)};
-            partes.push_back(fila({{Ancho::flexible(), emisor()},
-                                   {Ancho::fijo(12), espacio(0)},
-                                   {Ancho::fijo(letraAncho()), letra()},
-                                   {Ancho::fijo(12), espacio(0)},
-                                   {Ancho::flexible(), comprobante(Alinear::derecha)}}));
-            partes.push_back(regla(1, kGris, 16));
-            return columna(partes);
-        };
-        d.pie = [this](int, int) { return columna({regla(1, kGris, 16), autorizacion()}); };
+        // The same on every page: built once, and the document holds no reference to this.
+        std::vector<Bloque> partes;
+        if (c_.esPrueba()) partes = {banner(), espacio(6)};
+        partes.push_back(fila({{Ancho::flexible(), emisor()},
+                               {Ancho::fijo(12), espacio(0)},
+                               {Ancho::fijo(letraAncho()), letra()},
+                               {Ancho::fijo(12), espacio(0)},
+                               {Ancho::flexible(), comprobante(Alinear::derecha)}}));
+        partes.push_back(regla(1, kGris, 16));
+        const Bloque encabezado = columna(partes);
+        const Bloque pie = columna({regla(1, kGris, 16), autorizacion()});
+        d.encabezado = [encabezado](int, int) { return encabezado; };
+        d.pie = [pie](int, int) { return pie; };
         d.cuerpo = {receptor(), espacio(12), tablaA4(), espacio(12),
                     fila({{Ancho::flexible(), espacio(0)}, {Ancho::fijo(260), totales()}})};
         return d;
@@ -242,11 +243,16 @@ private:
 
 } // namespace
 
+Documento facturaDocumento(const ComprobanteArcaModel &comprobante, const ArcaEstado &estado, const VentaModel &venta,
+                           bool ticket) {
+    const Factura factura(comprobante, estado, venta, ticket);
+    return ticket ? factura.rollo() : factura.a4();
+}
+
 async::Task<QByteArray> facturaPdf(ComprobanteArcaModel comprobante, ArcaEstado estado, VentaModel venta,
                                    bool ticket) {
-    const Factura factura(comprobante, estado, venta, ticket);
     const QString titulo = comprobante.nombreTipo + u' ' + comprobante.numeroCompleto.value_or(QString());
-    co_return pdf(ticket ? factura.rollo() : factura.a4(), titulo);
+    co_return pdf(facturaDocumento(comprobante, estado, venta, ticket), titulo);
 }
 
 } // namespace factura_pdf

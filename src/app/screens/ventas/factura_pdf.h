@@ -5,6 +5,7 @@
 // comes from the voucher the service authorised; the issuer's lines from the invoicing status.
 
 #include "core/async/tasks.h"
+#include "core/documentos/documento.h"
 
 #include <QByteArray>
 
@@ -13,6 +14,10 @@ struct ComprobanteArcaModel;
 struct VentaModel;
 
 namespace factura_pdf {
+
+// The document itself (it keeps no reference to its arguments). Fails as facturaPdf does.
+documento::Documento facturaDocumento(const ComprobanteArcaModel &comprobante, const ArcaEstado &estado,
+                                      const VentaModel &venta, bool ticket);
 
 // Fails with documento::ErrorDeDocumento when a font asset cannot be loaded or the QR content
 // cannot be encoded.

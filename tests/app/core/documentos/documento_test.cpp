@@ -5,44 +5,17 @@
 #include "core/documentos/nombre_de_archivo.h"
 
 #include "app_fixture.h"
+#include "documento_largo.h"
 #include "pdf_reader.h"
 
 #include "core/platform/platform.h"
 
+#include <QTimer>
+
 using namespace documento;
 
 namespace documento_test {
-
-Tabla tablaDeFilas(int filas, bool repetir) {
-    Tabla t;
-    t.columnas = {Ancho::fijo(60), Ancho::flexible(3), Ancho::flexible(1)};
-    t.encabezado = {texto("N"), texto("NOMBRE"), texto("VALOR", {}, Alinear::derecha)};
-    t.fondoEncabezado = QColor(0xF3, 0xF4, 0xF8);
-    t.lineas = QColor(0xDD, 0xE0, 0xEC);
-    t.relleno = QMarginsF(4, 6, 4, 6);
-    t.repetirEncabezado = repetir;
-    for (int i = 1; i <= filas; ++i)
-        t.filas.push_back({texto(QString::number(i)), texto(QStringLiteral("Fila número %1").arg(i), {11}),
-                           texto(QStringLiteral("$ %1").arg(i * 100), {11}, Alinear::derecha)});
-    return t;
-}
-
-Documento largo(int filas, bool repetir) {
-    Documento d;
-    d.pagina = Pagina::a4(32);
-    d.encabezado = [](int, int) {
-        return columna({fila({{Ancho::flexible(), texto("Gimnasio Centro", {18, true})},
-                              {Ancho::ajustado(), texto("05/03/2025", {10}, Alinear::derecha)}},
-                             AlinearV::abajo),
-                        regla(1, QColor(0x5B, 0x63, 0x86), 9)});
-    };
-    d.pie = [](int n, int m) {
-        return m < 2 ? espacio(0) : texto(paginaDe(n, m), {9}, Alinear::derecha);
-    };
-    d.cuerpo = {texto("Juan Pérez", {16, true}), espacio(12), tabla(tablaDeFilas(filas, repetir))};
-    return d;
-}
-
+using test::largo;
 } // namespace documento_test
 
 class DocumentoTest : public test::AppFixture {};
@@ -172,11 +145,11 @@ TEST(NombreDeArchivo, KeepsOnlyASafeBaseName) {
 }
 
 TEST_F(DocumentoTest, PrintKeepsTheDocumentsFormatAndShareUsesASafeName) {
-    const auto construir = []() -> async::Task<QByteArray> {
+    const auto construir = []() -> async::Task<Documento> {
         Documento d;
         d.pagina = Pagina::rollo80mm(8);
         d.cuerpo = {texto("Ticket")};
-        co_return documento::pdf(d, "Ticket");
+        co_return d;
     };
     EXPECT_TRUE(test::runSync(documento::imprimir("Factura C 0001/2.pdf", construir)));
     ASSERT_EQ(fakes.printing->printed.size(), 1u);
@@ -191,4 +164,36 @@ TEST_F(DocumentoTest, PrintKeepsTheDocumentsFormatAndShareUsesASafeName) {
 
     platform::setServices({});
     EXPECT_THROW(test::runSync(documento::imprimir("x", construir)), platform::PlatformError);
+}
+
+namespace documento_test {
+
+bool construido = false;
+
+async::Task<Documento> construirLargo() {
+    construido = true;
+    co_return largo(120, true);
+}
+
+} // namespace documento_test
+
+TEST_F(DocumentoTest, PrintingALongDocumentGivesTheEventLoopTurnsBetweenPages) {
+    documento_test::construido = false;
+    int turnosMientrasImprime = 0;
+    QTimer turno;
+    turno.setInterval(0);
+    QObject::connect(&turno, &QTimer::timeout, [&] {
+        if (documento_test::construido && fakes.printing->printed.empty()) ++turnosMientrasImprime;
+    });
+    turno.start();
+    EXPECT_TRUE(test::runSync(documento::imprimir("Largo.pdf", documento_test::construirLargo)));
+    turno.stop();
+    ASSERT_EQ(fakes.printing->printed.size(), 1u);
+    const QByteArray impreso = fakes.printing->printed[0].pdf;
+    const QStringList paginas = test::pdfText(impreso);
+    ASSERT_GE(paginas.size(), 4);
+    EXPECT_GE(turnosMientrasImprime, paginas.size() - 1) << "one turn at least between two pages";
+    // Printed page by page, it is the same document as its PDF.
+    EXPECT_EQ(paginas, test::pdfText(documento::pdf(documento_test::largo(120, true), "Largo")));
+    EXPECT_EQ(test::pdfImageCount(impreso), 0);
 }

@@ -224,6 +224,27 @@ TEST_F(ApiClientTest, DecodesObjectArrayNullAndEmptyBodies) {
     EXPECT_EQ(test::runSync(client.get("/texto")).body, Json("hola")); // not JSON: kept as a text
 }
 
+TEST_F(ApiClientTest, LargeAnswersDecodeLikeSmallOnes) {
+    // Large answers are decoded away from the event loop: the same values, 3 and 3.0 kept apart.
+    Json lista = Json::array();
+    for (int i = 0; i < 4000; ++i)
+        lista.push_back({{"id", "art-" + std::to_string(i)}, {"precio", 100 + i}, {"peso", 1.0}, {"nombre", "Ñandú"}});
+    const std::string largo = lista.dump();
+    ASSERT_GT(largo.size(), 200u * 1024);
+    service.on("GET", "/grande", Answer::text(200, largo, "application/json"));
+    service.on("GET", "/texto-grande", Answer::text(200, std::string(300 * 1024, 'x'), "text/plain"));
+    service.on("GET", "/roto-grande", Answer::text(200, largo.substr(0, largo.size() - 1), "application/json"));
+    ApiClient client;
+
+    const auto grande = test::runSync(client.get("/grande"));
+    EXPECT_EQ(grande.body, lista);
+    EXPECT_TRUE(grande.body[3999]["precio"].is_number_integer());
+    EXPECT_TRUE(grande.body[3999]["peso"].is_number_float());
+    EXPECT_EQ(grande.body[0]["nombre"], "Ñandú");
+    EXPECT_EQ(test::runSync(client.get("/texto-grande")).body, Json(std::string(300 * 1024, 'x')));
+    EXPECT_TRUE(test::runSync(client.get("/roto-grande")).body.is_string()) << "not JSON: kept as a text";
+}
+
 TEST_F(ApiClientTest, RawBytesAnswersAreKeptExactly) {
     const std::string csv("codigo;nombre\n1;\xf1\0\xff\n", 17);
     service.on("GET", "/articulos/exportar", Answer::text(200, csv, "text/csv"));
