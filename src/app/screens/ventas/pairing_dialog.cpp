@@ -1,6 +1,6 @@
 #include "screens/ventas/pairing_dialog.h"
 
-#include "controllers/cart_controller.h"
+#include "controllers/venta_en_curso.h"
 #include "core/state/state.h"
 #include "providers/articulos_providers.h"
 #include "services/articulos_repository.h"
@@ -64,8 +64,10 @@ async::Task<void> PairingDialog::buscarYAgregar(QString codigo) {
     if (fallo) {
         agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — error al buscar"));
     } else if (encontrado && encontrado->esArticuloPropio()) {
-        state::container().read(cart_controller::cartProvider.notifier())->agregar(*encontrado->articulo);
-        agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion);
+        auto enCurso = state::container().read(venta_en_curso::ventaEnCursoProvider.notifier());
+        const bool agregado = enCurso->agregarOApartar(*encontrado->articulo);
+        agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion +
+                     (agregado ? QString() : QStringLiteral(" — apartado: se agrega cuando termine el cobro")));
     } else {
         agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — no encontrado, cargalo primero"));
     }
