@@ -35,7 +35,7 @@ protected:
 TEST_F(ArticulosEndToEnd, TheAdministratorSearchesAdjustsAndReprices) {
     iniciarSesion();
     auto *lista = abrirArticulos();
-    EXPECT_EQ(lista->pagina()->filas().size(), 50u) << "the first page of the demo catalogue";
+    EXPECT_EQ(lista->pagina()->lista()->cantidad(), 50) << "the first page of the demo catalogue";
     test::grabToPng(app.get(), "e2e_articulos");
 
     auto *buscar = shown<QLineEdit>(QStringLiteral("buscar"));
