@@ -76,15 +76,14 @@ bool VentaEnCursoNotifier::carritoBloqueado() {
     return state().cobroRetenido() || ref().read(venta_controller::ventaControllerProvider).isLoading();
 }
 
-bool VentaEnCursoNotifier::agregarOApartar(const ArticuloModel &articulo) {
-    if (!carritoBloqueado()) {
-        ref().read(cart_controller::cartProvider.notifier())->agregar(articulo);
-        return true;
-    }
+VentaEnCursoNotifier::Agregado VentaEnCursoNotifier::agregarOApartar(const ArticuloModel &articulo) {
+    if (!carritoBloqueado())
+        return ref().read(cart_controller::cartProvider.notifier())->agregar(articulo) ? Agregado::alCarrito
+                                                                                        : Agregado::rechazado;
     VentaEnCurso actual = state();
     actual.apartados.push_back(articulo);
     cambiar(std::move(actual));
-    return false;
+    return Agregado::apartado;
 }
 
 void VentaEnCursoNotifier::soltarApartados() {

@@ -57,8 +57,8 @@ public:
     // The cart cannot change now: a sale is being sent or a card charge is held or unknown.
     bool carritoBloqueado();
     // One unit of the article into the cart, or kept aside while the cart cannot change.
-    // Answers whether it went into the cart.
-    bool agregarOApartar(const ArticuloModel &articulo);
+    enum class Agregado { alCarrito, apartado, rechazado };
+    Agregado agregarOApartar(const ArticuloModel &articulo);
     // Adds the articles kept aside to the cart, when it can change again.
     void soltarApartados();
 

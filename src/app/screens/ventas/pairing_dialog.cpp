@@ -1,5 +1,6 @@
 #include "screens/ventas/pairing_dialog.h"
 
+#include "controllers/cart_controller.h"
 #include "controllers/venta_en_curso.h"
 #include "core/state/state.h"
 #include "providers/articulos_providers.h"
@@ -65,9 +66,18 @@ async::Task<void> PairingDialog::buscarYAgregar(QString codigo) {
         agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — error al buscar"));
     } else if (encontrado && encontrado->esArticuloPropio()) {
         auto enCurso = state::container().read(venta_en_curso::ventaEnCursoProvider.notifier());
-        const bool agregado = enCurso->agregarOApartar(*encontrado->articulo);
-        agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion +
-                     (agregado ? QString() : QStringLiteral(" — apartado: se agrega cuando termine el cobro")));
+        switch (enCurso->agregarOApartar(*encontrado->articulo)) {
+        case VentaEnCursoNotifier::Agregado::alCarrito:
+            agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion);
+            break;
+        case VentaEnCursoNotifier::Agregado::apartado:
+            agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion +
+                         QStringLiteral(" — apartado: se agrega cuando termine el cobro"));
+            break;
+        case VentaEnCursoNotifier::Agregado::rechazado:
+            agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — ") + cart_controller::totalDemasiadoGrande);
+            break;
+        }
     } else {
         agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — no encontrado, cargalo primero"));
     }

@@ -9,6 +9,7 @@
 #include "controllers/venta_en_curso.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"
+#include "screens/ventas/articulo_search_field.h"
 #include "screens/ventas/cart_list.h"
 #include "screens/ventas/cliente_buscador_dialog.h"
 #include "screens/ventas/cliente_selector_field.h"

@@ -58,7 +58,7 @@ TEST_F(PosVentaRetenidaTest, WhileASaleIsSentNothingChangesAndOnlyTheSentLinesLe
     EXPECT_EQ(pos()->formaPago(), "transferencia");
 
     // A phone scan waits aside; a line that reached the cart meanwhile is not sold by this sale.
-    EXPECT_FALSE(enCursoNotifier()->agregarOApartar(articulo("a9", 5000, "Toalla")));
+    EXPECT_EQ(enCursoNotifier()->agregarOApartar(articulo("a9", 5000, "Toalla")), VentaEnCursoNotifier::Agregado::apartado);
     cart()->agregar(articulo("a1", 150000, "Proteína whey 1 kg"));
     EXPECT_EQ(cart()->state().size(), 3u);
 
@@ -93,7 +93,7 @@ TEST_F(PosVentaRetenidaTest, AHeldChargeFixesTheMethodToTheCardAndKeepsScansAsid
         if (b->isVisible() && b->text() == forma_pago_selector::etiquetaFormaPago(QStringLiteral("efectivo")))
             QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(pos()->formaPago(), "tarjeta");
-    EXPECT_FALSE(enCursoNotifier()->agregarOApartar(articulo("a9", 5000, "Toalla")));
+    EXPECT_EQ(enCursoNotifier()->agregarOApartar(articulo("a9", 5000, "Toalla")), VentaEnCursoNotifier::Agregado::apartado);
     EXPECT_EQ(cart()->state().size(), 3u);
     test::processEvents(5);
     test::grabToPng(pages()->window(), QStringLiteral("pos_cobro_retenido_bloqueado"));
