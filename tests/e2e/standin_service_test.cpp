@@ -178,6 +178,23 @@ TEST_F(StandinService, APointChargeIsApprovedOnTheThirdReadAndJoinsItsSale) {
     ADD_FAILURE() << "the charge is not listed";
 }
 
+// A payment intent asked again under its client id (an answer lost on the way) is the one already
+// made: one charge on the terminal; another client id is another intent.
+TEST_F(StandinService, APaymentIntentAskedAgainUnderItsClientIdIsTheSameCharge) {
+    const Json terminales = standin->get("/tenant/mercadopago/devices");
+    const std::string terminal = terminales.at("devices").at(0).at("id");
+    const Json cuerpo = {{"id", "5b0c7a52-0d8e-4d59-9d40-1d3f1b0a7e01"}, {"device_id", terminal}, {"monto", 5000}};
+    const auto primera = call("POST", "/tenant/mercadopago/payment-intent", cuerpo);
+    const auto segunda = call("POST", "/tenant/mercadopago/payment-intent", cuerpo);
+    ASSERT_EQ(primera.status, 201);
+    ASSERT_EQ(segunda.status, 200);
+    EXPECT_EQ(segunda.body.at("payment_intent_id"), primera.body.at("payment_intent_id"));
+    Json otro = cuerpo;
+    otro["id"] = "5b0c7a52-0d8e-4d59-9d40-1d3f1b0a7e02";
+    EXPECT_NE(call("POST", "/tenant/mercadopago/payment-intent", otro).body.at("payment_intent_id"),
+              primera.body.at("payment_intent_id"));
+}
+
 // The demo business's answers, read by the application's own readers: a shape the stand-in
 // gets wrong shows here rather than as an error page.
 TEST_F(StandinService, ItsAnswersReadWithTheApplicationsOwnReaders) {

@@ -1,5 +1,6 @@
 #include "controllers/cart_controller.h"
 
+#include "controllers/cobro_guardado.h"
 #include "core/platform/platform.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@ std::vector<CartItem> CartNotifier::build() {
     // The platform's player stays with the notifier until the provider goes.
     player_ = platform::services().sound;
     ref().onDispose([this] { player_.reset(); });
+    // The lines of a card charge held when the last run ended.
+    if (const auto archivo = cobro_guardado::archivoDeLaSesion(ref()))
+        if (auto guardado = cobro_guardado::leer(*archivo)) return guardado->items;
     return {};
 }
 
@@ -51,6 +55,15 @@ void CartNotifier::quitar(const QString &articuloId) {
 }
 
 void CartNotifier::vaciar() { setState({}); }
+
+void CartNotifier::quitarVendidos(const std::vector<CartItem> &vendidos) {
+    auto next = state();
+    for (const CartItem &vendido : vendidos)
+        for (auto &item : next)
+            if (item.articulo.id == vendido.articulo.id) item.cantidad -= vendido.cantidad;
+    std::erase_if(next, [](const CartItem &item) { return item.cantidad <= 0; });
+    setState(std::move(next));
+}
 
 namespace cart_controller {
 

@@ -23,6 +23,9 @@ public:
     bool actualizarCantidad(const QString &articuloId, qint64 cantidad);
     void quitar(const QString &articuloId);
     void vaciar();
+    // Takes the sold lines out: each article's quantity less what was sold of it, so what was
+    // added meanwhile stays.
+    void quitarVendidos(const std::vector<CartItem> &vendidos);
 
 private:
     std::shared_ptr<platform::SoundPlayer> player_;

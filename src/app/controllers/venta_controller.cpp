@@ -25,6 +25,7 @@ async::Task<void> VentaController::confirmar(NuevaVenta venta) {
     auto keep = keepAlive();
     const state::Call call = beginCall();
     replaceState(call, VentaState::loading());
+    const std::vector<CartItem> enviadas = venta.items;
     std::optional<VentaModel> registrada;
     std::exception_ptr failure;
     try {
@@ -34,15 +35,19 @@ async::Task<void> VentaController::confirmar(NuevaVenta venta) {
         failure = std::current_exception();
     }
     if (!mounted()) co_return;
+    auto enCurso = ref().read(venta_en_curso::ventaEnCursoProvider.notifier());
     if (failure) {
         setState(call, VentaState::error(failure));
+        enCurso->soltarApartados();
         co_return;
     }
-    // The sale exists now: its cart and its charge can never be sold again, even when nobody
-    // watches this state any more.
-    ref().read(cart_controller::cartProvider.notifier())->vaciar();
-    ref().read(venta_en_curso::ventaEnCursoProvider.notifier())->limpiar();
-    if (!setState(call, VentaState::data(std::move(registrada)))) co_return;
+    // The sale exists now: its lines and its charge can never be sold again, even when nobody
+    // watches this state any more. What was added meanwhile stays in the cart.
+    ref().read(cart_controller::cartProvider.notifier())->quitarVendidos(enviadas);
+    enCurso->limpiar();
+    const bool vigente = setState(call, VentaState::data(std::move(registrada)));
+    enCurso->soltarApartados();
+    if (!vigente) co_return;
     co_await ref().read(caja_controller::cajaControllerProvider.notifier())->refresh();
     if (!mounted()) co_return;
     ref().invalidate(notificaciones_providers::notificacionesProvider);

@@ -1,6 +1,8 @@
 #include "controllers/venta_en_curso.h"
 
 #include "controllers/cart_controller.h"
+#include "controllers/cobro_guardado.h"
+#include "controllers/venta_controller.h"
 #include "core/offline/escritura_offline.h"
 
 namespace {
@@ -10,6 +12,8 @@ const QString kManual = QStringLiteral("manual");
 } // namespace
 
 bool VentaEnCurso::cobroPointAprobado() const { return mpOrderId && *mpOrderId != kManual; }
+
+bool VentaEnCurso::cobroRetenido() const { return cobroPointAprobado() || intentoPoint.has_value(); }
 
 std::optional<QString> VentaEnCurso::mpOrderIdParaEnviar() const {
     return cobroPointAprobado() ? mpOrderId : std::nullopt;
@@ -23,26 +27,73 @@ VentaEnCurso VentaEnCursoNotifier::build() {
                                             auto self = std::static_pointer_cast<VentaEnCursoNotifier>(weak.lock());
                                             if (self && cart.empty()) self->limpiar();
                                         });
+    // A charge held when the last run ended comes back (the cart brings back its lines).
+    archivo_ = cobro_guardado::archivoDeLaSesion(ref());
+    if (archivo_)
+        if (auto guardado = cobro_guardado::leer(*archivo_)) return guardado->venta;
     return {};
+}
+
+void VentaEnCursoNotifier::cambiar(VentaEnCurso nuevo) {
+    const bool antes = state().cobroRetenido();
+    setState(std::move(nuevo));
+    if (archivo_ && (antes || state().cobroRetenido()))
+        cobro_guardado::escribir(*archivo_, state(), ref().read(cart_controller::cartProvider));
 }
 
 QString VentaEnCursoNotifier::ventaId() {
     VentaEnCurso actual = state();
     if (actual.ventaId) return *actual.ventaId;
     actual.ventaId = escritura_offline::nuevoId();
-    setState(actual);
+    cambiar(actual);
     return *actual.ventaId;
 }
 
-void VentaEnCursoNotifier::guardarCobroPoint(QString resultado, std::optional<ClienteModel> cliente) {
+void VentaEnCursoNotifier::guardarCobroPoint(QString resultado, std::optional<ClienteModel> cliente,
+                                             std::optional<qint64> monto) {
     VentaEnCurso actual = state();
     actual.mpOrderId = std::move(resultado);
     actual.cliente = std::move(cliente);
-    setState(std::move(actual));
+    actual.montoCobrado = actual.cobroPointAprobado() ? monto : std::nullopt;
+    cambiar(std::move(actual));
+}
+
+void VentaEnCursoNotifier::guardarIntentoPoint(std::optional<IntentoPoint> intento,
+                                               std::optional<ClienteModel> cliente) {
+    VentaEnCurso actual = state();
+    if (intento) actual.cliente = std::move(cliente);
+    actual.intentoPoint = std::move(intento);
+    cambiar(std::move(actual));
 }
 
 void VentaEnCursoNotifier::limpiar() {
-    if (state() != VentaEnCurso{}) setState({});
+    VentaEnCurso limpio;
+    limpio.apartados = state().apartados;
+    if (state() != limpio) cambiar(std::move(limpio));
+}
+
+bool VentaEnCursoNotifier::carritoBloqueado() {
+    return state().cobroRetenido() || ref().read(venta_controller::ventaControllerProvider).isLoading();
+}
+
+VentaEnCursoNotifier::Agregado VentaEnCursoNotifier::agregarOApartar(const ArticuloModel &articulo) {
+    if (!carritoBloqueado())
+        return ref().read(cart_controller::cartProvider.notifier())->agregar(articulo) ? Agregado::alCarrito
+                                                                                        : Agregado::rechazado;
+    VentaEnCurso actual = state();
+    actual.apartados.push_back(articulo);
+    cambiar(std::move(actual));
+    return Agregado::apartado;
+}
+
+void VentaEnCursoNotifier::soltarApartados() {
+    if (state().apartados.empty() || carritoBloqueado()) return;
+    VentaEnCurso actual = state();
+    const std::vector<ArticuloModel> apartados = std::move(actual.apartados);
+    actual.apartados.clear();
+    cambiar(std::move(actual));
+    auto cart = ref().read(cart_controller::cartProvider.notifier());
+    for (const ArticuloModel &articulo : apartados) cart->agregar(articulo);
 }
 
 namespace venta_en_curso {

@@ -4,15 +4,20 @@
 // made at the first attempt to record it and the result of its Point charge. Leaving the point
 // of sale and coming back keeps them, so a retry after an approved card charge sends that
 // charge and that sale id again, never a second charge. Forgotten when a sale is recorded or
-// the cart becomes empty.
+// the cart becomes empty. A charge that holds money on a card is also kept in a file of the
+// business (cobro_guardado) with its lines, and comes back with them in the next run. While a sale is being sent or a card charge is held, articles scanned
+// on a paired phone are kept aside and join the cart when that ends.
 //
 //   auto enCurso = consumer->read(venta_en_curso::ventaEnCursoProvider.notifier());
 //   const QString id = enCurso->ventaId();               // made once, then the same
 
 #include "core/state/state.h"
+#include "models/articulo_model.h"
 #include "models/cliente_model.h"
+#include "models/intento_point.h"
 
 #include <optional>
+#include <vector>
 
 struct VentaEnCurso {
     std::optional<QString> ventaId;
@@ -20,9 +25,17 @@ struct VentaEnCurso {
     std::optional<QString> mpOrderId;
     // The customer of the sale when its Point charge was approved.
     std::optional<ClienteModel> cliente;
+    // What the card was charged, in cents, when its Point charge was approved.
+    std::optional<qint64> montoCobrado;
+    // A Point payment intent whose outcome is not known yet: looked up before any other charge.
+    std::optional<IntentoPoint> intentoPoint;
+    // Scanned while the cart could not change; added once it can.
+    std::vector<ArticuloModel> apartados;
 
     // A card was charged on a Point terminal for this sale: its lines and customer must stay.
     bool cobroPointAprobado() const;
+    // Money is or may be on the card: an approved charge or an intent of unknown outcome.
+    bool cobroRetenido() const;
     // The intent id to send with the sale: none without one or for "manual".
     std::optional<QString> mpOrderIdParaEnviar() const;
 
@@ -35,8 +48,24 @@ public:
 
     // The sale id: made (a random UUID) at the first call, the same until forgotten.
     QString ventaId();
-    void guardarCobroPoint(QString resultado, std::optional<ClienteModel> cliente);
+    void guardarCobroPoint(QString resultado, std::optional<ClienteModel> cliente, std::optional<qint64> monto = {});
+    // The intent of unknown outcome and the customer it is charged for; none once it is known.
+    void guardarIntentoPoint(std::optional<IntentoPoint> intento, std::optional<ClienteModel> cliente);
+    // Forgets the sale id and the charge; the articles kept aside stay.
     void limpiar();
+
+    // The cart cannot change now: a sale is being sent or a card charge is held or unknown.
+    bool carritoBloqueado();
+    // One unit of the article into the cart, or kept aside while the cart cannot change.
+    enum class Agregado { alCarrito, apartado, rechazado };
+    Agregado agregarOApartar(const ArticuloModel &articulo);
+    // Adds the articles kept aside to the cart, when it can change again.
+    void soltarApartados();
+
+private:
+    void cambiar(VentaEnCurso nuevo);
+
+    std::optional<QString> archivo_; // where a held charge outlives the run
 };
 
 namespace venta_en_curso {

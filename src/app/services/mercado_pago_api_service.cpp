@@ -42,8 +42,10 @@ async::Task<void> MercadoPagoApiService::activarModoIntegrado(QString deviceId) 
     co_await client_->postEmpty(ApiEndpoints::mercadoPagoModoIntegrado(deviceId));
 }
 
-async::Task<Json> MercadoPagoApiService::crearPaymentIntent(QString deviceId, qint64 monto) {
-    OrderedJson body = mercadoPagoDeviceBody(deviceId);
+async::Task<Json> MercadoPagoApiService::crearPaymentIntent(QString id, QString deviceId, qint64 monto) {
+    OrderedJson body;
+    body["id"] = id;
+    body["device_id"] = deviceId;
     body["monto"] = monto;
     const ApiResponse r = co_await client_->post(QStringLiteral("/tenant/mercadopago/payment-intent"), body);
     co_return r.body;

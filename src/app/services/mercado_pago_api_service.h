@@ -18,7 +18,8 @@ public:
     async::Task<Json> devices();
     // Switches one terminal to integrated mode.
     async::Task<void> activarModoIntegrado(QString deviceId);
-    async::Task<Json> crearPaymentIntent(QString deviceId, qint64 monto);
+    // `id`: the client id of the intent; the service answers the intent already made under it.
+    async::Task<Json> crearPaymentIntent(QString id, QString deviceId, qint64 monto);
     async::Task<Json> paymentIntentStatus(QString intentId);
     async::Task<void> cancelarPaymentIntent(QString deviceId, QString intentId);
     async::Task<Json> cobros(std::optional<QString> estado, qint64 page, bool sinVenta);

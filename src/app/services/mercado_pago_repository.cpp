@@ -39,8 +39,8 @@ async::Task<std::vector<PointDeviceModel>> MercadoPagoRepository::listarDisposit
     co_return otros ? readPointDevices(*otros) : std::vector<PointDeviceModel>();
 }
 
-async::Task<QString> MercadoPagoRepository::crearCobro(QString deviceId, qint64 monto) {
-    const Json answer = co_await api_->crearPaymentIntent(deviceId, monto);
+async::Task<QString> MercadoPagoRepository::crearCobro(QString id, QString deviceId, qint64 monto) {
+    const Json answer = co_await api_->crearPaymentIntent(id, deviceId, monto);
     co_return json_read::text(json_read::object(answer), "payment_intent_id");
 }
 

@@ -32,8 +32,9 @@ public:
     // The account's other terminals ("otros_dispositivos"); none when the key is absent or null.
     async::Task<std::vector<PointDeviceModel>> listarDispositivosNoIntegrados();
 
-    // Creates a payment intent for `monto` cents on the terminal; answers its id.
-    async::Task<QString> crearCobro(QString deviceId, qint64 monto);
+    // Creates a payment intent for `monto` cents on the terminal; answers its id. `id` is the
+    // intent's client id: asked again with it, the service answers the intent it already made.
+    async::Task<QString> crearCobro(QString id, QString deviceId, qint64 monto);
     // Reads the intent's "status" (text or null): FINISH or APPROVED first, then ERROR, CANCEL or
     // REJECT, as substrings of the upper-cased text; anything else is still open.
     async::Task<PointPaymentEstado> consultarEstado(QString intentId);

@@ -33,7 +33,7 @@ TEST_F(MercadoPagoRepositoryTest, EachOperationSendsItsRequest) {
     EXPECT_TRUE(test::runSync(repo()->estaConectado()));
     EXPECT_EQ(test::runSync(repo()->obtenerUrlDeConexion()), "https://auth.mp/x?y=1");
     test::runSync(repo()->desconectar());
-    EXPECT_EQ(test::runSync(repo()->crearCobro("PAX_1", 150050)), "pi-9");
+    EXPECT_EQ(test::runSync(repo()->crearCobro("i-1", "PAX_1", 150050)), "pi-9");
     EXPECT_EQ(test::runSync(repo()->consultarEstado("pi-9")), PointPaymentEstado::esperando);
     test::runSync(repo()->cancelarCobro("PAX_1", "pi-9"));
     test::runSync(repo()->api().activarModoIntegrado("PAX A910/1"));
@@ -46,7 +46,7 @@ TEST_F(MercadoPagoRepositoryTest, EachOperationSendsItsRequest) {
         {"GET", "/tenant/mercadopago/status", ""},
         {"POST", "/tenant/mercadopago/connect", ""},
         {"POST", "/tenant/mercadopago/disconnect", ""},
-        {"POST", "/tenant/mercadopago/payment-intent", R"({"device_id":"PAX_1","monto":150050})"},
+        {"POST", "/tenant/mercadopago/payment-intent", R"({"id":"i-1","device_id":"PAX_1","monto":150050})"},
         {"GET", "/tenant/mercadopago/payment-intent/pi-9", ""},
         {"DELETE", "/tenant/mercadopago/payment-intent/pi-9", R"({"device_id":"PAX_1"})"},
         {"POST", "/tenant/mercadopago/devices/PAX%20A910%2F1/modo-integrado", ""},
@@ -172,13 +172,13 @@ TEST_F(MercadoPagoRepositoryTest, MalformedAnswersAndFailedRequests) {
     service.on("POST", "/tenant/mercadopago/connect", Answer::json({{"authorization_url", nullptr}}));
     EXPECT_THROW(test::runSync(repo()->obtenerUrlDeConexion()), json_read::TypeError);
     service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json({{"payment_intent_id", 9}}));
-    EXPECT_THROW(test::runSync(repo()->crearCobro("T", 1)), json_read::TypeError);
+    EXPECT_THROW(test::runSync(repo()->crearCobro("i-1", "T", 1)), json_read::TypeError);
 
     service.on("GET", "/tenant/mercadopago/status", Answer::json(500, {{"message", "caído"}}));
     service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json(422, {{"message", "Terminal ocupada"}}));
     service.on("DELETE", "/tenant/mercadopago/payment-intent/pi1", Answer::dropped());
     try {
-        test::runSync(repo()->crearCobro("T", 1));
+        test::runSync(repo()->crearCobro("i-1", "T", 1));
         ADD_FAILURE() << "no error";
     } catch (const ApiError &e) {
         EXPECT_EQ(e.status(), 422);

@@ -10,6 +10,8 @@ namespace standin::mercadopago {
 
 const std::string kTerminal = "point_terminal";
 const std::string kCobro = "point_cobro";
+// The client id of an intent → the intent made under it.
+const std::string kCobroPorIdCliente = "point_cobro_id_cliente";
 constexpr int kLecturasHastaAprobar = 3;
 
 bool conectado(const Almacen &almacen) { return almacen.meta("mp_conectado").value_or("0") == "1"; }
@@ -50,12 +52,18 @@ Respuesta modoIntegrado(const Peticion &p, Almacen &almacen) {
 Respuesta crearCobro(const Peticion &p, Almacen &almacen) {
     exigirConexion(almacen);
     Validacion v(p.cuerpo);
+    const std::optional<std::string> idCliente = v.textoOpcional("id");
     const std::string terminal = v.texto("device_id");
     const int64_t monto = v.entero("monto", 1);
     v.terminar();
+    // Asked again under the same client id: the intent already made, never a second charge.
+    if (idCliente)
+        if (const auto hecho = almacen.leer(kCobroPorIdCliente, *idCliente))
+            return Respuesta::json(Json{{"payment_intent_id", hecho->at("cobro")}}, 200);
     const auto t = almacen.leer(kTerminal, terminal);
     if (!t || t->at("operating_mode") != "PDV") throw invalido("device_id", "La terminal no está en modo integrado.");
     const std::string id = "ord_" + secretos::token().substr(0, 24);
+    if (idCliente) almacen.guardar(kCobroPorIdCliente, Json{{"id", *idCliente}, {"cobro", id}});
     almacen.guardar(kCobro, Json{{"id", id},
                                  {"monto", monto},
                                  {"estado", "esperando"},

@@ -2,6 +2,8 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
+#include "controllers/cobro_membresia.h"
+#include "controllers/venta_en_curso.h"
 #include "core/navigation/app_sidebar.h"
 #include "core/navigation/navigator.h"
 #include "core/state/state.h"
@@ -9,6 +11,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/refresh_action.h"
+#include "core/widgets/snack_bar.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/home/accesos.h"
@@ -20,7 +23,10 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +66,26 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
     relayout();
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
+    avisarCobrosRetenidos();
+}
+
+void HomeScreen::avisarCobrosRetenidos() {
+    // Money taken on a card in an earlier run and not yet recorded: where to finish it.
+    const bool venta = consumer_->read(venta_en_curso::ventaEnCursoProvider).cobroRetenido();
+    const auto membresias = consumer_->read(cobro_membresia::cobrosMembresiaProvider);
+    const bool membresia = std::any_of(membresias.begin(), membresias.end(), [](const auto &e) {
+        return e.second.ordenId && e.second.ordenId != QStringLiteral("manual");
+    });
+    if (!venta && !membresia) return;
+    const QString texto =
+        venta ? QStringLiteral("Hay una venta cobrada con tarjeta sin registrar: abrí Nueva Venta y tocá Cobrar para "
+                               "terminarla. No se vuelve a cobrar.")
+              : QStringLiteral("Hay un servicio cobrado con tarjeta sin asignar: abrí Asignar servicio del socio para "
+                               "terminarlo. No se vuelve a cobrar.");
+    QPointer<HomeScreen> self(this);
+    QTimer::singleShot(0, this, [self, texto] {
+        if (self) snack_bar::show(self, texto, std::chrono::seconds(8));
+    });
 }
 
 AppSidebar *HomeScreen::sidebar() const { return sidebar_ && !sidebar_->isHidden() ? sidebar_ : nullptr; }

@@ -43,6 +43,7 @@ protected:
 
 private:
     void render();
+    void avisarCobrosRetenidos();
     void relayout();
     void construirContenido();
     void mostrarAccesos(const std::vector<AppSectionRecord> &secciones);

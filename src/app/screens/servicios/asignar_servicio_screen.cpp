@@ -1,6 +1,7 @@
 #include "screens/servicios/asignar_servicio_screen.h"
 
 #include "controllers/caja_controller.h"
+#include "controllers/cobro_membresia.h"
 #include "core/async/tasks.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
@@ -88,6 +89,8 @@ async::Task<void> asignarYCobrar(QPointer<AsignarServicioScreen> pantalla, Pedid
         falla = std::current_exception();
     }
     if (!falla && state::hasContainer()) {
+        // Recorded: the kept charge is done with, whether or not the page is still there.
+        state::container().read(cobro_membresia::cobrosMembresiaProvider.notifier())->olvidar(pedido.socioId);
         state::container().invalidate(servicios_providers::membresiasDeSocioProvider(pedido.socioId));
         state::container().invalidate(ventas_providers::ventasEstadisticasProvider);
         state::container().invalidate(ventas_providers::ventasListProvider);
@@ -112,6 +115,15 @@ const QStringList &formasDePago() {
 AsignarServicioScreen::AsignarServicioScreen(SocioModel socio, QWidget *parent)
     : QWidget(parent), socio_(std::move(socio)), formaPago_(forma_pago_selector::efectivo) {
     consumer_ = new state::Consumer(this, [this] { render(); });
+    // A charge kept from an earlier visit (or run) comes back as it was.
+    if (const auto cobro =
+            consumer_->read(cobro_membresia::cobrosMembresiaProvider.notifier())->de(socio_.id)) {
+        asignacionId_ = cobro->asignacionId;
+        ordenId_ = cobro->ordenId;
+        sinRespuesta_ = cobro->sinRespuesta;
+        formaPago_ = cobro->formaPago;
+        servicioRetenido_ = cobro->servicioId;
+    }
     pagina_ = new PaginaConEstados(
         {.vacio = QStringLiteral("Todavía no hay servicios. El administrador los carga en la sección Servicios."),
          .error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar los servicios."); },
@@ -145,6 +157,11 @@ void AsignarServicioScreen::render() {
         return;
     }
     servicios_ = *servicios;
+    if (servicioRetenido_) {
+        for (const ServicioModel &s : servicios_)
+            if (s.id == *servicioRetenido_) elegido_ = s;
+        servicioRetenido_.reset();
+    }
     if (!formulario_) construirFormulario();
     pagina_->mostrarContenido(formulario_);
     refrescarFormulario();
@@ -166,6 +183,12 @@ void AsignarServicioScreen::construirFormulario() {
     etiqueta->setBuddy(servicio_);
     connect(servicio_, &QComboBox::activated, this, [this](int indice) { elegirServicio(indice); });
     v->addWidget(servicio_);
+    avisoRetenido_ = new PlainLabel(QStringLiteral("Ya se cobró con tarjeta para este servicio: tocá Cobrar y asignar "
+                                                   "para guardarlo. No se vuelve a cobrar."));
+    avisoRetenido_->setObjectName(QStringLiteral("avisoCobroRetenido"));
+    avisoRetenido_->setWordWrap(true);
+    avisoRetenido_->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    v->addWidget(avisoRetenido_);
     terminos_ = new PlainLabel;
     terminos_->setObjectName(QStringLiteral("terminos"));
     terminos_->setProperty("role", QStringLiteral("muted"));
@@ -213,6 +236,7 @@ void AsignarServicioScreen::refrescarFormulario() {
     selector_->setSeleccionado(formaPago_);
     servicio_->setEnabled(!bloqueado());
     selector_->setEnabled(!bloqueado());
+    avisoRetenido_->setVisible(ordenId_ && *ordenId_ != QLatin1String("manual"));
     total_->setText(dinero::texto(total()));
     cobrar_->setLabel(ocupado_ ? QStringLiteral("Guardando...") : QStringLiteral("Cobrar y asignar"));
     cobrar_->setEnabled(elegido_.has_value() && !ocupado_);
@@ -240,6 +264,7 @@ void AsignarServicioScreen::cobrar() {
         cobro_con_point::abrir(this, total(), [self](std::optional<QString> orden) {
             if (!self || !orden) return;
             self->ordenId_ = *orden;
+            self->guardarCobro();
             self->refrescarFormulario();
             self->enviar();
         });
@@ -252,6 +277,7 @@ void AsignarServicioScreen::enviar() {
     if (!elegido_ || ocupado_) return;
     ocupado_ = true;
     if (!asignacionId_) asignacionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    guardarCobro();
     refrescarFormulario();
     PedidoDeAsignacion pedido{formaPago_, *asignacionId_,
                               ordenId_ && *ordenId_ != QLatin1String("manual") ? ordenId_ : std::nullopt, elegido_->id,
@@ -260,6 +286,15 @@ void AsignarServicioScreen::enviar() {
     async::detach(asignarYCobrar(self, std::move(pedido), [self](std::exception_ptr falla, bool sinRespuesta) {
         if (self) self->terminar(falla, sinRespuesta);
     }));
+}
+
+void AsignarServicioScreen::guardarCobro() {
+    consumer_->read(cobro_membresia::cobrosMembresiaProvider.notifier())
+        ->guardar(socio_.id, CobroMembresia{.asignacionId = asignacionId_,
+                                            .servicioId = elegido_ ? std::optional<QString>(elegido_->id) : std::nullopt,
+                                            .formaPago = formaPago_,
+                                            .ordenId = ordenId_,
+                                            .sinRespuesta = sinRespuesta_});
 }
 
 void AsignarServicioScreen::terminar(std::exception_ptr error, bool sinRespuesta) {
@@ -272,6 +307,7 @@ void AsignarServicioScreen::terminar(std::exception_ptr error, bool sinRespuesta
         }
     } else {
         if (sinRespuesta) sinRespuesta_ = true;
+        guardarCobro();
         snack_bar::show(this, asignar_servicio_screen::mensajeDe(error, ordenId_.has_value()));
     }
     refrescarFormulario();

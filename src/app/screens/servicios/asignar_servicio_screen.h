@@ -20,10 +20,12 @@ class Consumer;
 
 // "Asignar servicio a ...": the desk picks an active plan and a payment method and charges
 // the member; the service records the membership, the sale and the cash movement. The
-// assignment id is made once on this page and resent by every retry; once a terminal charge
-// was approved (or an attempt got no answer) the plan and the method stay as they are, so a
-// retry cannot charge anything else. Children by object name: "servicio", "terminos",
-// "formaPago", "total", "cobrar".
+// assignment id is made once and resent by every retry; once a terminal charge was approved (or
+// an attempt got no answer) the plan and the method stay as they are, so a retry cannot charge
+// anything else. The charge is kept per member beyond the page and the run (cobro_membresia):
+// opening the page again offers to finish it, never a second card charge.
+// Children by object name: "servicio", "terminos", "formaPago", "total", "cobrar",
+// "avisoCobroRetenido".
 class AsignarServicioScreen : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +48,7 @@ private:
     void enviar();
     void terminar(std::exception_ptr error, bool sinRespuesta);
     bool bloqueado() const;
+    void guardarCobro();
 
     SocioModel socio_;
     state::Consumer *consumer_;
@@ -58,8 +61,10 @@ private:
     bool sinRespuesta_ = false; // an attempt got no answer: the service may hold it
     std::optional<QString> asignacionId_;
     std::optional<QString> ordenId_;
+    std::optional<QString> servicioRetenido_; // the kept charge's plan, until the list shows it
 
     QWidget *formulario_ = nullptr;
+    QLabel *avisoRetenido_ = nullptr;
     QComboBox *servicio_ = nullptr;
     QLabel *terminos_ = nullptr;
     FormaPagoSelector *selector_ = nullptr;

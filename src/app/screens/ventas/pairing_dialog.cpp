@@ -1,6 +1,7 @@
 #include "screens/ventas/pairing_dialog.h"
 
 #include "controllers/cart_controller.h"
+#include "controllers/venta_en_curso.h"
 #include "core/state/state.h"
 #include "providers/articulos_providers.h"
 #include "services/articulos_repository.h"
@@ -64,10 +65,19 @@ async::Task<void> PairingDialog::buscarYAgregar(QString codigo) {
     if (fallo) {
         agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — error al buscar"));
     } else if (encontrado && encontrado->esArticuloPropio()) {
-        if (state::container().read(cart_controller::cartProvider.notifier())->agregar(*encontrado->articulo))
+        auto enCurso = state::container().read(venta_en_curso::ventaEnCursoProvider.notifier());
+        switch (enCurso->agregarOApartar(*encontrado->articulo)) {
+        case VentaEnCursoNotifier::Agregado::alCarrito:
             agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion);
-        else
+            break;
+        case VentaEnCursoNotifier::Agregado::apartado:
+            agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion +
+                         QStringLiteral(" — apartado: se agrega cuando termine el cobro"));
+            break;
+        case VentaEnCursoNotifier::Agregado::rechazado:
             agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — ") + cart_controller::totalDemasiadoGrande);
+            break;
+        }
     } else {
         agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — no encontrado, cargalo primero"));
     }

@@ -3,7 +3,8 @@
 // "Emparejar celular": pairs a phone with the point of sale as a barcode scanner. It shows the
 // QR code of a new pairing session (or the notice of a confirmed kept one), and while it is
 // open every code the phone scans is looked up: an article of the catalogue goes into the
-// cart (one unit, with the beep) and each code gets its line, newest first. "Listo" or a click
+// cart (one unit, with the beep), or waits aside while the sale is being charged, and each code
+// gets its line, newest first. "Listo" or a click
 // outside closes it, which leaves the realtime channel; the pairing stays kept for the next
 // opening. Children by object name: those of VistaEmparejamiento, "lineasEscaneadas", "listo".
 //   PairingDialog::abrir(pagina);

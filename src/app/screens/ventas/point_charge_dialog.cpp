@@ -1,6 +1,8 @@
 #include "screens/ventas/point_charge_dialog.h"
 
 #include "core/async/timers.h"
+#include "core/network/api_error.h"
+#include "core/offline/escritura_offline.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/busy_spinner.h"
@@ -30,6 +32,9 @@ const QString kActivado = QStringLiteral("Listo. Reiniciá el Point y volvé a t
 const QString kActivacionFallida =
     QStringLiteral("No pudimos activar el modo integrado. Lo puede hacer el administrador del negocio.");
 const QString kCobroNoIniciado = QStringLiteral("No pudimos iniciar el cobro en el Point.");
+const QString kResultadoDesconocido = QStringLiteral(
+    "No sabemos si el cobro llegó al Point: el servicio no respondió. Tocá \"Consultar de nuevo\" para saber "
+    "cómo terminó; no se va a cobrar dos veces.");
 const QString kPagoFallido = QStringLiteral("El pago no se pudo completar en el Point.");
 const QString kCobroAbierto = QStringLiteral(
     "El cobro puede seguir abierto: cancelalo en el Point antes de cerrar. Si la tarjeta ya se cobró, no vuelvas a "
@@ -109,6 +114,7 @@ PointChargeDialog::PointChargeDialog(qint64 montoCentavos, std::shared_ptr<Merca
     activar_ = boton(QStringLiteral("Activar modo integrado"), QStringLiteral("activar"));
     cancelar_ = boton(QStringLiteral("Cancelar"), QStringLiteral("cancelar"));
     registrarSinPoint_ = boton(QStringLiteral("Registrar sin Point"), QStringLiteral("registrarSinPoint"));
+    consultarDeNuevo_ = boton(QStringLiteral("Consultar de nuevo"), QStringLiteral("consultarDeNuevo"));
     cerrar_ = boton(QStringLiteral("Cerrar"), QStringLiteral("cerrar"));
     connect(activar_, &QPushButton::clicked, this, [this] {
         if (activando_) return;
@@ -119,9 +125,12 @@ PointChargeDialog::PointChargeDialog(qint64 montoCentavos, std::shared_ptr<Merca
     connect(cancelar_, &QPushButton::clicked, this, [this] { cancelar(); });
     connect(cerrar_, &QPushButton::clicked, this, [this] { cancelar(); });
     connect(registrarSinPoint_, &QPushButton::clicked, this, [this] { terminar(kManual); });
+    connect(consultarDeNuevo_, &QPushButton::clicked, this, [this] {
+        if (etapa_ == Etapa::error && intento_) iniciarCobro(intento_->terminalId);
+    });
 
     agregar(paginas_);
-    for (QPushButton *b : {activar_, cancelar_, registrarSinPoint_, cerrar_}) agregarBoton(b);
+    for (QPushButton *b : {activar_, cancelar_, consultarDeNuevo_, registrarSinPoint_, cerrar_}) agregarBoton(b);
     irA(Etapa::cargandoDispositivos);
 }
 
@@ -135,13 +144,40 @@ void PointChargeDialog::abrir(QWidget *parent, qint64 montoCentavos,
     });
 }
 
+void PointChargeDialog::abrirSiguiendo(QWidget *parent, qint64 montoCentavos, Seguimiento seguimiento,
+                              std::function<void(std::optional<QString>)> alTerminar) {
+    auto *dialog = new PointChargeDialog(montoCentavos, {}, parent);
+    dialog->seguir(std::move(seguimiento));
+    FormDialog::abrir(dialog, [dialog, alTerminar = std::move(alTerminar)](bool) {
+        if (alTerminar) alTerminar(dialog->resultado());
+    });
+}
+
+void PointChargeDialog::seguir(Seguimiento seguimiento) {
+    intento_ = std::move(seguimiento.pendiente);
+    alCambiarIntento_ = std::move(seguimiento.alCambiar);
+}
+
+void PointChargeDialog::cambiarIntento(std::optional<IntentoPoint> intento) {
+    if (intento_ == intento) return;
+    intento_ = std::move(intento);
+    if (alCambiarIntento_) alCambiarIntento_(intento_);
+}
+
+void PointChargeDialog::resultadoDesconocido(const QString &mensaje) {
+    // The intent stays: the next look-up goes under its id.
+    mostrarError(mensaje);
+}
+
 QString PointChargeDialog::mensaje() const { return mensajeError_->text(); }
 
 void PointChargeDialog::showEvent(QShowEvent *event) {
     FormDialog::showEvent(event);
     if (iniciado_) return;
     iniciado_ = true;
-    async::detach(cargarDispositivos(this, repository_));
+    // An intent whose outcome is not known is looked up before anything else can be charged.
+    if (intento_) iniciarCobro(intento_->terminalId);
+    else async::detach(cargarDispositivos(this, repository_));
 }
 
 void PointChargeDialog::closeEvent(QCloseEvent *event) {
@@ -203,6 +239,7 @@ void PointChargeDialog::refrescarBotones() {
     cancelar_->setEnabled(intentId_.has_value() && !cancelando_);
     cancelar_->setText(cancelando_ ? QStringLiteral("Cancelando...") : QStringLiteral("Cancelar"));
     registrarSinPoint_->setVisible(etapa_ == Etapa::error);
+    consultarDeNuevo_->setVisible(etapa_ == Etapa::error && intento_.has_value());
     cerrar_->setVisible(etapa_ != Etapa::esperandoPago && etapa_ != Etapa::aprobado);
 }
 
@@ -212,6 +249,8 @@ void PointChargeDialog::terminar(std::optional<QString> resultado) {
     poll_.reset();
     cierre_.reset();
     resultado_ = std::move(resultado);
+    // Approved or recorded by hand: the caller holds the payment now, not the intent.
+    if (resultado_) cambiarIntento(std::nullopt);
     done(resultado_ ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -225,8 +264,13 @@ void PointChargeDialog::cancelar() {
 
 void PointChargeDialog::iniciarCobro(const QString &terminalId) {
     terminalId_ = terminalId;
+    intentId_.reset();
+    ticks_ = 0;
+    // The client id is made before the first attempt and kept until the outcome is known.
+    if (!intento_ || intento_->terminalId != terminalId)
+        cambiarIntento(IntentoPoint{escritura_offline::nuevoId(), terminalId, monto_});
     irA(Etapa::esperandoPago);
-    async::detach(crearCobro(this, repository_, terminalId, monto_));
+    async::detach(crearCobro(this, repository_, *intento_));
 }
 
 void PointChargeDialog::alTick() {
@@ -299,15 +343,24 @@ async::Task<void> PointChargeDialog::activarModoIntegrado(QPointer<PointChargeDi
 
 async::Task<void> PointChargeDialog::crearCobro(QPointer<PointChargeDialog> self,
                                                 std::shared_ptr<MercadoPagoRepository> repository,
-                                                QString terminalId, qint64 monto) {
+                                                IntentoPoint intento) {
     std::optional<QString> intentId;
+    bool rechazado = false;
     try {
-        intentId = co_await repository->crearCobro(terminalId, monto);
+        intentId = co_await repository->crearCobro(intento.id, intento.terminalId, intento.monto);
+    } catch (const ApiError &e) {
+        // Only an answer says the intent was not made; without one it may be live.
+        rechazado = e.hasResponse();
     } catch (...) {
     }
     if (!self) co_return;
     if (!intentId) {
-        self->mostrarError(kCobroNoIniciado);
+        if (rechazado) {
+            self->cambiarIntento(std::nullopt);
+            self->mostrarError(kCobroNoIniciado);
+        } else {
+            self->resultadoDesconocido(kResultadoDesconocido);
+        }
         co_return;
     }
     self->intentId_ = intentId;
@@ -331,6 +384,7 @@ async::Task<void> PointChargeDialog::consultar(QPointer<PointChargeDialog> self,
     case PointPaymentEstado::aprobado: self->cerrarAprobado(intentId); break;
     case PointPaymentEstado::fallido:
         self->poll_.reset();
+        self->cambiarIntento(std::nullopt);
         self->mostrarError(kPagoFallido);
         break;
     case PointPaymentEstado::esperando: break;
@@ -356,6 +410,7 @@ async::Task<void> PointChargeDialog::cancelarYVerificar(QPointer<PointChargeDial
     }
     if (!self) co_return;
     if (estado == PointPaymentEstado::fallido) {
+        self->cambiarIntento(std::nullopt);
         self->terminar(std::nullopt);
         co_return;
     }
@@ -363,5 +418,5 @@ async::Task<void> PointChargeDialog::cancelarYVerificar(QPointer<PointChargeDial
     if (estado == PointPaymentEstado::aprobado)
         self->cerrarAprobado(intentId);
     else
-        self->mostrarError(kCobroAbierto);
+        self->resultadoDesconocido(kCobroAbierto);
 }

@@ -14,11 +14,19 @@
 // that finds a read still running only counts) and, on "Cancelar" or at the 45th tick,
 // cancels the intent and reads its state once more, since a card may have been charged
 // meanwhile. Only its own buttons close it: not Escape, not the window's close button.
+//
+// Each intent carries a client id made before its first attempt. While its outcome is not
+// known (the creation got no answer, or a cancelled intent still reads open) the dialog says
+// so, offers "Consultar de nuevo" (the same intent asked again, which the service answers
+// with the one it made) and the caller keeps the intent: the next opening looks it up before
+// any other charge can start.
 // Children by object name: "cargando", "terminales", "activandoModo", "esperandoPago",
-// "aprobado", "error", "mensaje"; buttons "cerrar", "activar", "cancelar", "registrarSinPoint".
+// "aprobado", "error", "mensaje"; buttons "cerrar", "activar", "cancelar", "registrarSinPoint",
+// "consultarDeNuevo".
 
 #include "core/async/tasks.h"
 #include "core/widgets/form_dialog.h"
+#include "models/intento_point.h"
 #include "models/point_device_model.h"
 
 #include <functional>
@@ -52,6 +60,17 @@ public:
     static void abrir(QWidget *parent, qint64 montoCentavos,
                       std::function<void(std::optional<QString> resultado)> alTerminar);
 
+    // The intent whose outcome is not known yet, kept by the caller.
+    struct Seguimiento {
+        std::optional<IntentoPoint> pendiente; // looked up first instead of a new charge
+        std::function<void(std::optional<IntentoPoint>)> alCambiar; // none once its outcome is known
+    };
+    static void abrirSiguiendo(QWidget *parent, qint64 montoCentavos, Seguimiento seguimiento,
+                      std::function<void(std::optional<QString> resultado)> alTerminar);
+    // Before the dialog is shown.
+    void seguir(Seguimiento seguimiento);
+    const std::optional<IntentoPoint> &intento() const { return intento_; }
+
     std::optional<QString> resultado() const { return resultado_; }
     Etapa etapa() const { return etapa_; }
     QString mensaje() const;
@@ -78,6 +97,8 @@ private:
     void iniciarCobro(const QString &terminalId);
     void alTick();
     void cerrarAprobado(const QString &intentId);
+    void cambiarIntento(std::optional<IntentoPoint> intento);
+    void resultadoDesconocido(const QString &mensaje);
 
     static async::Task<void> cargarDispositivos(QPointer<PointChargeDialog> self,
                                                 std::shared_ptr<MercadoPagoRepository> repository);
@@ -85,8 +106,7 @@ private:
                                                   std::shared_ptr<MercadoPagoRepository> repository,
                                                   std::vector<PointDeviceModel> otras);
     static async::Task<void> crearCobro(QPointer<PointChargeDialog> self,
-                                        std::shared_ptr<MercadoPagoRepository> repository, QString terminalId,
-                                        qint64 monto);
+                                        std::shared_ptr<MercadoPagoRepository> repository, IntentoPoint intento);
     static async::Task<void> consultar(QPointer<PointChargeDialog> self,
                                        std::shared_ptr<MercadoPagoRepository> repository, QString intentId);
     static async::Task<void> cancelarYVerificar(QPointer<PointChargeDialog> self,
@@ -103,6 +123,8 @@ private:
     std::unique_ptr<async::TimerHandle> cierre_;
     std::optional<QString> terminalId_;
     std::optional<QString> intentId_;
+    std::optional<IntentoPoint> intento_;
+    std::function<void(std::optional<IntentoPoint>)> alCambiarIntento_;
     bool cancelando_ = false;
     bool consultando_ = false;
     int ticks_ = 0;
@@ -116,5 +138,6 @@ private:
     QPushButton *activar_;
     QPushButton *cancelar_;
     QPushButton *registrarSinPoint_;
+    QPushButton *consultarDeNuevo_;
     QPushButton *cerrar_;
 };

@@ -82,7 +82,7 @@ QWidget *filaFactura(Cuerpo &c, const Inicio &inicio, const Acciones &acciones) 
     return fila;
 }
 
-// "El cobro con Point ya se aprobó": why the lines and the customer are locked, and the way out.
+// Why the lines, the customer and the method are locked by a Point charge, and the way out.
 QWidget *avisoCobroPoint(Cuerpo &c, const Acciones &acciones) {
     auto *aviso = new QFrame;
     aviso->setObjectName(QStringLiteral("avisoCobroPoint"));
@@ -97,9 +97,10 @@ QWidget *avisoCobroPoint(Cuerpo &c, const Acciones &acciones) {
     h->setSpacing(12);
     auto *icono = new QLabel;
     icono->setPixmap(material_icons::icon(QStringLiteral("lock"), palette::statusAmber).pixmap(22, 22));
-    auto *texto = new PlainLabel(QStringLiteral("El cobro con Point de esta venta ya se aprobó: no se pueden cambiar "
-                                                "los artículos ni el cliente. Tocá Cobrar para registrarla."));
+    auto *texto = new PlainLabel;
+    texto->setObjectName(QStringLiteral("textoAvisoCobroPoint"));
     texto->setWordWrap(true);
+    c.textoAvisoCobroPoint = texto;
     auto *vaciar = new QPushButton(QStringLiteral("Vaciar carrito"));
     vaciar->setObjectName(QStringLiteral("vaciarCarrito"));
     vaciar->setProperty("variant", QStringLiteral("text"));
@@ -135,10 +136,12 @@ QWidget *atajo(const QString &tecla, const QString &descripcion) {
 void controlesComunes(Cuerpo &c, const Inicio &inicio, const Acciones &acciones, bool compacto,
                       const QString &textoCobrar) {
     c.busqueda = new ArticuloSearchField(acciones.agregar, compacto);
+    c.busqueda->setObjectName(QStringLiteral("articuloSearchField"));
     c.carrito = new CartList(inicio.items, acciones.cantidad, acciones.quitar, compacto);
     c.carrito->setObjectName(QStringLiteral("cartList"));
     c.cliente = new ClienteSelectorField(inicio.cliente, acciones.cliente);
     c.formaPago = new FormaPagoSelector(inicio.formaPago, acciones.formaPago, formasDePago(), true);
+    c.formaPago->setObjectName(QStringLiteral("formaPagoSelector"));
     c.cobrar = new PrimaryButton(textoCobrar, acciones.cobrar);
     c.cobrar->setObjectName(QStringLiteral("cobrar"));
 }

@@ -60,7 +60,8 @@ struct Cuerpo {
     QLabel *subtituloFactura = nullptr;
     FormaPagoSelector *formaPago = nullptr;
     PrimaryButton *cobrar = nullptr;
-    QWidget *avisoCobroPoint = nullptr; // shown while an approved Point charge holds the sale
+    QWidget *avisoCobroPoint = nullptr; // shown while a Point charge holds the sale
+    QLabel *textoAvisoCobroPoint = nullptr;
     QScrollArea *scroll = nullptr;     // the phone's scrolling column; null on the desktop
 };
 

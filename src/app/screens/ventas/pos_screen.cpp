@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -64,9 +65,12 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent), formaPago_(forma_pago_s
     setObjectName(QStringLiteral("posScreen"));
     consumer_ = new state::Consumer(this, [this] { render(); });
 
-    // A sale whose card charge is held keeps its customer across visits.
+    // A sale whose card charge is held keeps its customer and its method across visits.
     const VentaEnCurso enCurso = consumer_->read(venta_en_curso::ventaEnCursoProvider);
-    if (enCurso.cobroPointAprobado()) cliente_ = enCurso.cliente;
+    if (enCurso.cobroRetenido()) {
+        cliente_ = enCurso.cliente;
+        formaPago_ = forma_pago_selector::tarjeta;
+    }
 
     marco_ = new QWidget;
     auto *marcoLayout = new QVBoxLayout(marco_);
@@ -109,7 +113,20 @@ async::Task<void> PosScreen::consultarMercadoPago(QPointer<PosScreen> self) {
     } catch (...) {
         // Not connected: card sales are recorded without the Point dialog.
     }
-    if (self) self->mercadoPago_ = conectado;
+    if (self) self->alLeerMercadoPago(conectado);
+}
+
+void PosScreen::alLeerMercadoPago(bool conectado) {
+    mercadoPago_ = conectado;
+    mercadoPagoLeido_ = true;
+    if (!cobrarAlLeerMercadoPago_) return;
+    cobrarAlLeerMercadoPago_ = false;
+    consumer_->renderNow();
+    cobrar();
+}
+
+bool PosScreen::bloqueada() const {
+    return consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier())->carritoBloqueado();
 }
 
 void PosScreen::construirCuerpo(bool celular) {
@@ -120,21 +137,26 @@ void PosScreen::construirCuerpo(bool celular) {
     const pos_cuerpo::Acciones acciones{
         .agregar =
             [this](const ArticuloModel &a) {
-                if (!consumer_->read(cart_controller::cartProvider.notifier())->agregar(a))
+                if (consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier())->agregarOApartar(a) ==
+                    VentaEnCursoNotifier::Agregado::rechazado)
                     snack_bar::show(this, cart_controller::totalDemasiadoGrande);
             },
         .cantidad =
             [this](const QString &id, qint64 cantidad) {
-                if (!consumer_->read(cart_controller::cartProvider.notifier())->actualizarCantidad(id, cantidad))
+                if (!bloqueada() &&
+                    !consumer_->read(cart_controller::cartProvider.notifier())->actualizarCantidad(id, cantidad))
                     snack_bar::show(this, cart_controller::totalDemasiadoGrande);
             },
-        .quitar = [this](const QString &id) { consumer_->read(cart_controller::cartProvider.notifier())->quitar(id); },
+        .quitar =
+            [this](const QString &id) {
+                if (!bloqueada()) consumer_->read(cart_controller::cartProvider.notifier())->quitar(id);
+            },
         .cliente = [this](std::optional<ClienteModel> c) { setCliente(std::move(c)); },
         .factura = [this](bool on) { factura_ = on; },
         .formaPago =
             [this](const QString &codigo) {
-                formaPago_ = codigo;
-                cuerpo_->formaPago->setSeleccionado(codigo);
+                if (!bloqueada()) formaPago_ = codigo;
+                cuerpo_->formaPago->setSeleccionado(formaPago_);
             },
         .cobrar = [this] { cobrar(); },
         .vaciar = [this] { vaciarConCobroAprobado(); },
@@ -200,7 +222,6 @@ void PosScreen::render() {
     c.carrito->setItems(items);
     c.total->setText(formato::pesos(pos_screen::totalConDescuento(total, porcentajeDe(cliente_)) / 100.0));
     c.cliente->setCliente(cliente_);
-    c.formaPago->setSeleccionado(formaPago_);
 
     c.filaFactura->setVisible(facturacionActiva(arca));
     if (const ArcaEstado *estado = arca.valueOrNull())
@@ -208,15 +229,26 @@ void PosScreen::render() {
                                                        : QStringLiteral("Se pide el CAE a ARCA al cobrar"));
 
     const bool cargando = venta.isLoading();
-    c.cobrar->setBusy(cargando);
-    c.cobrar->setEnabled(!items.empty() && !cargando);
+    c.cobrar->setBusy(cargando || cobrarAlLeerMercadoPago_);
+    c.cobrar->setEnabled(!items.empty() && !cargando && !cobrarAlLeerMercadoPago_);
 
-    // An approved card charge holds this sale: its lines and customer stay as charged.
-    const bool bloqueada = enCurso.cobroPointAprobado();
-    c.avisoCobroPoint->setVisible(bloqueada);
-    c.busqueda->setEnabled(!bloqueada);
-    c.carrito->setEnabled(!bloqueada);
-    c.cliente->setEnabled(!bloqueada);
+    // An approved card charge holds this sale: its lines, customer and method stay as charged;
+    // nothing that is charged changes while the sale is being sent either.
+    const bool retenida = enCurso.cobroRetenido();
+    if (retenida) formaPago_ = forma_pago_selector::tarjeta;
+    const bool fija = retenida || cargando;
+    c.formaPago->setSeleccionado(formaPago_);
+    c.avisoCobroPoint->setVisible(retenida);
+    c.textoAvisoCobroPoint->setText(
+        enCurso.cobroPointAprobado()
+            ? QStringLiteral("El cobro con Point de esta venta ya se aprobó: no se pueden cambiar los artículos, el "
+                             "cliente ni la forma de pago. Tocá Cobrar para registrarla.")
+            : QStringLiteral("No sabemos cómo terminó el cobro con Point de esta venta: tocá Cobrar para consultarlo. "
+                             "Hasta saberlo no se pueden cambiar los artículos, el cliente ni la forma de pago."));
+    c.busqueda->setEnabled(!fija);
+    c.carrito->setEnabled(!fija);
+    c.cliente->setEnabled(!fija);
+    c.formaPago->setEnabled(!fija);
 
     if (celular_ && items.size() > lineasVistas_) seguirAlFinalDelCarrito();
     lineasVistas_ = items.size();
@@ -236,15 +268,21 @@ void PosScreen::seguirAlFinalDelCarrito() {
 }
 
 void PosScreen::setCliente(std::optional<ClienteModel> cliente) {
-    if (consumer_->read(venta_en_curso::ventaEnCursoProvider).cobroPointAprobado()) return;
+    if (bloqueada()) return;
     cliente_ = std::move(cliente);
     consumer_->scheduleRender();
 }
 
 void PosScreen::cobrar() {
-    if (consumer_->read(venta_controller::ventaControllerProvider).isLoading()) return;
+    if (consumer_->read(venta_controller::ventaControllerProvider).isLoading() || cobrarAlLeerMercadoPago_) return;
     std::vector<CartItem> items = consumer_->read(cart_controller::cartProvider);
     if (items.empty()) return;
+    if (formaPago_ == forma_pago_selector::tarjeta && !mercadoPagoLeido_) {
+        // A card waits for the terminal state: a connected terminal is never skipped.
+        cobrarAlLeerMercadoPago_ = true;
+        consumer_->renderNow();
+        return;
+    }
     if (formaPago_ == forma_pago_selector::cuentaCorriente && !cliente_) {
         snack_bar::show(this, QStringLiteral("Elegí un cliente para vender a cuenta corriente"), 4s);
         return;
@@ -259,15 +297,23 @@ void PosScreen::cobrar() {
         return;
     }
     const VentaEnCurso enCurso = consumer_->read(venta_en_curso::ventaEnCursoProvider);
-    if (formaPago_ == forma_pago_selector::tarjeta && mercadoPago_ && !enCurso.mpOrderId) {
-        // The charge is kept beside the cart even if this page is gone when the dialog ends.
+    if (formaPago_ == forma_pago_selector::tarjeta && (mercadoPago_ || enCurso.intentoPoint) && !enCurso.mpOrderId) {
+        // The charge is kept beside the cart even if this page is gone when the dialog ends; an
+        // intent of unknown outcome is looked up again before any other charge.
         auto notifier = consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier());
-        PointChargeDialog::abrir(this, monto,
-                                 [alive, items, notifier, cliente = cliente_](std::optional<QString> resultado) {
-                                     if (!resultado) return;
-                                     notifier->guardarCobroPoint(*resultado, cliente);
-                                     if (alive) alive->confirmar(items);
-                                 });
+        const std::optional<ClienteModel> cliente = cliente_;
+        const qint64 cobrado = enCurso.intentoPoint ? enCurso.intentoPoint->monto : monto;
+        PointChargeDialog::abrirSiguiendo(
+            this, cobrado,
+            {.pendiente = enCurso.intentoPoint,
+             .alCambiar = [notifier, cliente](std::optional<IntentoPoint> intento) {
+                 notifier->guardarIntentoPoint(std::move(intento), cliente);
+             }},
+            [alive, items, notifier, cliente, cobrado](std::optional<QString> resultado) {
+                if (!resultado) return;
+                notifier->guardarCobroPoint(*resultado, cliente, cobrado);
+                if (alive) alive->confirmar(items);
+            });
         return;
     }
     confirmar(std::move(items));
@@ -277,6 +323,7 @@ void PosScreen::confirmar(std::vector<CartItem> items) {
     auto enCurso = consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier());
     const QString id = enCurso->ventaId();
     const VentaEnCurso venta = consumer_->read(venta_en_curso::ventaEnCursoProvider);
+    montoCobrado_ = venta.montoCobrado;
     NuevaVenta nueva{.clienteId = cliente_ ? std::optional<QString>(cliente_->id) : std::nullopt,
                      .facturar = factura_ && facturacionActiva(consumer_->read(arca_providers::arcaEstadoProvider)),
                      .formaPago = formaPago_,
@@ -300,6 +347,7 @@ void PosScreen::alCambiarVenta(const VentaModel &venta) {
         this, venta,
         {.facturaPedida = factura_ && facturacionActiva(consumer_->read(arca_providers::arcaEstadoProvider)),
          .impresoraFiscal = impresora,
+         .montoCobrado = std::exchange(montoCobrado_, std::nullopt),
          .imprimirFactura =
              [alive, venta](bool ticket) {
                  if (alive) alive->imprimirFactura(venta, ticket);
@@ -350,6 +398,7 @@ void PosScreen::vaciarConCobroAprobado() {
     FormDialog::abrir(dialog, [alive](bool vaciar) {
         if (!alive || !vaciar) return;
         alive->consumer_->read(cart_controller::cartProvider.notifier())->vaciar();
+        alive->consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier())->soltarApartados();
         alive->cliente_.reset();
         alive->consumer_->scheduleRender();
     });

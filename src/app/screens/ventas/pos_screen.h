@@ -8,7 +8,8 @@
 //
 // The sale id and the Point charge of the sale being charged live beside the cart
 // (venta_en_curso), so leaving the page and coming back retries the same sale without a
-// second card charge; while an approved Point charge is held the lines and the customer stay.
+// second card charge; while an approved Point charge is held the lines, the customer and the
+// method stay as charged, and while a sale is being sent nothing that is charged can change.
 // Children by object name: see pos_cuerpo and the dialogs it opens.
 
 #include "core/async/tasks.h"
@@ -41,6 +42,8 @@ public:
     const std::optional<ClienteModel> &cliente() const { return cliente_; }
     const QString &formaPago() const { return formaPago_; }
     bool mercadoPagoConectado() const { return mercadoPago_; }
+    // "Cobrar" with a card waits for the business's terminal state.
+    bool esperandoMercadoPago() const { return cobrarAlLeerMercadoPago_; }
 
     // The charge flow of "Cobrar" and F12.
     void cobrar();
@@ -55,6 +58,8 @@ private:
     void alCambiarVenta(const VentaModel &venta);
     void setCliente(std::optional<ClienteModel> cliente);
     void confirmar(std::vector<CartItem> items);
+    void alLeerMercadoPago(bool conectado);
+    bool bloqueada() const;
     void vaciarConCobroAprobado();
     void imprimirTicket();
     void imprimirFactura(const VentaModel &venta, bool ticket);
@@ -72,6 +77,10 @@ private:
     QString formaPago_;
     std::optional<ClienteModel> cliente_;
     bool mercadoPago_ = false;
+    bool mercadoPagoLeido_ = false;
+    bool cobrarAlLeerMercadoPago_ = false;
+    // What the card was charged for the sale being sent, to compare with what is recorded.
+    std::optional<qint64> montoCobrado_;
     bool factura_ = true;
     size_t lineasVistas_ = 0;
 };

@@ -32,6 +32,16 @@ VentaResultadoDialog::Comprobante VentaResultadoDialog::comprobante(const VentaM
     return {QStringLiteral("La factura queda pendiente: se pide sola apenas ARCA responda."), palette::statusAmber};
 }
 
+QString VentaResultadoDialog::diferenciaCobro(const VentaModel &venta, std::optional<qint64> montoCobrado) {
+    if (!montoCobrado || *montoCobrado == venta.total) return {};
+    const qint64 diferencia = venta.total - *montoCobrado;
+    const QString pesos = formato::pesos((diferencia < 0 ? -diferencia : diferencia) / 100.0);
+    return QStringLiteral("Con tarjeta se cobraron ") + formato::pesos(*montoCobrado / 100.0) +
+           QStringLiteral(" y la venta quedó en ") + formato::pesos(venta.total / 100.0) +
+           (diferencia > 0 ? QStringLiteral(": faltan cobrar ") + pesos + QStringLiteral(".")
+                           : QStringLiteral(": hay que devolver ") + pesos + QStringLiteral("."));
+}
+
 VentaResultadoDialog::VentaResultadoDialog(VentaModel venta, Opciones opciones, QWidget *parent)
     : FormDialog({.titulo = titulo(venta),
                   .confirmar = QStringLiteral("Nueva venta"),
@@ -52,6 +62,15 @@ VentaResultadoDialog::VentaResultadoDialog(VentaModel venta, Opciones opciones, 
         label->setObjectName(QStringLiteral("comprobante"));
         label->setWordWrap(true);
         label->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: %1;").arg(texto.color.name()));
+        agregar(label);
+    }
+
+    if (const QString diferencia = diferenciaCobro(venta_, opciones.montoCobrado); !diferencia.isEmpty()) {
+        auto *label = new PlainLabel(diferencia);
+        label->setObjectName(QStringLiteral("diferenciaCobro"));
+        label->setWordWrap(true);
+        label->setStyleSheet(
+            QStringLiteral("font-weight: bold; font-size: 15px; color: %1;").arg(palette::statusRed.name()));
         agregar(label);
     }
 

@@ -3,7 +3,8 @@
 // The result of a recorded sale: its number (or that it was kept offline), its total and the
 // state of its tax voucher, with the printing the voucher and the business allow and "Nueva
 // venta". It shows the sale as it was when recorded.
-// Children by object name: "tituloDialogo", "resumenVenta", "comprobante"; buttons "ticket",
+// When the card was charged another amount than the recorded total, it says so.
+// Children by object name: "tituloDialogo", "resumenVenta", "comprobante", "diferenciaCobro"; buttons "ticket",
 // "facturaA4", "imprimirTicket", "nuevaVenta".
 
 #include "core/widgets/form_dialog.h"
@@ -12,6 +13,7 @@
 #include <QColor>
 
 #include <functional>
+#include <optional>
 
 class VentaResultadoDialog : public FormDialog {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
         bool facturaPedida = false;
         // The signed-in user has a fiscal printer model set.
         bool impresoraFiscal = false;
+        // What the card was charged on the Point terminal for this sale, in cents.
+        std::optional<qint64> montoCobrado;
         std::function<void(bool ticket)> imprimirFactura; // "Ticket" (true) and "Factura A4"
         std::function<void()> imprimirTicket;              // "Imprimir ticket"
         std::function<void()> nuevaVenta;                  // "Nueva venta", before closing
@@ -41,6 +45,8 @@ public:
         QColor color;
     };
     static Comprobante comprobante(const VentaModel &venta, bool facturaPedida);
+    // The difference between the card charge and the recorded total; empty when they agree.
+    static QString diferenciaCobro(const VentaModel &venta, std::optional<qint64> montoCobrado);
 
 protected:
     // "Nueva venta".

@@ -1,6 +1,7 @@
 // Assigning and charging a plan: the total, the charge by cash and by card terminal, and what
 // a retry sends after a failure.
 #include "screens/servicios/asignar_servicio_screen.h"
+#include "controllers/cobro_membresia.h"
 #include "screens/servicios/cobro_con_point.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
 
@@ -151,6 +152,51 @@ TEST_F(AsignarServicioScreenTest, ACashAttemptWithoutAnswerLocksThePlanForTheRet
     ASSERT_TRUE(waitForMessage("Asignar un servicio necesita conexión. Revisá tu internet y probá de nuevo."));
     EXPECT_FALSE(shown<QComboBox>("servicio")->isEnabled());
     EXPECT_TRUE(totalesCobrados.empty());
+}
+
+// The card was charged and the membership not saved: leaving the page, and even a new run,
+// keeps the charge and the assignment id; opening the page again offers to finish it and sends
+// the same ids without asking the terminal again.
+TEST_F(AsignarServicioScreenTest, AnApprovedCardChargeOutlivesThePageAndTheRun) {
+    service.on("POST", "/gimnasio/socios/s1/membresias", Answer::dropped());
+    auto *s = abrir();
+    elegir(1);
+    formaDePago("Tarjeta");
+    click("cobrar");
+    ASSERT_TRUE(waitForMessage(
+        "Ya se cobró, pero no se pudo guardar. Revisá la conexión y tocá de nuevo: no se vuelve a cobrar."));
+    const QString asignacion = *s->asignacionId();
+    const OJson primera = asignaciones().at(0).json();
+
+    for (const bool nuevaCorrida : {false, true}) {
+        SCOPED_TRACE(nuevaCorrida ? "a new run" : "the page left and opened again");
+        pages()->replaceAll(new QWidget);
+        test::processEvents();
+        if (nuevaCorrida) resetContainer();
+        auto *otra = abrir();
+        ASSERT_TRUE(test::waitUntil([&] { return shown("avisoCobroRetenido") != nullptr; }));
+        EXPECT_EQ(otra->asignacionId(), asignacion);
+        EXPECT_EQ(otra->ordenId(), QStringLiteral("ord-77"));
+        EXPECT_EQ(shown<QComboBox>("servicio")->currentText(), shown<QComboBox>("servicio")->itemText(1));
+        EXPECT_FALSE(shown<QComboBox>("servicio")->isEnabled());
+        EXPECT_FALSE(shown<QWidget>("formaPago")->isEnabled());
+        if (!nuevaCorrida) test::grabToPng(otra, QStringLiteral("asignar_servicio_cobro_retenido"));
+    }
+    service.on("POST", "/gimnasio/socios/s1/membresias", Answer::json(201, test::membresiaJson("m1", "Pilates")));
+    click("cobrar");
+    ASSERT_TRUE(test::waitUntil([&] { return asignaciones().size() == 2; }));
+    EXPECT_EQ(asignaciones()[1].json(), primera);
+    EXPECT_EQ(totalesCobrados.size(), 1u) << "the terminal is asked once";
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !container().read(cobro_membresia::cobrosMembresiaProvider.notifier())->de("s1").has_value();
+    }));
+
+    // Recorded: a new visit starts afresh.
+    pages()->replaceAll(new QWidget);
+    resetContainer();
+    auto *nueva = abrir();
+    EXPECT_EQ(nueva->asignacionId(), std::nullopt);
+    EXPECT_EQ(shown("avisoCobroRetenido"), nullptr);
 }
 
 TEST(AsignarServicioMensajes, Table) {

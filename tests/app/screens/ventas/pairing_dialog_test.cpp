@@ -3,6 +3,7 @@
 #include "screens/ventas/pairing_dialog.h"
 
 #include "controllers/cart_controller.h"
+#include "controllers/venta_en_curso.h"
 #include "core/widgets/barrera_de_dialogo.h"
 #include "core/widgets/codigo_qr_widget.h"
 #include "compuerta_por_turnos.h"
@@ -259,6 +260,30 @@ TEST_F(PairingDialogTest, AnotherPhoneForgetsTheKeptSessionAndShowsTheQrCodeOfAN
     ASSERT_TRUE(pusher.waitForConnections(2));
     ASSERT_TRUE(canalUnido("ses-nueva"));
     EXPECT_EQ(pusher.openCount(), 1);
+}
+
+// A card charge held by the point of sale: what the phone scans waits aside, its line says so,
+// and it joins the cart once the charge is recorded or given up.
+TEST_F(PairingDialogTest, ScansDuringAHeldChargeWaitAsideAndJoinTheCartAfter) {
+    auto enCurso = container().read(venta_en_curso::ventaEnCursoProvider.notifier());
+    container().read(cart_controller::cartProvider.notifier())->agregar(ArticuloModel{.id = QStringLiteral("a5")});
+    enCurso->guardarCobroPoint(QStringLiteral("ord-1"), std::nullopt, 1000);
+    PairingDialog *d = abrir();
+    ASSERT_TRUE(canalUnido("ses-nueva"));
+    escanear("ses-nueva", {{"codigo", "7790001"}});
+    ASSERT_TRUE(test::waitUntil([&] { return d->lineas().size() == 1; }));
+    EXPECT_EQ(d->lineas(), QStringList({"✓ Agua mineral 500 ml — apartado: se agrega cuando termine el cobro"}));
+    ASSERT_EQ(carrito().size(), 1u);
+    EXPECT_EQ(carrito()[0].articulo.id, "a5");
+    test::grabToPng(d, "pairing_dialog_apartado");
+
+    enCurso->soltarApartados();
+    EXPECT_EQ(carrito().size(), 1u) << "the charge still holds the cart";
+    enCurso->limpiar();
+    enCurso->soltarApartados();
+    ASSERT_EQ(carrito().size(), 2u);
+    EXPECT_EQ(carrito()[1].articulo.id, "a1");
+    EXPECT_TRUE(container().read(venta_en_curso::ventaEnCursoProvider).apartados.empty());
 }
 
 } // namespace pairing_dialog_test

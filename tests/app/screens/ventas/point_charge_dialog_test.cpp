@@ -88,6 +88,13 @@ protected:
         timers.advance(2s);
         test::waitUntil([&] { return !dialog || (!dialog->consultaEnCurso() && service.requests().size() >= antes); });
     }
+    // The intent's body without its client id, which comes first.
+    static std::string sinId(const test::RecordedRequest &request) {
+        OJson body = request.json();
+        EXPECT_EQ(body.begin().key(), "id") << request.body;
+        body.erase("id");
+        return body.dump();
+    }
     bool esperarCierre() {
         return test::waitUntil([&] { return resultado.has_value(); });
     }
@@ -111,7 +118,7 @@ TEST_F(PointChargeDialogTest, OneIntegratedTerminalIsChargedAtOnceForTheFullAmou
     ASSERT_TRUE(esperarCobro());
     const auto post = service.requests("POST", "/tenant/mercadopago/payment-intent");
     ASSERT_EQ(post.size(), 1u);
-    EXPECT_EQ(post[0].body, R"({"device_id":"T 1/a","monto":12345})");
+    EXPECT_EQ(sinId(post[0]), R"({"device_id":"T 1/a","monto":12345})");
     EXPECT_NE(dialog->findChild<QWidget *>("esperandoPago"), nullptr);
     test::grabToPng(dialog, QStringLiteral("point_dialog_esperando"));
 }
@@ -139,7 +146,7 @@ TEST_F(PointChargeDialogTest, ReadsEveryTwoSecondsUntil88ThenCancelsAndReadsOnce
     EXPECT_EQ(dialog->mensaje(),
               "El cobro puede seguir abierto: cancelalo en el Point antes de cerrar. Si la tarjeta ya se cobró, no "
               "vuelvas a cobrar y tocá \"Registrar sin Point\".");
-    EXPECT_EQ(botonesVisibles(), (QStringList{"registrarSinPoint", "cerrar"}));
+    EXPECT_EQ(botonesVisibles(), (QStringList{"consultarDeNuevo", "registrarSinPoint", "cerrar"}));
     EXPECT_TRUE(timers.pending().empty());
     timers.advance(10s);
     EXPECT_EQ(lecturas(), 45u);
@@ -221,7 +228,7 @@ TEST_F(PointChargeDialogTest, CancellingReadsTheStateOnceMoreAndThatStateDecides
         EXPECT_FALSE(boton("cancelar")->isEnabled());
         if (c.etapa) {
             ASSERT_TRUE(esperarEtapa(*c.etapa));
-            EXPECT_EQ(botonesVisibles(), (QStringList{"registrarSinPoint", "cerrar"}));
+            EXPECT_EQ(botonesVisibles(), (QStringList{"consultarDeNuevo", "registrarSinPoint", "cerrar"}));
             QTest::mouseClick(boton("cerrar"), Qt::LeftButton);
             ASSERT_TRUE(esperarCierre());
             EXPECT_EQ(*resultado, std::nullopt);
@@ -314,7 +321,10 @@ TEST_F(PointChargeDialogTest, WithSeveralTerminalsTheChosenOneIsCharged) {
     QTest::mouseClick(filas[1], Qt::LeftButton);
     ASSERT_TRUE(esperarEtapa(Etapa::error));
     EXPECT_EQ(dialog->mensaje(), "No pudimos iniciar el cobro en el Point.");
-    EXPECT_EQ(service.requests("POST", "/tenant/mercadopago/payment-intent").back().body, R"({"device_id":"T2","monto":900})");
+    EXPECT_EQ(sinId(service.requests("POST", "/tenant/mercadopago/payment-intent").back()),
+              R"({"device_id":"T2","monto":900})");
+    EXPECT_EQ(dialog->intento(), std::nullopt) << "an answered refusal made no intent";
+    EXPECT_EQ(botonesVisibles(), (QStringList{"registrarSinPoint", "cerrar"}));
     EXPECT_TRUE(timers.pending().empty());
 }
 
@@ -339,6 +349,64 @@ TEST_F(PointChargeDialogTest, OnlyItsOwnButtonsCloseItAndClosingLeavesNothingRun
     EXPECT_TRUE(test::waitUntil([&] { return repository.use_count() == 2; }));
     EXPECT_FALSE(resultado.has_value());
     EXPECT_TRUE(timers.pending().empty());
+}
+
+// An intent created with no answer may be live on the terminal: the dialog says the outcome is
+// unknown and looks the same intent up (same client id) instead of charging again, also when
+// opened anew with the intent its caller kept.
+TEST_F(PointChargeDialogTest, AnIntentCreatedWithoutAnswerIsLookedUpUnderItsIdNeverChargedAgain) {
+    service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", {terminal("T1")}}}));
+    service.on("POST", "/tenant/mercadopago/payment-intent",
+               std::vector<Answer>{Answer::dropped(), Answer::dropped(),
+                                   Answer::json(200, {{"payment_intent_id", "ord-1"}})});
+    estados({"FINISHED"});
+    std::vector<std::optional<IntentoPoint>> avisados;
+    const auto seguir = [&](std::optional<IntentoPoint> pendiente) {
+        dialog->seguir({.pendiente = std::move(pendiente),
+                        .alCambiar = [&](std::optional<IntentoPoint> i) { avisados.push_back(std::move(i)); }});
+    };
+    delete dialog.data();
+    dialog = new PointChargeDialog(4500, repository, ventana.get());
+    QObject::connect(dialog, &QDialog::finished, ventana.get(), [this] { resultado = dialog->resultado(); });
+    seguir(std::nullopt);
+    dialog->open();
+    ASSERT_TRUE(esperarEtapa(Etapa::error));
+    EXPECT_EQ(dialog->mensaje(),
+              "No sabemos si el cobro llegó al Point: el servicio no respondió. Tocá \"Consultar de nuevo\" para "
+              "saber cómo terminó; no se va a cobrar dos veces.");
+    EXPECT_EQ(botonesVisibles(), (QStringList{"consultarDeNuevo", "registrarSinPoint", "cerrar"}));
+    ASSERT_TRUE(dialog->intento().has_value());
+    const IntentoPoint intento = *dialog->intento();
+    EXPECT_EQ(intento.terminalId, "T1");
+    EXPECT_EQ(intento.monto, 4500);
+    ASSERT_EQ(avisados.size(), 1u) << "kept by the caller before the first attempt";
+    EXPECT_EQ(avisados[0], intento);
+    test::grabToPng(dialog, QStringLiteral("point_dialog_resultado_desconocido"));
+
+    QTest::mouseClick(boton("consultarDeNuevo"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("POST", "/tenant/mercadopago/payment-intent").size() == 2; }));
+    ASSERT_TRUE(esperarEtapa(Etapa::error));
+    QTest::mouseClick(boton("cerrar"), Qt::LeftButton);
+    ASSERT_TRUE(esperarCierre());
+    EXPECT_EQ(*resultado, std::nullopt);
+
+    // Opened again with the kept intent: no terminal list, the same intent asked for.
+    service.clearRequests();
+    resultado.reset();
+    dialog = new PointChargeDialog(9999, repository, ventana.get());
+    QObject::connect(dialog, &QDialog::finished, ventana.get(), [this] { resultado = dialog->resultado(); });
+    seguir(intento);
+    dialog->open();
+    ASSERT_TRUE(esperarCobro());
+    EXPECT_TRUE(service.requests("GET", "/tenant/mercadopago/devices").empty());
+    tick();
+    timers.advance(600ms);
+    ASSERT_TRUE(esperarCierre());
+    EXPECT_EQ(*resultado, QStringLiteral("ord-1"));
+    EXPECT_EQ(avisados.back(), std::nullopt) << "the approved charge replaces the intent";
+    const auto posts = service.requests("POST", "/tenant/mercadopago/payment-intent");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].json(), OJson({{"id", intento.id.toStdString()}, {"device_id", "T1"}, {"monto", 4500}}));
 }
 
 } // namespace point_dialog_test

@@ -1,0 +1,119 @@
+#include "controllers/cobro_guardado.h"
+
+#include "core/json/json_read.h"
+#include "core/offline/database_location.h"
+#include "providers/sync_providers.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace cobro_guardado {
+
+namespace {
+
+constexpr auto kArchivoCobroEnCurso = "cobro_en_curso.json";
+
+OrderedJson articuloJson(const ArticuloModel &a) {
+    OrderedJson j;
+    j["id"] = a.id;
+    j["descripcion"] = a.descripcion;
+    j["codigo_barras"] = a.codigoBarras ? OrderedJson(*a.codigoBarras) : OrderedJson();
+    j["precio_costo"] = a.precioCosto;
+    j["precio_venta"] = a.precioVenta;
+    j["precio_vigente"] = a.precioVigente;
+    j["alicuota_iva"] = a.alicuotaIva;
+    return j;
+}
+
+OrderedJson clienteJson(const ClienteModel &c) {
+    OrderedJson j;
+    j["id"] = c.id;
+    j["nombre"] = c.nombre;
+    j["condicion_iva"] = c.condicionIva;
+    j["porcentaje_descuento"] = c.porcentajeDescuento;
+    return j;
+}
+
+template <typename T> OrderedJson jsonOpcional(const std::optional<T> &v) { return v ? OrderedJson(*v) : OrderedJson(); }
+
+Guardado desdeJson(const Json &j) {
+    using namespace json_read;
+    object(j);
+    Guardado g;
+    g.venta.ventaId = optText(j, "venta_id");
+    g.venta.mpOrderId = optText(j, "mp_order_id");
+    g.venta.montoCobrado = optInteger(j, "monto_cobrado");
+    if (const Json *c = optMember(j, "cliente")) g.venta.cliente = ClienteModel::fromJson(*c);
+    if (const Json *i = optMember(j, "intento_point"))
+        g.venta.intentoPoint = IntentoPoint{text(*i, "id"), text(*i, "terminal_id"), integer(*i, "monto")};
+    for (const Json &linea : array(j, "items")) {
+        object(linea);
+        const qint64 cantidad = integer(linea, "cantidad");
+        if (cantidad < 1) throw TypeError("cantidad");
+        g.items.push_back(CartItem{ArticuloModel::fromJson(member(linea, "articulo")), cantidad});
+    }
+    return g;
+}
+
+} // namespace
+
+std::optional<QString> directorioDeLaSesion(state::Ref &ref) {
+    const std::optional<QString> negocio = sync_providers::detail::negocioDeLaSesion(ref);
+    if (!negocio) return std::nullopt;
+    try {
+        return QFileInfo(database_location::databaseFile(*negocio)).path();
+    } catch (const database_location::LookupError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> archivoDeLaSesion(state::Ref &ref) {
+    const std::optional<QString> directorio = directorioDeLaSesion(ref);
+    if (!directorio) return std::nullopt;
+    return QDir(*directorio).filePath(QString::fromLatin1(kArchivoCobroEnCurso));
+}
+
+void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &items) {
+    if (!venta.cobroRetenido()) {
+        if (QFile::exists(archivo) && !QFile::remove(archivo)) qWarning() << "cobro_guardado: no se pudo borrar";
+        return;
+    }
+    OrderedJson j;
+    j["venta_id"] = jsonOpcional(venta.ventaId);
+    j["mp_order_id"] = jsonOpcional(venta.mpOrderId);
+    j["monto_cobrado"] = jsonOpcional(venta.montoCobrado);
+    j["cliente"] = venta.cliente ? clienteJson(*venta.cliente) : OrderedJson();
+    if (venta.intentoPoint) {
+        j["intento_point"] = {{"id", venta.intentoPoint->id.toStdString()},
+                              {"terminal_id", venta.intentoPoint->terminalId.toStdString()},
+                              {"monto", venta.intentoPoint->monto}};
+    } else {
+        j["intento_point"] = nullptr;
+    }
+    OrderedJson lineas = OrderedJson::array();
+    for (const CartItem &item : items) lineas.push_back({{"articulo", articuloJson(item.articulo)}, {"cantidad", item.cantidad}});
+    j["items"] = std::move(lineas);
+
+    QDir().mkpath(QFileInfo(archivo).path());
+    QSaveFile file(archivo);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json::toBytes(j)) < 0 || !file.commit())
+        qWarning() << "cobro_guardado: no se pudo escribir" << file.errorString();
+}
+
+std::optional<Guardado> leer(const QString &archivo) {
+    QFile file(archivo);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    try {
+        Guardado g = desdeJson(json::parse(file.readAll()));
+        if (!g.venta.cobroRetenido()) return std::nullopt;
+        return g;
+    } catch (const std::exception &) {
+        qWarning() << "cobro_guardado: archivo ilegible";
+        return std::nullopt;
+    }
+}
+
+} // namespace cobro_guardado
