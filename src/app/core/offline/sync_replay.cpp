@@ -1,6 +1,8 @@
 // The replay of the queue of operations made without a connection.
 #include "core/offline/sync_service.h"
 
+#include "core/offline/offline_queue.h"
+
 #include <stdexcept>
 
 namespace {
@@ -107,6 +109,11 @@ async::Task<SyncService::Rechazo> SyncService::reproducirOperacionesPendientes()
             co_return Rechazo{}; // no answer: the rest waits, the run goes on
         } else if (esTransitorio(status)) {
             co_await registrarRechazo(operacion, texto, false);
+            try {
+                std::rethrow_exception(fallo);
+            } catch (const ApiError &error) {
+                if (status != 401) fallo = std::make_exception_ptr(OperacionDemoradaError(*error.response()));
+            }
             co_return Rechazo{fallo};
         } else {
             co_await registrarRechazo(operacion, texto, true);
@@ -127,6 +134,7 @@ async::Task<void> SyncService::aceptarOperacion(const OperacionesPendiente &oper
         [id = operacion.id, tipo = operacion.tipoOperacion, entidad = operacion.entidadLocalId](db::Transaction &tx) {
             const auto &t = OperacionesPendientesTable::definition();
             tx.deleteFrom(t).where(t.id.equals(id)).go();
+            offline_queue::olvidarAutor(tx, id);
             marcarEntidadSincronizada(tx, tipo, entidad);
         });
 }
