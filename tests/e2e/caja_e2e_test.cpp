@@ -119,7 +119,7 @@ TEST_F(CajaEndToEnd, TheDemoBusinessShowsInTheRegisterHistoryEmployeesAndReports
     click(QStringLiteral("historial"));
     ASSERT_TRUE(waitForTop<CajaHistorialScreen>());
     EXPECT_TRUE(test::waitUntil(
-        [&] { return pages()->top()->findChildren<QWidget *>(QStringLiteral("cajaHistorialItem")).size() >= 20; }, 15s));
+        [&] { return pages()->top()->findChild<PaginaConEstados *>()->lista()->cantidad() >= 20; }, 15s));
     test::grabToPng(app.get(), "e2e_caja_historial");
     click(QStringLiteral("volver"));
     ASSERT_TRUE(waitForTop<CajaScreen>());

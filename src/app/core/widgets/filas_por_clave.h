@@ -12,21 +12,34 @@
 //
 // Without the last argument a row is a picture of its item: it is kept while its item is
 // unchanged (==) and made again, in its place, when the item changed.
+//
+// Built Construccion::aDemanda (the list pages), only the rows in sight of the scroll area
+// around it exist as widgets: the others are held as items, made when they scroll into sight
+// and released when they leave it (a row holding the focus stays). A list of any length then
+// costs about what one screenful costs. The function that makes a row is kept and called
+// later, so it must not refer to anything that ends with the call of mostrar().
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <any>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
+class QAbstractScrollArea;
+class QFrame;
 class QVBoxLayout;
 
 class FilasPorClave : public QWidget {
     Q_OBJECT
 public:
-    explicit FilasPorClave(QWidget *parent = nullptr);
+    enum class Construccion { todas, aDemanda };
+
+    explicit FilasPorClave(QWidget *parent = nullptr) : FilasPorClave(Construccion::todas, parent) {}
+    explicit FilasPorClave(Construccion construccion, QWidget *parent = nullptr);
 
     template <typename Item, typename ClaveDe, typename Crear, typename Actualizar>
     void mostrar(const std::vector<Item> &items, ClaveDe claveDe, Crear crear, Actualizar actualizar);
@@ -36,15 +49,28 @@ public:
     // Releases every row: the next mostrar() makes them all again.
     void vaciar();
 
-    // The rows in order, and the row of a key (null when none).
+    // The rows that exist, in order, and the row of a key (null when none is made).
     std::vector<QWidget *> filas() const;
     QWidget *fila(const QString &clave) const;
+    // How many items are listed, with a row made or not.
+    qsizetype cantidad() const { return qsizetype(filas_.size()); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Fila {
         QString clave;
-        QWidget *widget;
-        std::any item; // the item a picture row was made from
+        QWidget *widget;   // null while not made
+        std::any item;     // the item the row shows
+        int alto = -1;     // the height last measured (-1: never made)
+        QFrame *divisor = nullptr; // above the row, from the second row on (aDemanda)
     };
 
     const Fila *anterior(const QString &clave) const;
@@ -52,44 +78,65 @@ private:
     static QString claveLibre(const QString &clave, QHash<QString, int> &vistas);
     // Shows `nuevas` in their order, releasing the rows left out.
     void colocar(std::vector<Fila> nuevas);
+    // Eager: lays the rows out again in their new order.
+    void ordenar();
 
-    QVBoxLayout *columna_;
+    // aDemanda: makes the rows in sight, releases the others and places them one under another.
+    void ubicar();
+    // The band of this widget's height the scroll area shows (all of it without a scroll area).
+    std::pair<int, int> franjaVisible() const;
+    void seguirDesplazamiento();
+    static void soltar(QWidget *widget);
+
+    Construccion construccion_;
+    QVBoxLayout *columna_ = nullptr;
     std::vector<Fila> filas_;
     QHash<QString, qsizetype> indice_;
     std::vector<QWidget *> divisores_;
+    std::function<QWidget *(const std::any &)> crear_;
+    QPointer<QAbstractScrollArea> area_;
+    int total_ = 0;
+    bool ubicando_ = false;
 };
 
 template <typename Item, typename ClaveDe, typename Crear, typename Actualizar>
 void FilasPorClave::mostrar(const std::vector<Item> &items, ClaveDe claveDe, Crear crear, Actualizar actualizar) {
     using Row = std::remove_pointer_t<std::invoke_result_t<Crear &, const Item &>>;
-    std::vector<Fila> nuevas;
-    nuevas.reserve(items.size());
-    QHash<QString, int> vistas;
-    for (const Item &item : items) {
-        const QString clave = claveLibre(claveDe(item), vistas);
-        if (const Fila *previa = anterior(clave)) {
-            actualizar(static_cast<Row *>(previa->widget), item);
-            nuevas.push_back({clave, previa->widget, {}});
-        } else {
-            nuevas.push_back({clave, crear(item), {}});
-        }
-    }
-    colocar(std::move(nuevas));
-}
-
-template <typename Item, typename ClaveDe, typename Crear>
-void FilasPorClave::mostrar(const std::vector<Item> &items, ClaveDe claveDe, Crear crear) {
+    const bool aDemanda = construccion_ == Construccion::aDemanda;
     std::vector<Fila> nuevas;
     nuevas.reserve(items.size());
     QHash<QString, int> vistas;
     for (const Item &item : items) {
         const QString clave = claveLibre(claveDe(item), vistas);
         const Fila *previa = anterior(clave);
-        const Item *antes = previa ? std::any_cast<Item>(&previa->item) : nullptr;
-        if (antes && *antes == item)
-            nuevas.push_back({clave, previa->widget, previa->item});
-        else
-            nuevas.push_back({clave, crear(item), item});
+        QWidget *widget = previa ? previa->widget : nullptr;
+        if (widget)
+            actualizar(static_cast<Row *>(widget), item);
+        else if (!aDemanda)
+            widget = crear(item);
+        nuevas.push_back({clave, widget, aDemanda ? std::any(item) : std::any(), previa ? previa->alto : -1,
+                          previa ? previa->divisor : nullptr});
     }
+    if (aDemanda) crear_ = [crear](const std::any &item) -> QWidget * { return crear(*std::any_cast<Item>(&item)); };
+    colocar(std::move(nuevas));
+}
+
+template <typename Item, typename ClaveDe, typename Crear>
+void FilasPorClave::mostrar(const std::vector<Item> &items, ClaveDe claveDe, Crear crear) {
+    const bool aDemanda = construccion_ == Construccion::aDemanda;
+    std::vector<Fila> nuevas;
+    nuevas.reserve(items.size());
+    QHash<QString, int> vistas;
+    for (const Item &item : items) {
+        const QString clave = claveLibre(claveDe(item), vistas);
+        const Fila *previa = anterior(clave);
+        const Item *antes = previa && previa->widget ? std::any_cast<Item>(&previa->item) : nullptr;
+        if (antes && *antes == item)
+            nuevas.push_back({clave, previa->widget, previa->item, previa->alto, previa->divisor});
+        else
+            nuevas.push_back({clave, aDemanda ? nullptr : crear(item), item, previa ? previa->alto : -1,
+                              previa ? previa->divisor : nullptr});
+    }
+    if (aDemanda) crear_ = [crear](const std::any &item) -> QWidget * { return crear(*std::any_cast<Item>(&item)); };
     colocar(std::move(nuevas));
 }

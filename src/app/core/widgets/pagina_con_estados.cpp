@@ -72,7 +72,8 @@ PaginaConEstados::PaginaConEstados(Opciones opciones, QWidget *parent)
     columna_ = new QWidget;
     auto *columna = new QVBoxLayout(columna_);
     columna->setContentsMargins(0, 0, 0, 0);
-    lista_ = new FilasPorClave;
+    // Only the rows in sight are made: a long list costs what a screenful does.
+    lista_ = new FilasPorClave(FilasPorClave::Construccion::aDemanda);
     lista_->hide();
     columna->addWidget(lista_);
     if (opciones_.anchoMaximo > 0) {

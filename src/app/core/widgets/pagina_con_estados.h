@@ -4,7 +4,8 @@
 //  - loading with nothing to keep: a centred spinner ("cargando");
 //  - a failure: a centred text ("mensaje"), and a "Reintentar" button ("reintentar") when the
 //    page gives a retry;
-//  - data: the rows of a list, one per item, kept by key (mostrarFilas, see FilasPorClave), or
+//  - data: the rows of a list, one per item, kept by key and made only while in sight
+//    (mostrarFilas, see FilasPorClave::Construccion::aDemanda), or
 //    the page's own content (mostrarContenido), in a scroll area ("datos"); a list without
 //    items shows the empty text in the message face.
 // The face changes only when the kind of state changes. Rows are updated in place, so a
@@ -78,7 +79,7 @@ public:
     bool cargando() const;
     // The message shown, or empty when another face is shown.
     QString mensaje() const;
-    // The rows shown (empty when another face is shown).
+    // The rows made (those in sight; empty when another face is shown).
     std::vector<QWidget *> filas() const;
     FilasPorClave *lista() const { return lista_; }
     // The scroll area of the data face (null when not desplazable).

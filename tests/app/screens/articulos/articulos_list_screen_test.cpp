@@ -6,6 +6,7 @@
 
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/app_section.h"
+#include "core/offline/app_database.h"
 #include "core/theme/palette.h"
 #include "core/widgets/chip_de_color.h"
 #include "core/widgets/floating_action_button.h"
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using test::Answer;
 using test::OJson;
@@ -202,6 +205,49 @@ TEST_F(ArticulosList, EveryKeystrokeSearchesAndTheLatestAnswerWins) {
     EXPECT_EQ(shown<QLineEdit>(QStringLiteral("buscar"))->text(), "abc");
 }
 
+TEST_F(ArticulosList, ThousandsOfLocalArticlesShowAScreenfulAndEveryOneIsReachedByScrollOrSearch) {
+    auto db = container().read(sync_providers::appDatabaseProvider);
+    std::vector<LocalArticulosCompanion> locales;
+    for (int i = 0; i < 3000; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        locales.push_back(LocalArticulosCompanion::insert(
+            {.id = "art-" + n, .codigoBarras = "779" + n, .descripcion = "Agua " + n, .precioCosto = 600, .precioVenta = 1250,
+             .stockActual = i % 9}));
+    }
+    test::runSync(db->batch([&](db::Batch &b) { b.insertAll(db->localArticulos, locales); }));
+    service.stop(); // no answer: every local match is listed
+
+    auto *page = abrirLista();
+    const auto primeras = filasDe(page);
+    EXPECT_EQ(page->pagina()->lista()->cantidad(), 3000);
+    ASSERT_FALSE(primeras.isEmpty());
+    EXPECT_LT(primeras.size(), 20) << "only the rows in sight are made";
+    EXPECT_TRUE(primeras.first().startsWith("Agua ")) << primeras.first().toStdString();
+    test::grabToPng(page, "articulos_lista_local");
+
+    // The last article is reached by scrolling, with its chip, and opens its detail.
+    QScrollBar *barra = page->pagina()->areaDeDatos()->verticalScrollBar();
+    barra->setValue(barra->maximum());
+    test::processEvents();
+    const auto rows = page->pagina()->filas();
+    ASSERT_FALSE(rows.empty());
+    auto *ultima = static_cast<ArticuloListItem *>(rows.back());
+    EXPECT_EQ(filas({ultima}), QStringList{"Agua 02999 | $12.50"});
+    EXPECT_EQ(ultima->findChild<ChipDeColor *>(QStringLiteral("stock"))->text(), "Stock: 2");
+    EXPECT_LT(rows.size(), 20u);
+    test::grabToPng(page, "articulos_lista_local_final");
+    QTest::mouseClick(ultima, Qt::LeftButton);
+    ASSERT_TRUE(waitForTop<ArticuloDetailScreen>());
+    EXPECT_EQ(top<ArticuloDetailScreen>()->id(), "art-02999");
+    pages()->pop();
+
+    // A keystroke narrows the 3000 to the one match, shown at the top.
+    QTest::keyClicks(shown<QLineEdit>(QStringLiteral("buscar")), QStringLiteral("2998"));
+    ASSERT_TRUE(test::waitUntil([&] { return page->pagina()->lista()->cantidad() == 1; }));
+    EXPECT_EQ(filasDe(page), QStringList{"Agua 02998 | $12.50"}) << "made at once, before the scroll range shrinks";
+    EXPECT_TRUE(test::waitUntil([&] { return barra->value() == 0; }));
+}
+
 TEST_F(ArticulosList, EmptyAndFailedSearchesSayWhy) {
     service.on("GET", "/articulos", std::vector<Answer>{Answer::json(test::paginaJson({})),
                                                         Answer::json(500, {{"message", "Falla"}})});
@@ -361,4 +407,37 @@ TEST_F(ArticulosList, ImportSendsTheChosenFileAndTellsWhatChanged) {
     elegirDelMenu(page, QStringLiteral("importar"));
     EXPECT_TRUE(test::waitUntil([&] { return fakes.fileDialogs->openCalls.size() == 5 && !page->ocupada(); }));
     EXPECT_EQ(service.requests("POST", "/articulos/importar").size(), 3u);
+}
+
+TEST_F(ArticulosList, AFileOverTheSizeLimitIsRefusedWithAMessageAndNotSent) {
+    service.on("GET", "/articulos", Answer::json(test::paginaJson({})));
+    service.on("POST", "/articulos/importar", Answer::json({{"actualizados", 1}, {"no_encontrados", OJson::array()}}));
+    auto *page = abrirLista();
+    fakes.fileDialogs->nextOpen.push_back(
+        platform::PickedFile{"enorme.csv", QByteArray(platform::kMaxPickedFileBytes + 1, 'x')});
+    elegirDelMenu(page, QStringLiteral("importar"));
+    ASSERT_TRUE(waitForMessage(QStringLiteral("No se pudo importar: ") + platform::pickedFileTooLarge));
+    EXPECT_TRUE(service.requests("POST", "/articulos/importar").empty());
+}
+
+TEST_F(ArticulosList, TheFloatingButtonNeverCoversTheLastRowAtEachWindowSize) {
+    OJson filas = OJson::array();
+    for (int i = 1; i <= 20; ++i) filas.push_back(test::articuloJson("a" + std::to_string(i), "Artículo " + std::to_string(i), i, 3));
+    service.on("GET", "/articulos", Answer::json(test::paginaJson(filas)));
+    auto *page = abrirLista();
+    for (const QSize tamano : {QSize(1280, 800), QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(tamano.width());
+        nav->resize(tamano);
+        test::processEvents(5);
+        QScrollBar *barra = page->pagina()->areaDeDatos()->verticalScrollBar();
+        barra->setValue(barra->maximum());
+        test::processEvents();
+        QWidget *ultima = page->pagina()->filas().back();
+        QWidget *boton = shown(QStringLiteral("nuevo"));
+        ASSERT_NE(boton, nullptr);
+        const QRect fila(ultima->mapTo(page, QPoint(0, 0)), ultima->size());
+        const QRect fab(boton->mapTo(page, QPoint(0, 0)), boton->size());
+        EXPECT_FALSE(fila.intersects(fab)) << "the last row lies clear of the floating button";
+        test::grabToPng(nav.get(), QStringLiteral("articulos_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
 }
