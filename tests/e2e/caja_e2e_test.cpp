@@ -17,6 +17,7 @@
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/home/sync_status_indicator.h"
 #include "screens/reportes/reportes_screen.h"
+#include "controllers/auth_controller.h"
 #include "controllers/venta_controller.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
 #include "screens/ventas/pos_screen.h"
@@ -95,6 +96,18 @@ protected:
     std::vector<OperacionesPendiente> colaLocal() {
         auto db = container().read(sync_providers::appDatabaseProvider);
         return test::runSync(db->select(db->operacionesPendientes).get());
+    }
+    // The program ends and starts again with what it stored, without the service; answers the
+    // service's port to start it again.
+    int reiniciarSinServicio() {
+        const int puerto = standin.port();
+        standin.stop();
+        app.reset();
+        this->resetContainer();
+        app = std::make_unique<MainApp>();
+        app->resize(1280, 800);
+        app->show();
+        return puerto;
     }
 };
 
@@ -236,6 +249,72 @@ TEST_F(VentaEndToEnd, ACashSaleOnlineAndOneWithoutTheServiceReachItOnceEach) {
     EXPECT_TRUE(existe(sinServicio));
     EXPECT_NE(sinServicio, enLinea);
     EXPECT_EQ(ventasDeLaCaja(), 2 * precio) << "each sale counted once";
+    EXPECT_TRUE(colaLocal().empty());
+}
+
+// Signed in, the service gone, the program started again: the desk opens as the same user and
+// keeps selling and moving cash; both reach the service once it is back.
+TEST_F(VentaEndToEnd, AfterARestartWithoutTheServiceTheDeskKeepsWorkingAndItsWorkArrivesOnce) {
+    iniciarSesion();
+    abrirLaCaja();
+    const nlohmann::json articulo = standin.get("/articulos").at("data").at(0);
+    const std::string descripcion = articulo.at("descripcion").get<std::string>();
+    const qint64 precio = articulo.at("precio_vigente").get<qint64>();
+    abrirSeccion(QStringLiteral("Nueva Venta"));
+    ASSERT_TRUE(waitForTop<PosScreen>());
+    const auto [enLinea, tituloEnLinea] = venderEnEfectivo(QString::fromStdString(descripcion));
+    ASSERT_EQ(tituloEnLinea, "¡Venta registrada!");
+    const int puerto = reiniciarSinServicio();
+    ASSERT_TRUE(test::waitUntil([&] { return top<HomeScreen>() != nullptr; }, 20s));
+    timers.advance(std::chrono::milliseconds(0)); // the first synchronisation attempt
+    ASSERT_TRUE(esperarIndicador(QStringLiteral("Sin conexión"))) << indicador().toStdString();
+    test::grabToPng(app.get(), "e2e_inicio_sin_conexion");
+
+    abrirSeccion(QStringLiteral("Caja"));
+    ASSERT_TRUE(waitForTop<CajaScreen>());
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("registrarMovimiento")) != nullptr; }, 15s));
+    registrarMovimiento(QStringLiteral("250"), QStringLiteral("Tras reiniciar"));
+    abrirSeccion(QStringLiteral("Nueva Venta"));
+    ASSERT_TRUE(waitForTop<PosScreen>());
+    const auto [venta, titulo] = venderEnEfectivo(QString::fromStdString(descripcion));
+    EXPECT_EQ(titulo, "Venta guardada sin conexión");
+    ASSERT_TRUE(esperarIndicador(QStringLiteral("2 operaciones sin sincronizar"))) << indicador().toStdString();
+
+    // Back: the session is confirmed at the next check, then the queue goes out once.
+    standin.start(puerto);
+    timers.advance(AuthController::kVerificacion);
+    ASSERT_TRUE(test::waitUntil([&] { return colaLocal().empty(); }, 60s)) << indicador().toStdString();
+    EXPECT_EQ(movimientosPorNota(), (std::map<std::string, int>{{"Tras reiniciar", 1}}));
+    EXPECT_TRUE(existe(venta));
+    EXPECT_EQ(ventasDeLaCaja(), 2 * precio) << "each sale counted once";
+}
+
+// The same, but the service no longer accepts the token: signed out, and the work waits for the
+// next sign-in to this business.
+TEST_F(CajaEndToEnd, ARestartWithoutTheServiceWhoseTokenIsThenRefusedSignsOutAndKeepsTheWork) {
+    iniciarSesion();
+    abrirLaCaja();
+    const std::string token = fakes.secureStore->values.value(QStringLiteral("auth_token")).toStdString();
+    const int puerto = reiniciarSinServicio();
+    ASSERT_TRUE(test::waitUntil([&] { return top<HomeScreen>() != nullptr; }, 20s));
+    abrirSeccion(QStringLiteral("Caja"));
+    ASSERT_TRUE(waitForTop<CajaScreen>());
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("registrarMovimiento")) != nullptr; }, 15s));
+    registrarMovimiento(QStringLiteral("75"), QStringLiteral("Antes del rechazo"));
+
+    standin.start(puerto);
+    ASSERT_EQ(standin.call("POST", "/logout", nullptr, token).status, 204);
+    timers.advance(AuthController::kVerificacion);
+    ASSERT_TRUE(test::waitUntil([&] { return top<LoginScreen>() != nullptr; }, 40s));
+    EXPECT_FALSE(fakes.secureStore->values.contains(QStringLiteral("auth_token")));
+    EXPECT_TRUE(movimientosPorNota().empty());
+
+    typeShown(QStringLiteral("email"), standin.adminEmail());
+    typeShown(QStringLiteral("password"), standin.adminPassword());
+    clickShown(QStringLiteral("ingresar"));
+    ASSERT_TRUE(test::waitUntil([&] { return top<HomeScreen>() != nullptr; }, 15s));
+    sincronizar();
+    EXPECT_EQ(movimientosPorNota(), (std::map<std::string, int>{{"Antes del rechazo", 1}}));
     EXPECT_TRUE(colaLocal().empty());
 }
 

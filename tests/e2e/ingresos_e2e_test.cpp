@@ -63,6 +63,10 @@ TEST_F(IngresosEndToEnd, AKioskChecksMembersInAndTheDeskLetsARefusedOneThrough) 
     EXPECT_EQ(verificar(vigente["dni"].get<std::string>()), "Ingreso aprobado");
     EXPECT_EQ(verificar(vencido["dni"].get<std::string>()), "Ingreso no aprobado");
     EXPECT_EQ(verificar("99999999"), "Ingreso no aprobado");
+    // Answered after the client's time-out: asked again under the same id, the recorded result
+    // shows and the check-in is recorded once.
+    standin.answerLate("POST", "/gimnasio/tablet/verificar", kEspera + 1000ms);
+    EXPECT_EQ(verificar(vigente["dni"].get<std::string>()), "Ingreso aprobado");
 
     clickShown(QStringLiteral("salir"));
     ASSERT_TRUE(waitShown(QStringLiteral("email")));
@@ -72,7 +76,7 @@ TEST_F(IngresosEndToEnd, AKioskChecksMembersInAndTheDeskLetsARefusedOneThrough) 
     ASSERT_TRUE(test::waitUntil([&] { return top<LoginScreen>() != nullptr; }, 10s)) << "back through the splash";
     EXPECT_FALSE(fakes.secureStore->values.contains(QStringLiteral("tablet_token")));
 
-    // At the desk: the day's three check-ins, and the expired member let through by hand.
+    // At the desk: the day's four check-ins, and the expired member let through by hand.
     typeShown(QStringLiteral("email"), standin.adminEmail());
     typeShown(QStringLiteral("password"), standin.adminPassword());
     clickShown(QStringLiteral("ingresar"));
@@ -80,8 +84,8 @@ TEST_F(IngresosEndToEnd, AKioskChecksMembersInAndTheDeskLetsARefusedOneThrough) 
     abrirSeccion(QStringLiteral("Ingresos"));
     ASSERT_TRUE(waitForTop<IngresosScreen>());
     auto *page = top<IngresosScreen>();
-    ASSERT_TRUE(test::waitUntil([&] { return page->lista()->filas().size() == 3; }, 10s));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("conteos"))->text(), "1 aprobados · 2 rechazados · 0 a mano");
+    ASSERT_TRUE(test::waitUntil([&] { return page->lista()->filas().size() == 4; }, 10s));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("conteos"))->text(), "2 aprobados · 2 rechazados · 0 a mano");
     test::grabToPng(page, "ingresos_e2e");
     click(QStringLiteral("dejarPasar"));
     ASSERT_TRUE(waitShown(QStringLiteral("motivo")));
@@ -89,9 +93,9 @@ TEST_F(IngresosEndToEnd, AKioskChecksMembersInAndTheDeskLetsARefusedOneThrough) 
     clickShown(QStringLiteral("confirmarDejarPasar"));
     EXPECT_TRUE(test::waitUntil([&] {
         auto *conteos = pages()->top() ? pages()->top()->findChild<QLabel *>(QStringLiteral("conteos")) : nullptr;
-        return conteos && conteos->text() == "1 aprobados · 2 rechazados · 1 a mano";
+        return conteos && conteos->text() == "2 aprobados · 2 rechazados · 1 a mano";
     }, 10s));
-    EXPECT_EQ(page->lista()->filas().size(), 4u);
+    EXPECT_EQ(page->lista()->filas().size(), 5u);
 
     // "Vencimientos": the expiring members, then those who stopped coming.
     abrirSeccion(QStringLiteral("Vencimientos"));

@@ -1,6 +1,7 @@
 #include "controllers/auth_controller.h"
 
 #include "core/network/api_error.h"
+#include "core/offline/offline_queue.h"
 #include "providers/auth_providers.h"
 #include "providers/sesion_actual.h"
 #include "services/auth_repository.h"
@@ -39,13 +40,55 @@ std::shared_ptr<PendingTenantSelectionNotifier> pendingChoice(state::Ref &ref) {
 } // namespace
 
 async::Task<std::optional<UserModel>> AuthController::build() {
-    co_return co_await repository(ref())->tryAutoLogin();
+    std::optional<UserModel> user = co_await repository(ref())->tryAutoLogin();
+    if (user && user->sinVerificar) verificarMasTarde();
+    co_return user;
+}
+
+void AuthController::verificarMasTarde() {
+    if (verificacion_) return;
+    std::weak_ptr<AuthController> weak = std::static_pointer_cast<AuthController>(keepAlive());
+    ref().onDispose([weak] {
+        if (auto self = weak.lock()) self->verificacion_.reset();
+    });
+    verificacion_ = async::periodic(kVerificacion, [weak] {
+        auto self = weak.lock();
+        if (!self || self->verificando_) return;
+        async::detach(self->verificar(), [](std::exception_ptr) {});
+    });
+}
+
+async::Task<void> AuthController::verificar() {
+    auto keep = keepAlive();
+    const AuthState antes = state();
+    const auto *actual = antes.valueOrNull();
+    if (!actual || !*actual || !(*actual)->sinVerificar || antes.isLoading()) {
+        verificacion_.reset(); // signed in or out meanwhile: nothing left to confirm
+        co_return;
+    }
+    verificando_ = true;
+    std::optional<UserModel> user;
+    bool respondio = false;
+    try {
+        user = co_await repository(ref())->verificarSesion();
+        respondio = true;
+    } catch (...) {
+        // No answer yet (or not a usable one): asked again at the next tick.
+    }
+    verificando_ = false;
+    if (!respondio || !mounted()) co_return;
+    const AuthState despues = state();
+    const auto *ahora = despues.valueOrNull();
+    if (!ahora || !*ahora || !(*ahora)->sinVerificar) co_return; // a sign-in or sign-out came first
+    verificacion_.reset();
+    setState(AuthState::data(std::move(user)));
 }
 
 // The first settled state only tells who the session is; every later change of user or
 // business resets the session-scoped providers.
 void AuthController::stateWillChange(const AuthState *, const AuthState &next) {
     if (next.isLoading()) return;
+    if (const auto *user = next.valueOrNull()) offline_queue::setAutor(*user ? std::optional((*user)->name) : std::nullopt);
     const sesion_actual::Clave clave = sesion_actual::claveDe(next);
     const bool otraSesion = sesion_ && *sesion_ != clave;
     sesion_ = clave;

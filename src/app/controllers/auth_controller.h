@@ -1,21 +1,28 @@
 #pragma once
 
+#include "core/async/timers.h"
 #include "core/state/state.h"
 #include "models/login_result.h"
 #include "models/pending_tenant_selection.h"
 #include "models/tenant_registration_data.h"
 #include "providers/sesion_actual.h"
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 // The sign-in state of the run: the signed-in user, or none. Its first value is the automatic
 // sign-in with the stored token. The screens call the operations without awaiting them and
 // follow the state instead (except the profile and contract actions, which report failures).
 // The latest operation wins: an answer to an operation begun before another (a sign-out
 // included) changes nothing. Whenever the signed-in user or business changes, the
-// session-scoped providers of the container are reset.
+// session-scoped providers of the container are reset. A start without an answer of the service
+// opens as the stored token's remembered user (UserModel::sinVerificar); the service is asked
+// again every kVerificacion until it answers: its user replaces the copy, a 401 signs out.
 class AuthController : public state::AsyncNotifier<std::optional<UserModel>> {
 public:
+    static constexpr std::chrono::milliseconds kVerificacion{10000};
+
     async::Task<std::optional<UserModel>> build() override;
 
     async::Task<void> login(QString email, QString password);
@@ -45,9 +52,14 @@ private:
     // Each sign-in operation: loading, then the user or the failure, unless a later one began.
     async::Task<void> signInWith(async::Task<UserModel> operation);
     void setUser(const state::Call &call, std::optional<UserModel> user);
+    // While the state holds a user not yet confirmed, asks the service every kVerificacion.
+    void verificarMasTarde();
+    async::Task<void> verificar();
 
     // Who the settled state holds; none before the first one.
     std::optional<sesion_actual::Clave> sesion_;
+    std::unique_ptr<async::TimerHandle> verificacion_;
+    bool verificando_ = false;
 };
 
 namespace auth_controller {

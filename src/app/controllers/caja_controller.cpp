@@ -63,7 +63,12 @@ async::Task<void> CajaController::abrir(qint64 montoInicial) {
 async::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
     auto keep = keepAlive();
     auto repository = cajaRepository(ref());
-    CajaModel caja = co_await repository->cerrar(montoFinalDeclarado);
+    // The period shown is the one closed, also when the close is queued.
+    std::optional<QString> cajaId;
+    const auto mostrada = state();
+    if (const auto *actual = mostrada.valueOrNull(); actual && *actual && !(*actual)->id.isEmpty())
+        cajaId = (*actual)->id;
+    CajaModel caja = co_await repository->cerrar(montoFinalDeclarado, cajaId);
     setState(CajaState::data(std::nullopt));
     co_return caja;
 }

@@ -5,7 +5,11 @@
 #include "core/offline/sync_service.h"
 #include "providers/sync_providers.h"
 
+#include "core/network/api_error.h"
+
 #include <QDebug>
+
+#include <algorithm>
 
 namespace sync_controller {
 const state::NotifierProvider<SyncController> syncControllerProvider{{.name = QStringLiteral("syncControllerProvider")}};
@@ -15,6 +19,17 @@ namespace {
 
 SyncState estadoSin(SyncEstado estado) { return SyncState{estado, std::nullopt}; }
 SyncState estadoError(const QString &texto) { return SyncState{SyncEstado::error, texto}; }
+
+// The replay stopped at an operation the service turned away for now.
+bool esDemora(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const OperacionDemoradaError &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
 
 } // namespace
 
@@ -27,6 +42,7 @@ SyncState SyncController::build() {
         if (auto self = weak.lock()) {
             self->periodico_.reset();
             self->inicial_.reset();
+            self->reintento_.reset();
             self->cambios_.cancel();
         }
     });
@@ -34,6 +50,14 @@ SyncState SyncController::build() {
         if (conectado) disparar();
     });
     periodico_ = async::periodic(kIntervalo, disparar);
+    ref().listen<state::AsyncValue<std::optional<UserModel>>>(
+        auth_controller::authControllerProvider, [disparar](const auto *antes, const auto &despues) {
+            const auto sinVerificar = [](const auto &s) {
+                const auto *u = s.valueOrNull();
+                return u && *u && (*u)->sinVerificar;
+            };
+            if (antes && sinVerificar(*antes) && !sinVerificar(despues) && !despues.isLoading()) disparar();
+        });
     inicial_ = async::singleShot(std::chrono::milliseconds(0), disparar);
     return SyncState{};
 }
@@ -42,6 +66,34 @@ void SyncController::lanzar() {
     async::detach(sincronizar(), [](std::exception_ptr error) {
         qWarning().noquote() << "SyncController:" << async::describe(error);
     });
+}
+
+std::chrono::milliseconds SyncController::esperaTras(int rechazosSeguidos) {
+    std::chrono::milliseconds espera = kPrimeraEspera;
+    for (int i = 1; i < rechazosSeguidos && espera < kEsperaMaxima; ++i) espera *= 2;
+    return std::min(espera, kEsperaMaxima);
+}
+
+void SyncController::programarReintento(bool demorada) {
+    if (!demorada) {
+        rechazosSeguidos_ = 0;
+        noAntesDe_ = QDateTime();
+        reintento_.reset();
+        return;
+    }
+    const std::chrono::milliseconds espera = esperaTras(++rechazosSeguidos_);
+    noAntesDe_ = async::now().addMSecs(espera.count());
+    std::weak_ptr<SyncController> weak = std::static_pointer_cast<SyncController>(keepAlive());
+    reintento_ = async::singleShot(espera, [weak] {
+        if (auto self = weak.lock()) self->lanzar();
+    });
+}
+
+async::Task<void> SyncController::sincronizarAntesDeSalir() {
+    auto keep = keepAlive();
+    while (ocupado_ && mounted()) co_await async::sleep(std::chrono::milliseconds(100));
+    noAntesDe_ = QDateTime();
+    co_await sincronizar();
 }
 
 bool SyncController::haySesion() {
@@ -54,10 +106,27 @@ bool SyncController::haySesion() {
     }
 }
 
+bool SyncController::sesionSinVerificar() {
+    try {
+        const auto sesion = ref().read(auth_controller::authControllerProvider);
+        const auto *usuario = sesion.valueOrNull();
+        return usuario && *usuario && (*usuario)->sinVerificar;
+    } catch (...) {
+        return false;
+    }
+}
+
 async::Task<void> SyncController::sincronizar() {
     // Dropped, not deferred: while a run is under way, or while nobody is signed in (a run
     // then would only see refusals).
     if (ocupado_ || !mounted() || !haySesion()) co_return;
+    if (noAntesDe_.isValid() && async::now() < noAntesDe_) co_return; // waiting after a refusal for now
+    if (sesionSinVerificar()) {
+        // Opened from the remembered user while the service did not answer: nothing can be
+        // sent until it confirms the session, which starts a run.
+        setState(estadoSin(SyncEstado::sinConexion));
+        co_return;
+    }
     auto keep = keepAlive();
     const state::Call call = beginCall();
     ocupado_ = true;
@@ -75,6 +144,7 @@ async::Task<void> SyncController::sincronizar() {
         fallo = std::current_exception();
     }
     ocupado_ = false;
+    if (conectado && mounted()) programarReintento(fallo && esDemora(fallo));
     if (fallo)
         setState(call, estadoError(async::describe(fallo)));
     else if (!conectado)

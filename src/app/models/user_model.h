@@ -26,6 +26,11 @@ struct UserModel {
     std::optional<QString> impresoraFiscalMarca;
     std::optional<QString> impresoraFiscalPuerto;
     std::optional<qint64> impresoraFiscalBaudRate;
+    // Not read from the answer: the business chosen at sign-in, for users of several, kept for
+    // the session; and whether this is the local copy of a start without connection, not yet
+    // confirmed by the service.
+    std::optional<QString> tenantElegido;
+    bool sinVerificar = false;
 
     // Strict: a missing required key, a value of another type or a list element that is not
     // an object fails with json_read::TypeError.

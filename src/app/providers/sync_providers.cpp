@@ -20,7 +20,11 @@ std::optional<QString> negocioDeLaSesion(state::Ref &ref) {
 
 std::shared_ptr<AppDatabase> makeAppDatabase(state::Ref ref) {
     const std::optional<QString> negocio = negocioDeLaSesion(ref);
-    auto database = std::make_shared<AppDatabase>(negocio ? app_database::openConnection(*negocio)
+    // Read, not watched: only where the files were kept before, for their first opening.
+    std::optional<QString> anterior;
+    const auto sesion = ref.read(auth_controller::authControllerProvider);
+    if (const auto *user = sesion.valueOrNull(); user && *user) anterior = database_location::claveAnterior(**user);
+    auto database = std::make_shared<AppDatabase>(negocio ? app_database::openConnection(*negocio, anterior)
                                                           : app_database::sinSesion());
     ref.onDispose([database] { database->close(); });
     return database;
@@ -46,6 +50,16 @@ async::Stream<qint64> operacionesPendientesCount(state::Ref ref) {
         .map([](const std::vector<OperacionesPendiente> &rows) { return qint64(rows.size()); });
 }
 
+namespace {
+std::vector<OperacionRechazada> comoRechazadas(const std::vector<OperacionesPendiente> &rows) {
+    std::vector<OperacionRechazada> out;
+    out.reserve(rows.size());
+    for (const auto &row : rows)
+        out.push_back({row.tipoOperacion, row.ocurridaEn, row.ultimoError.value_or(QString()), row.intentos});
+    return out;
+}
+} // namespace
+
 async::Stream<std::vector<OperacionRechazada>> operacionesRechazadas(state::Ref ref) {
     auto db = ref.watch(appDatabaseProvider);
     const auto &t = db->operacionesPendientes;
@@ -53,13 +67,18 @@ async::Stream<std::vector<OperacionRechazada>> operacionesRechazadas(state::Ref 
         .where(t.estado.equals(QStringLiteral("fallida")))
         .orderBy({t.id.asc()})
         .watch()
-        .map([](const std::vector<OperacionesPendiente> &rows) {
-            std::vector<OperacionRechazada> out;
-            out.reserve(rows.size());
-            for (const auto &row : rows)
-                out.push_back({row.tipoOperacion, row.ocurridaEn, row.ultimoError.value_or(QString())});
-            return out;
-        });
+        .map(comoRechazadas);
+}
+
+async::Stream<std::vector<OperacionRechazada>> operacionesTrabadas(state::Ref ref) {
+    auto db = ref.watch(appDatabaseProvider);
+    const auto &t = db->operacionesPendientes;
+    return db->select(t)
+        .where(t.estado.equals(QStringLiteral("pendiente")) &&
+               t.intentos.greaterOrEqual(operacion_rechazada::kIntentosParaTrabada))
+        .orderBy({t.id.asc()})
+        .watch()
+        .map(comoRechazadas);
 }
 
 } // namespace sync_providers::detail

@@ -23,6 +23,7 @@ std::shared_ptr<SyncService> makeSyncService(state::Ref ref);
 std::shared_ptr<ConnectivityService> makeConnectivityService(state::Ref ref);
 async::Stream<qint64> operacionesPendientesCount(state::Ref ref);
 async::Stream<std::vector<OperacionRechazada>> operacionesRechazadas(state::Ref ref);
+async::Stream<std::vector<OperacionRechazada>> operacionesTrabadas(state::Ref ref);
 } // namespace detail
 
 // The local database of the signed-in business (one file per business): made on first read,
@@ -52,5 +53,11 @@ inline const state::StreamProvider<qint64> operacionesPendientesCountProvider{
 // queue for good; the indicator counts and lists them. Kept for the session.
 inline const state::StreamProvider<std::vector<OperacionRechazada>> operacionesRechazadasProvider{
     detail::operacionesRechazadas, {.name = QStringLiteral("operacionesRechazadasProvider"), .sessionScoped = true}};
+
+// The pending operations the service has turned away for now (5xx, 408, 429) in several passes
+// in a row (operacion_rechazada::kIntentosParaTrabada), in queue order, live: the queue is
+// stuck behind the first. Kept for the session.
+inline const state::StreamProvider<std::vector<OperacionRechazada>> operacionesTrabadasProvider{
+    detail::operacionesTrabadas, {.name = QStringLiteral("operacionesTrabadasProvider"), .sessionScoped = true}};
 
 } // namespace sync_providers

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/platform/services.h"
+#include "services/sesion_local.h"
 
 #include <QDebug>
 
@@ -28,6 +29,9 @@ async::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
     const std::optional<QString> token = co_await storage_.getToken();
     if (!token) co_return std::nullopt;
     client_->setToken(token);
+    const sesion_local::Recuerdo recuerdo = sesion_local::recuerdo(*token);
+    token_ = *token;
+    tenantElegido_ = recuerdo.tenantElegido;
     Json answer;
     std::optional<int> failedStatus;
     try {
@@ -37,44 +41,77 @@ async::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
     }
     if (failedStatus) {
         if (*failedStatus == 401) {
-            co_await storage_.deleteToken();
-            client_->setToken(std::nullopt);
+            co_await olvidarSesion();
+            co_return std::nullopt;
+        }
+        // No answer: the front desk opens as the token's user, until the service can say.
+        if (*failedStatus == 0 && recuerdo.usuario) {
+            UserModel copia = *recuerdo.usuario;
+            copia.sinVerificar = true;
+            co_return copia;
         }
         co_return std::nullopt;
     }
-    co_return UserModel::fromJson(answer); // a malformed user is raised
+    co_return deLaSesion(UserModel::fromJson(answer)); // a malformed user is raised
+}
+
+async::Task<std::optional<UserModel>> AuthRepository::verificarSesion() {
+    try {
+        Json answer = co_await api_->me();
+        co_return deLaSesion(UserModel::fromJson(answer));
+    } catch (const ApiError &e) {
+        if (e.status() != 401) throw;
+    }
+    co_await olvidarSesion();
+    co_return std::nullopt;
+}
+
+UserModel AuthRepository::deLaSesion(UserModel user) const {
+    user.tenantElegido = tenantElegido_;
+    if (!token_.isEmpty()) sesion_local::recordar(token_, user);
+    return user;
+}
+
+async::Task<void> AuthRepository::olvidarSesion() {
+    co_await storage_.deleteToken();
+    client_->setToken(std::nullopt);
+    sesion_local::olvidar();
+    token_.clear();
+    tenantElegido_.reset();
 }
 
 async::Task<LoginResult> AuthRepository::login(QString email, QString password, std::optional<QString> tenantId) {
-    co_return co_await resultFrom(co_await api_->login(email, password, tenantId));
+    co_return co_await resultFrom(co_await api_->login(email, password, tenantId), tenantId);
 }
 
 async::Task<LoginResult> AuthRepository::selectTenantForGoogle(QString ticket, QString tenantId) {
-    co_return co_await resultFrom(co_await api_->selectTenantForGoogle(ticket, tenantId));
+    co_return co_await resultFrom(co_await api_->selectTenantForGoogle(ticket, tenantId), tenantId);
 }
 
 async::Task<UserModel> AuthRepository::loginWithToken(QString token) {
     UserModel user = UserModel::fromJson(co_await api_->me(token));
-    co_await guardarSesion(token);
-    co_return user;
+    co_await guardarSesion(token, std::nullopt);
+    co_return deLaSesion(std::move(user));
 }
 
 async::Task<UserModel> AuthRepository::registerTenant(TenantRegistrationData data) {
     const Json answer = co_await api_->registerTenant(data);
     const QString token = tokenOf(json_read::object(answer));
     UserModel user = UserModel::fromJson(json_read::member(answer, "user"));
-    co_await guardarSesion(token);
-    co_return user;
+    co_await guardarSesion(token, std::nullopt);
+    co_return deLaSesion(std::move(user));
 }
 
-async::Task<UserModel> AuthRepository::obtenerUsuarioActual() { co_return UserModel::fromJson(co_await api_->me()); }
+async::Task<UserModel> AuthRepository::obtenerUsuarioActual() {
+    co_return deLaSesion(UserModel::fromJson(co_await api_->me()));
+}
 
 async::Task<UserModel> AuthRepository::actualizarPerfil(QString name) {
-    co_return UserModel::fromJson(co_await api_->actualizarPerfil(name));
+    co_return deLaSesion(UserModel::fromJson(co_await api_->actualizarPerfil(name)));
 }
 
 async::Task<UserModel> AuthRepository::aceptarContrato(QString version) {
-    co_return UserModel::fromJson(co_await api_->aceptarContrato(version));
+    co_return deLaSesion(UserModel::fromJson(co_await api_->aceptarContrato(version)));
 }
 
 async::Task<void> AuthRepository::forgotPassword(QString email) { co_await api_->forgotPassword(email); }
@@ -92,10 +129,13 @@ async::Task<void> AuthRepository::logout() {
         storeFailure = std::current_exception();
     }
     client_->setToken(std::nullopt);
+    sesion_local::olvidar();
+    token_.clear();
+    tenantElegido_.reset();
     if (storeFailure) std::rethrow_exception(storeFailure);
 }
 
-async::Task<void> AuthRepository::guardarSesion(QString token) {
+async::Task<void> AuthRepository::guardarSesion(QString token, std::optional<QString> tenantElegido) {
     try {
         co_await storage_.saveToken(token);
     } catch (const platform::SecureStoreError &e) {
@@ -104,9 +144,11 @@ async::Task<void> AuthRepository::guardarSesion(QString token) {
         throw;
     }
     client_->setToken(token);
+    token_ = token;
+    tenantElegido_ = std::move(tenantElegido);
 }
 
-async::Task<LoginResult> AuthRepository::resultFrom(Json answer) {
+async::Task<LoginResult> AuthRepository::resultFrom(Json answer, std::optional<QString> tenantElegido) {
     const Json &o = json_read::object(answer);
     if (o.contains("requires_tenant_selection") && o["requires_tenant_selection"].is_boolean() &&
         o["requires_tenant_selection"].get<bool>()) {
@@ -117,6 +159,6 @@ async::Task<LoginResult> AuthRepository::resultFrom(Json answer) {
     // The whole answer is read before anything is stored.
     const QString token = tokenOf(o);
     UserModel user = UserModel::fromJson(json_read::member(o, "user"));
-    co_await guardarSesion(token);
-    co_return LoggedIn{user};
+    co_await guardarSesion(token, std::move(tenantElegido));
+    co_return LoggedIn{deLaSesion(std::move(user))};
 }

@@ -5,7 +5,9 @@
 #include "services/secure_storage_service.h"
 
 // Maps the sign-in answers to records and keeps the session token in the secure store and in
-// the shared client. A session is stored only once its answer has been read whole.
+// the shared client. A session is stored only once its answer has been read whole. Every user
+// it answers carries the business chosen at sign-in, and is remembered on disk
+// (sesion_local) so that a start without connection can open as that user.
 class AuthRepository {
 public:
     AuthRepository(std::shared_ptr<AuthApiService> api, std::shared_ptr<ApiClient> client,
@@ -13,8 +15,13 @@ public:
         : api_(std::move(api)), client_(std::move(client)), storage_(storage) {}
 
     // The user of the stored token, or none (no token, the service did not accept it, or this
-    // computer is a kiosk: a stored kiosk token means no user session is restored).
+    // computer is a kiosk: a stored kiosk token means no user session is restored). Without an
+    // answer: the remembered copy of that token's user, marked sinVerificar, or none.
     async::Task<std::optional<UserModel>> tryAutoLogin();
+    // For a session opened from the remembered copy: the service's user once it answers, none
+    // when it refuses the token (401: the token is deleted and the copy forgotten; the
+    // business's database and its pending operations stay). No answer is raised.
+    async::Task<std::optional<UserModel>> verificarSesion();
     async::Task<LoginResult> login(QString email, QString password, std::optional<QString> tenantId = std::nullopt);
     async::Task<LoginResult> selectTenantForGoogle(QString ticket, QString tenantId);
     // Signs in with the token the browser sign-in delivered.
@@ -29,10 +36,15 @@ public:
     async::Task<void> logout();
 
 private:
-    async::Task<void> guardarSesion(QString token);
-    async::Task<LoginResult> resultFrom(Json answer);
+    async::Task<void> guardarSesion(QString token, std::optional<QString> tenantElegido);
+    async::Task<LoginResult> resultFrom(Json answer, std::optional<QString> tenantElegido);
+    // The user of this session: the chosen business added, remembered on disk.
+    UserModel deLaSesion(UserModel user) const;
+    async::Task<void> olvidarSesion();
 
     std::shared_ptr<AuthApiService> api_;
     std::shared_ptr<ApiClient> client_;
     SecureStorageService storage_;
+    QString token_;                        // of the session; empty while none
+    std::optional<QString> tenantElegido_; // the business chosen at its sign-in
 };

@@ -29,7 +29,7 @@ std::optional<LocalCaja> cajaAbiertaLocal(db::Transaction &tx, const QString &de
     QStringList rechazadas;
     for (const auto &op : tx.select(ops)
                               .where(ops.tipoOperacion.equals(QStringLiteral("abrir_caja")) &&
-                                     ops.estado.equals(QStringLiteral("fallida")))
+                                     ops.estado.isIn(QStringList{QStringLiteral("fallida"), QStringLiteral("descartada")}))
                               .get())
         rechazadas << op.entidadLocalId;
     const auto &t = LocalCajasTable::definition();
@@ -75,8 +75,10 @@ OrderedJson movimientoPayload(const QString &id, const QString &tipo, qint64 mon
     return payload;
 }
 
-OrderedJson cerrarCajaPayload(qint64 montoFinalDeclarado, const QString &deviceId, const QDateTime &moment) {
+OrderedJson cerrarCajaPayload(const std::optional<QString> &cajaId, qint64 montoFinalDeclarado, const QString &deviceId,
+                              const QDateTime &moment) {
     OrderedJson payload;
+    if (cajaId) payload["caja_id"] = *cajaId;
     payload["monto_final_declarado"] = montoFinalDeclarado;
     payload["device_id"] = deviceId;
     payload["ocurrida_en"] = escritura_offline::momentoUtc(moment);
@@ -104,7 +106,8 @@ std::function<void(db::Transaction &)> abrirCajaLocal(QString id, qint64 montoIn
     };
 }
 
-std::function<std::optional<LocalCaja>(db::Transaction &)> cerrarCajaLocal(QString deviceId, qint64 declarado,
+std::function<std::optional<LocalCaja>(db::Transaction &)> cerrarCajaLocal(std::optional<QString> cajaId,
+                                                                           QString deviceId, qint64 declarado,
                                                                            QDateTime moment) {
     return [=](db::Transaction &tx) {
         std::optional<LocalCaja> row = cajaAbiertaLocal(tx, deviceId);
@@ -117,10 +120,11 @@ std::function<std::optional<LocalCaja>(db::Transaction &)> cerrarCajaLocal(QStri
             cambios.pendienteSync = true;
             tx.update(t).where(t.id.equals(row->id)).write(cambios);
         }
-        // Like the online request, the replayed one names the register only by the device.
+        // The replayed close names the period it closes, so it can never close a newer one.
+        const std::optional<QString> cerrada = cajaId ? cajaId : row ? std::optional<QString>(row->id) : std::nullopt;
         offline_queue::encolarOperacion(tx, {.entidadLocalId = row ? row->id : escritura_offline::nuevoId(),
                                              .ocurridaEn = moment,
-                                             .payload = cerrarCajaPayload(declarado, deviceId, moment),
+                                             .payload = cerrarCajaPayload(cerrada, declarado, deviceId, moment),
                                              .tipoOperacion = QStringLiteral("cerrar_caja")});
         return row;
     };
@@ -244,7 +248,7 @@ async::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId
     co_return caja;
 }
 
-async::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
+async::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     try {
         const Json body = co_await api_->cerrar(montoFinalDeclarado, deviceId);
@@ -254,14 +258,15 @@ async::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
     } catch (const ApiError &e) {
         if (!escritura_offline::sinRespuesta(e)) throw;
     }
-    auto local = co_await cerrarOffline(deviceId, montoFinalDeclarado);
+    auto local = co_await cerrarOffline(cajaId, deviceId, montoFinalDeclarado);
     co_return local;
 }
 
-async::Task<CajaModel> CajaRepository::cerrarOffline(QString deviceId, qint64 montoFinalDeclarado) {
+async::Task<CajaModel> CajaRepository::cerrarOffline(std::optional<QString> cajaId, QString deviceId,
+                                                     qint64 montoFinalDeclarado) {
     const QDateTime moment = async::now();
     const std::optional<LocalCaja> row =
-        co_await database_->transaction(cerrarCajaLocal(deviceId, montoFinalDeclarado, moment));
+        co_await database_->transaction(cerrarCajaLocal(cajaId, deviceId, montoFinalDeclarado, moment));
     CajaModel caja;
     caja.id = row ? row->id : QString();
     caja.montoInicial = row ? row->montoInicial : 0;

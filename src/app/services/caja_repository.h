@@ -32,8 +32,9 @@ public:
     // answer: a pending local period and an "abrir_caja" operation.
     async::Task<CajaModel> abrir(qint64 montoInicial);
     // Closes this device's period with the counted cash (cents). Without an answer: the local
-    // open row is closed (when there is one) and a "cerrar_caja" operation is queued.
-    async::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
+    // open row is closed (when there is one) and a "cerrar_caja" operation is queued that names
+    // the period closed (`cajaId`, the one shown, else the local open row's).
+    async::Task<CajaModel> cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId = std::nullopt);
     // `tipo` "ingreso" or "retiro", `monto` the positive amount in cents. Without an answer: a
     // local movement of the open row (when there is one, negative for "retiro") and a
     // "registrar_movimiento" operation.
@@ -45,7 +46,7 @@ private:
     async::Task<std::optional<CajaModel>> actualOffline(QString deviceId);
     async::Task<CajaModel> abrirOffline(QString id, QString deviceId, qint64 montoInicial,
                                         std::optional<QString> nombre);
-    async::Task<CajaModel> cerrarOffline(QString deviceId, qint64 montoFinalDeclarado);
+    async::Task<CajaModel> cerrarOffline(std::optional<QString> cajaId, QString deviceId, qint64 montoFinalDeclarado);
     async::Task<CajaMovimientoModel> registrarMovimientoOffline(QString id, QString deviceId, qint64 monto,
                                                                 QString nota, QString tipo);
 

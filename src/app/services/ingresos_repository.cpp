@@ -45,8 +45,9 @@ async::Task<void> IngresosRepository::dejarPasar(QString socioId, std::optional<
     co_await client_->post(ApiEndpoints::socioDejarPasar(socioId), std::move(cuerpo));
 }
 
-async::Task<VerificacionModel> IngresosRepository::verificar(QString tabletToken, QString dni) {
+async::Task<VerificacionModel> IngresosRepository::verificar(QString tabletToken, QString id, QString dni) {
     OrderedJson cuerpo = OrderedJson::object();
+    cuerpo["id"] = id;
     cuerpo["dni"] = dni;
     const ApiResponse r = co_await client_->post(QStringLiteral("/gimnasio/tablet/verificar"), std::move(cuerpo),
                                                  comoTablet(tabletToken));

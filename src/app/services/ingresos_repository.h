@@ -30,7 +30,9 @@ public:
     // Sends "nota" only when one is given.
     async::Task<void> dejarPasar(QString socioId, std::optional<QString> nota);
 
-    async::Task<VerificacionModel> verificar(QString tabletToken, QString dni);
+    // POST {"id", "dni"}: `id` names the check-in, so asking again after a lost answer gets the
+    // record already made instead of a second one.
+    async::Task<VerificacionModel> verificar(QString tabletToken, QString id, QString dni);
     async::Task<MarcaGimnasioModel> marca(QString tabletToken);
     async::Task<void> salir(QString tabletToken, QString email, QString password);
 

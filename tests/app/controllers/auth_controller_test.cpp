@@ -272,3 +272,76 @@ TEST_F(Auth, ProfileUpdateFailureReachesTheCallerAndKeepsTheUser) {
     EXPECT_NO_THROW(test::runSync(controller()->refrescarUsuario()));
     EXPECT_EQ(authState().value()->id, "u1");
 }
+
+TEST_F(Auth, AStartWithoutAnAnswerOpensAsTheTokensRememberedUserUntilTheServiceSays) {
+    test::FakeTimers timers;
+    test::FakeTimersScope scope(timers);
+    signInFirst();
+    auto reiniciarSinServicio = [&] {
+        service.on("GET", "/me", Answer::dropped());
+        resetContainer();
+        return settled();
+    };
+
+    // Restarted with the service out of reach: the remembered user, not yet confirmed.
+    auto s = reiniciarSinServicio();
+    auto sub = container().listen<AuthState>(auth_controller::authControllerProvider, [](auto *, auto &) {});
+    ASSERT_TRUE(s.isData());
+    ASSERT_TRUE(s.value().has_value());
+    EXPECT_TRUE(s.value()->sinVerificar);
+    EXPECT_EQ(s.value()->id, "u1");
+    EXPECT_EQ(s.value()->name, "Ana");
+    EXPECT_EQ(s.value()->nombreComercio, "Gym Centro");
+    EXPECT_TRUE(s.value()->hasRole());
+    EXPECT_EQ(timers.pending(), std::vector<std::chrono::milliseconds>{AuthController::kVerificacion});
+
+    // Still no answer: asked again later; then the service's user replaces the copy.
+    timers.advance(AuthController::kVerificacion);
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/me").size() == 2; }));
+    EXPECT_TRUE(authState().value()->sinVerificar);
+    auto renombrado = userJson();
+    renombrado["name"] = "Ana Beltrán";
+    service.on("GET", "/me", Answer::json(renombrado));
+    timers.advance(AuthController::kVerificacion);
+    ASSERT_TRUE(test::waitUntil([&] { return authState().hasValue() && !authState().value()->sinVerificar; }));
+    EXPECT_EQ(authState().value()->name, "Ana Beltrán");
+    EXPECT_TRUE(timers.pending().empty());
+
+    // Again without the service, and this time it refuses the token: signed out, token and copy gone.
+    sub.cancel();
+    s = reiniciarSinServicio();
+    auto sub2 = container().listen<AuthState>(auth_controller::authControllerProvider, [](auto *, auto &) {});
+    ASSERT_TRUE(s.value().has_value());
+    EXPECT_EQ(s.value()->name, "Ana Beltrán") << "the copy follows the service's last answer";
+    service.on("GET", "/me", Answer::json(401, {{"message", "Unauthenticated."}}));
+    timers.advance(AuthController::kVerificacion);
+    ASSERT_TRUE(test::waitUntil([&] { return authState().hasValue() && !authState().value().has_value(); }));
+    EXPECT_FALSE(fakes.secureStore->values.contains("auth_token"));
+    fakes.secureStore->values.insert("auth_token", "tok-1");
+    sub2.cancel();
+    s = reiniciarSinServicio();
+    EXPECT_FALSE(s.value().has_value()) << "nothing remembered any more";
+}
+
+TEST_F(Auth, TheRememberedUserBelongsToItsTokenOnly) {
+    signInFirst();
+    fakes.secureStore->values.insert("auth_token", "otro-token");
+    service.on("GET", "/me", Answer::dropped());
+    resetContainer();
+    const auto s = settled();
+    ASSERT_TRUE(s.isData());
+    EXPECT_FALSE(s.value().has_value());
+    EXPECT_EQ(fakes.secureStore->values.value("auth_token"), "otro-token") << "kept for the next start";
+
+    // Signing out forgets the copy too.
+    fakes.secureStore->values.insert("auth_token", "tok-1");
+    service.on("POST", "/logout", Answer::empty());
+    service.on("GET", "/me", Answer::json(userJson()));
+    resetContainer();
+    ASSERT_TRUE(settled().value().has_value());
+    test::runSync(controller()->logout());
+    fakes.secureStore->values.insert("auth_token", "tok-1");
+    service.on("GET", "/me", Answer::dropped());
+    resetContainer();
+    EXPECT_FALSE(settled().value().has_value());
+}

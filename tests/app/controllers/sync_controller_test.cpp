@@ -5,6 +5,7 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/sync_controller.h"
+#include "providers/sync_providers.h"
 
 #include <gtest/gtest.h>
 
@@ -200,3 +201,54 @@ TEST_F(SyncControllerTest, LivesUnwatchedUntilTheContainerGoes) {
 }
 
 } // namespace
+
+TEST(SyncControllerEspera, TheWaitAfterARefusalForNowDoublesUpToTenMinutes) {
+    const std::pair<int, std::chrono::milliseconds> casos[] = {
+        {1, 15s}, {2, 30s}, {3, 60s}, {4, 120s}, {5, 240s}, {6, 480s}, {7, 600s}, {40, 600s}};
+    for (const auto &[n, espera] : casos) EXPECT_EQ(SyncController::esperaTras(n), espera) << n;
+}
+
+TEST_F(SyncControllerTest, AnOperationTurnedAwayForNowIsRetriedAfterGrowingWaitsThenShownStuckAndKeepsItsPlace) {
+    encolar("abrir_caja", "k1", {{"id", "k1"}, {"monto_inicial", 1000}});
+    encolar("crear_cliente", "c1", {{"id", "c1"}, {"nombre", "Ana"}});
+    service.on("POST", "/caja/abrir", Answer::json(503, {{"message", "Mantenimiento programado"}}));
+    service.on("POST", "/clientes", Answer::json(201, {{"id", "c1"}}));
+    auto intentosDeApertura = [&] { return service.requests("POST", "/caja/abrir").size(); };
+    auto trabadas = [&] {
+        const auto v = container().read(sync_providers::operacionesTrabadasProvider);
+        return v.hasValue() ? v.value() : std::vector<OperacionRechazada>{};
+    };
+    auto sub = container().listen<state::AsyncValue<std::vector<OperacionRechazada>>>(
+        sync_providers::operacionesTrabadasProvider, [](const auto *, const auto &) {});
+    crear();
+    timers.advance(0ms);
+    ASSERT_TRUE(esperar(E::error));
+    EXPECT_EQ(intentosDeApertura(), 1u);
+
+    // 15 s, then 30 s: nothing earlier, not even the 120 s tick or a connection report.
+    for (const auto &[espera, intentos] : std::vector<std::pair<std::chrono::milliseconds, size_t>>{{15s, 2}, {30s, 3}}) {
+        timers.advance(espera - 1s);
+        fakes.connectivity->setOnline(true);
+        test::processEvents();
+        EXPECT_EQ(intentosDeApertura(), intentos - 1);
+        timers.advance(1s);
+        ASSERT_TRUE(test::waitUntil([&] { return intentosDeApertura() == intentos && estados.back() == E::error; }));
+    }
+    EXPECT_TRUE(service.requests("POST", "/clientes").empty()) << "the queue keeps its order";
+    ASSERT_TRUE(test::waitUntil([&] { return trabadas().size() == 1; }));
+    EXPECT_EQ(trabadas()[0].tipo, "abrir_caja");
+    EXPECT_EQ(trabadas()[0].intentos, 3);
+    EXPECT_EQ(operacion_rechazada::motivo(trabadas()[0].ultimoError), "Mantenimiento programado");
+
+    // Taken at last: the stuck one goes, and the one behind it follows in the same run.
+    service.on("POST", "/caja/abrir", Answer::json(201, {{"id", "k1"}}));
+    timers.advance(60s);
+    ASSERT_TRUE(esperar(E::sincronizado));
+    EXPECT_EQ(replayed(), (std::vector<std::string>{"POST /caja/abrir", "POST /caja/abrir", "POST /caja/abrir",
+                                                    "POST /caja/abrir", "POST /clientes"}));
+    EXPECT_TRUE(operaciones().empty());
+    ASSERT_TRUE(test::waitUntil([&] { return trabadas().empty(); }));
+
+    // Back to the plain rhythm: only the 120 s tick is left (15 s from now).
+    EXPECT_EQ(timers.pending(), std::vector<std::chrono::milliseconds>{15000ms});
+}

@@ -73,7 +73,8 @@ TEST(DatabaseLocation, OneStableDirectoryNamePerBusiness) {
     EXPECT_NE(clave, database_location::claveDeNegocio(otroNegocio));
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(clave).hasMatch()) << clave.toStdString();
 
-    // Without a tenant id: the user and the business name together, whatever they hold.
+    // Without a tenant id: the business chosen at sign-in, else the user alone; never the
+    // business name, so a rename keeps the directory.
     UserModel sinTenant;
     sinTenant.id = "../u1";
     sinTenant.nombreComercio = "Gimnasio/../Central";
@@ -83,8 +84,20 @@ TEST(DatabaseLocation, OneStableDirectoryNamePerBusiness) {
     tenantConEsosTextos.tenantId = sinTenant.id;
     const QString claveSinTenant = database_location::claveDeNegocio(sinTenant);
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(claveSinTenant).hasMatch());
-    EXPECT_NE(claveSinTenant, database_location::claveDeNegocio(otroNombre));
+    EXPECT_EQ(claveSinTenant, database_location::claveDeNegocio(otroNombre));
     EXPECT_NE(claveSinTenant, database_location::claveDeNegocio(tenantConEsosTextos));
+    UserModel elegido = otroNombre;
+    elegido.tenantElegido = "t-1";
+    EXPECT_EQ(database_location::claveDeNegocio(elegido), clave) << "the chosen business is the answer's tenant";
+    elegido.tenantId = "t-2";
+    EXPECT_EQ(database_location::claveDeNegocio(elegido), database_location::claveDeNegocio(otroNegocio))
+        << "the answer's tenant id comes first";
+
+    // Where such files were kept before: the user and the business name together.
+    EXPECT_EQ(database_location::claveAnterior(a), std::nullopt);
+    ASSERT_TRUE(database_location::claveAnterior(sinTenant).has_value());
+    EXPECT_NE(*database_location::claveAnterior(sinTenant), *database_location::claveAnterior(otroNombre));
+    EXPECT_NE(*database_location::claveAnterior(sinTenant), claveSinTenant);
 
     // The tenant id comes from the user answer, as text or as a number; another kind is none.
     const struct {
@@ -158,6 +171,59 @@ TEST_F(NegocioDatabase, FilesLiveInPrivateDirectoriesUnderTheDataDirectoryAndClo
     const auto deNuevo = db();
     container().dispose();
     EXPECT_TRUE(deNuevo->isClosed());
+}
+
+// A business whose user answer has no tenant id: chosen at sign-in, renamed, and the program
+// started again; its pending operation stays in the one file it has always had.
+TEST_F(NegocioDatabase, ABusinessChosenAtSignInKeepsItsFileThroughARenameAndARestart) {
+    const OJson eleccion = {{"requires_tenant_selection", true},
+                            {"tenants", {{{"id", "t-N"}, {"nombre_comercio", "Sede Norte"}}, {{"id", "t-S"}, {"nombre_comercio", "Sede Sur"}}}}};
+    service.on("POST", "/login", std::vector<Answer>{Answer::json(eleccion),
+                                                     Answer::json({{"token", "tok-N"}, {"user", usuario("u1", {{"nombre_comercio", "Sede Norte"}})}})});
+    test::runSync(auth()->login("ana@example.com", "secreta"));
+    test::runSync(auth()->selectTenant("t-N"));
+    const auto sesion = container().read(auth_controller::authControllerProvider);
+    const auto *user = sesion.valueOrNull();
+    ASSERT_TRUE(user && *user);
+    EXPECT_EQ((*user)->tenantElegido, "t-N");
+    service.on("POST", "/caja/abrir", Answer::dropped());
+    const CajaModel abierta = test::runSync(container().read(caja_providers::cajaRepositoryProvider)->abrir(1000));
+    ASSERT_TRUE(abierta.pendienteSync);
+    const QStringList antes = archivos();
+    ASSERT_EQ(antes.size(), 1u);
+
+    // Renamed on another computer, then this program starts again with the stored token.
+    service.on("GET", "/me", Answer::json(usuario("u1", {{"nombre_comercio", "Sede Norte Renovada"}})));
+    resetContainer();
+    test::runSync(container().read(auth_controller::authControllerProvider.future()));
+    const auto reiniciada = container().read(auth_controller::authControllerProvider);
+    const auto *otraVez = reiniciada.valueOrNull();
+    ASSERT_TRUE(otraVez && *otraVez);
+    EXPECT_EQ((*otraVez)->nombreComercio, "Sede Norte Renovada");
+    EXPECT_EQ((*otraVez)->tenantElegido, "t-N");
+    const auto pendientes = test::runSync(db()->select(db()->operacionesPendientes).get());
+    ASSERT_EQ(pendientes.size(), 1u);
+    EXPECT_EQ(pendientes[0].entidadLocalId, abierta.id);
+    EXPECT_EQ(archivos(), antes);
+}
+
+// Files kept under the earlier identity (user and business name) move to the stable one.
+TEST_F(NegocioDatabase, TheDirectoryOfTheEarlierIdentityIsAdopted) {
+    const OJson user = usuario("u7", {{"nombre_comercio", "Gimnasio Viejo"}});
+    const std::optional<QString> anterior = database_location::claveAnterior(UserModel::fromJson(user));
+    ASSERT_TRUE(anterior.has_value());
+    const QString dirAnterior = QDir(dataDir()).filePath(QStringLiteral("negocios/") + *anterior);
+    ASSERT_TRUE(QDir().mkpath(dirAnterior));
+    QFile marca(QDir(dirAnterior).filePath(QStringLiteral("marca")));
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
+
+    entrarComo("tok-V", user);
+    test::runSync(db()->select(db()->syncMeta).get());
+    const QString clave = database_location::claveDeNegocio(UserModel::fromJson(user));
+    EXPECT_FALSE(QDir(dirAnterior).exists());
+    EXPECT_TRUE(QFile::exists(QDir(dataDir()).filePath(QStringLiteral("negocios/") + clave + QStringLiteral("/marca"))));
+    EXPECT_EQ(archivos(), QStringList{QStringLiteral("negocios/") + clave + QStringLiteral("/tornelo.sqlite")});
 }
 
 } // namespace sync_providers_test

@@ -407,7 +407,7 @@ TEST_F(CajaRepositoryTest, ClosingWithoutAnAnswerClosesTheLocalRowAndQueuesTheCl
     EXPECT_EQ(ops[0].tipoOperacion, "cerrar_caja");
     EXPECT_EQ(ops[0].entidadLocalId, "c1");
     EXPECT_EQ(ops[0].payload.toStdString(),
-              R"({"monto_final_declarado":598750,"device_id":"dev-1","ocurrida_en":"2026-03-07T09:05:03.000Z"})");
+              R"({"caja_id":"c1","monto_final_declarado":598750,"device_id":"dev-1","ocurrida_en":"2026-03-07T09:05:03.000Z"})");
 
     // Closed: no open register any more.
     EXPECT_EQ(test::runSync(repo()->actual()), std::nullopt);
@@ -431,6 +431,16 @@ TEST_F(CajaRepositoryTest, ClosingWithoutAnAnswerOrAnOpenLocalRowStillQueuesTheC
     for (const auto &item : payload.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"monto_final_declarado", "device_id", "ocurrida_en"}));
     EXPECT_TRUE(payload["ocurrida_en"].get<std::string>().ends_with("Z"));
+}
+
+TEST_F(CajaRepositoryTest, AQueuedClosingNamesThePeriodShownEvenWithoutALocalRow) {
+    sinConexion();
+    test::runSync(repo()->cerrar(1500, QStringLiteral("k-servicio")));
+    const auto ops = operaciones();
+    ASSERT_EQ(ops.size(), 1u);
+    const OJson payload = OJson::parse(ops[0].payload.toStdString());
+    EXPECT_EQ(payload["caja_id"], "k-servicio");
+    EXPECT_EQ(payload["monto_final_declarado"], 1500);
 }
 
 TEST_F(CajaRepositoryTest, TheLocalRowsAndTheQueuedOperationAreStoredTogetherOrNotAtAll) {

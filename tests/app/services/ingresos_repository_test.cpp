@@ -54,8 +54,8 @@ TEST_F(IngresosRepositoryTest, KioskRequestsCarryTheKioskTokenAndNoAuthorization
     service.on("GET", "/gimnasio/tablet/marca", Answer::json({{"nombre", "Gym"}}));
     service.on("POST", "/gimnasio/tablet/salir", Answer::empty());
 
-    EXPECT_EQ(test::runSync(repo()->verificar(QStringLiteral("kiosk-1"), QStringLiteral("30123456"))).nombre, "Ana");
-    EXPECT_EQ(service.last().body, R"({"dni":"30123456"})");
+    EXPECT_EQ(test::runSync(repo()->verificar(QStringLiteral("kiosk-1"), QStringLiteral("i-1"), QStringLiteral("30123456"))).nombre, "Ana");
+    EXPECT_EQ(service.last().body, R"({"id":"i-1","dni":"30123456"})");
     EXPECT_EQ(test::runSync(repo()->marca(QStringLiteral("kiosk-1"))).nombre, "Gym");
     test::runSync(repo()->salir(QStringLiteral("kiosk-1"), QStringLiteral("a@b.c"), QStringLiteral("pw")));
     EXPECT_EQ(service.last().body, R"({"email":"a@b.c","password":"pw"})");
@@ -65,10 +65,10 @@ TEST_F(IngresosRepositoryTest, KioskRequestsCarryTheKioskTokenAndNoAuthorization
     }
 
     service.on("POST", "/gimnasio/tablet/verificar", Answer::json({{"nombre", "Ana"}}));
-    EXPECT_THROW(test::runSync(repo()->verificar(QStringLiteral("k"), QStringLiteral("1234567"))), json_read::TypeError);
+    EXPECT_THROW(test::runSync(repo()->verificar(QStringLiteral("k"), QStringLiteral("i-2"), QStringLiteral("1234567"))), json_read::TypeError);
     service.on("POST", "/gimnasio/tablet/verificar", Answer::json(401, {{"message", "no"}}));
     try {
-        test::runSync(repo()->verificar(QStringLiteral("k"), QStringLiteral("1234567")));
+        test::runSync(repo()->verificar(QStringLiteral("k"), QStringLiteral("i-2"), QStringLiteral("1234567")));
         ADD_FAILURE() << "a refused token must fail";
     } catch (const ApiError &e) {
         EXPECT_EQ(e.status(), 401);

@@ -51,10 +51,13 @@ int64_t ingresosUsados(const Almacen &almacen, const Json &membresia, const std:
 
 } // namespace
 
-Json verificar(Almacen &almacen, const std::string &dni) {
+Json verificar(Almacen &almacen, const std::string &dni, const std::optional<std::string> &id) {
+    if (id)
+        if (const auto hecho = almacen.leer(kTipo, *id); hecho && hecho->contains("respuesta_kiosco"))
+            return hecho->at("respuesta_kiosco");
     const tiempo::Dia hoy = tiempo::hoy();
     const int64_t tolerancia = configuracion(almacen).at("tolerancia_dias");
-    Json registro{{"id", secretos::uuid()},
+    Json registro{{"id", id.value_or(secretos::uuid())},
                   {"aprobado", false},
                   {"dni_final", dni.size() > 4 ? dni.substr(dni.size() - 4) : dni},
                   {"manual", false},
@@ -115,6 +118,7 @@ Json verificar(Almacen &almacen, const std::string &dni) {
         registro["motivo"] = motivo;
         respuesta["motivo"] = motivo;
     }
+    registro["respuesta_kiosco"] = respuesta;
     almacen.guardar(kTipo, registro);
     return respuesta;
 }
@@ -122,6 +126,7 @@ Json verificar(Almacen &almacen, const std::string &dni) {
 Json publico(const Almacen &almacen, const Json &i) {
     Json out = i;
     out.erase("membresia_id");
+    out.erase("respuesta_kiosco");
     if (const auto id = texto(i, "cliente_id"); !id.empty())
         if (const auto socio = almacen.leer(clientes::kTipo, id)) out["cliente"] = Json{{"nombre", socio->at("nombre")}};
     if (const auto id = texto(i, "membresia_id"); !id.empty())

@@ -8,6 +8,11 @@
 
 namespace standin::rutas_caja {
 
+Json cerrarPeriodo(Almacen &almacen, Json periodo, int64_t declarado, const std::optional<tiempo::Instante> &ocurrida) {
+    if (ocurrida) periodo["cierre_ocurrida_en"] = tiempo::iso(*ocurrida);
+    return caja::cerrar(almacen, std::move(periodo), declarado, ocurrida.value_or(tiempo::ahora()));
+}
+
 Respuesta actual(const Peticion &p, Almacen &almacen) {
     const auto device = p.query("device_id");
     if (!device || device->empty()) throw invalido("device_id", "El campo device id es obligatorio.");
@@ -58,10 +63,18 @@ Respuesta movimiento(const Peticion &p, Almacen &almacen) {
 
 Respuesta cerrar(const Peticion &p, Almacen &almacen) {
     Validacion v(p.cuerpo);
+    const auto cajaId = v.textoOpcional("caja_id");
     const int64_t declarado = v.entero("monto_final_declarado", 0);
     const std::string deviceId = v.texto("device_id");
     const auto ocurrida = v.momentoOpcional("ocurrida_en");
     v.terminar();
+    if (cajaId) {
+        // A close that names its period closes that one only; once closed, it is answered as it is.
+        const Json periodo = almacen.leerOFallar(caja::kTipo, *cajaId, "La caja no existe.");
+        if (texto(periodo, "device_id") != deviceId) throw invalido("caja_id", "La caja es de otro dispositivo.");
+        if (texto(periodo, "estado") != "abierta") return Respuesta::json(caja::publica(almacen, periodo));
+        return Respuesta::json(caja::publica(almacen, cerrarPeriodo(almacen, periodo, declarado, ocurrida)));
+    }
     const auto abierta = caja::abiertaDe(almacen, deviceId);
     if (!abierta) {
         // A replayed close whose first answer was lost: the same moment closed this device's
@@ -72,10 +85,7 @@ Respuesta cerrar(const Peticion &p, Almacen &almacen) {
                     return Respuesta::json(caja::publica(almacen, c));
         throw invalido("device_id", "No hay una caja abierta en este dispositivo.");
     }
-    Json periodo = *abierta;
-    if (ocurrida) periodo["cierre_ocurrida_en"] = tiempo::iso(*ocurrida);
-    const Json cerrada = caja::cerrar(almacen, periodo, declarado, ocurrida.value_or(tiempo::ahora()));
-    return Respuesta::json(caja::publica(almacen, cerrada));
+    return Respuesta::json(caja::publica(almacen, cerrarPeriodo(almacen, *abierta, declarado, ocurrida)));
 }
 
 Respuesta historial(const Peticion &p, Almacen &almacen) {

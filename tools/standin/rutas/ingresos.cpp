@@ -86,11 +86,12 @@ Json tabletOFallar(const Peticion &p, const Almacen &almacen) {
 Respuesta verificarDni(const Peticion &p, Almacen &almacen) {
     Json tablet = tabletOFallar(p, almacen);
     Validacion v(p.cuerpo);
+    const auto id = v.textoOpcional("id");
     const std::string dni = v.texto("dni");
     v.terminar();
     tablet["ultimo_uso_at"] = tiempo::iso(tiempo::ahora());
     almacen.guardar(kTipoTablet, tablet);
-    return Respuesta::json(verificar(almacen, dni));
+    return Respuesta::json(verificar(almacen, dni, id));
 }
 
 Respuesta marca(const Peticion &p, Almacen &almacen) {

@@ -7,6 +7,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_button.h"
+#include "screens/home/cierre_de_sesion.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/home_top_bar.h"
 
@@ -181,12 +182,7 @@ void AppScaffold::updateBackButton() {
     backGap_->setVisible(!shown);
 }
 
-void AppScaffold::signOut() {
-    auto controller = consumer_->read(auth_controller::authControllerProvider.notifier());
-    async::detach(controller->logout(), [](std::exception_ptr error) {
-        qWarning().noquote() << "Cerrar sesión:" << async::describe(error);
-    });
-}
+void AppScaffold::signOut() { cierre_de_sesion::cerrarSesion(this, *consumer_); }
 
 void AppScaffold::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);

@@ -42,9 +42,10 @@ namespace app_database {
 
 SinSesionError::SinSesionError() : std::runtime_error("No hay sesión iniciada: la base local no está abierta") {}
 
-db::LazyConnection openConnection(const QString &claveNegocio) {
-    return {[claveNegocio] {
+db::LazyConnection openConnection(const QString &claveNegocio, std::optional<QString> claveAnterior) {
+    return {[claveNegocio, claveAnterior] {
         database_location::setTemporaryDirectoryOnce();
+        database_location::adoptarDirectorioAnterior(claveNegocio, claveAnterior);
         return database_location::databaseFile(claveNegocio);
     }};
 }

@@ -47,8 +47,9 @@ public:
 };
 
 // The delayed connection to the business's "tornelo.sqlite" (database_location). On the
-// worker: SQLite's temporary directory is set (once per process), then the file is located.
-db::LazyConnection openConnection(const QString &claveNegocio);
+// worker: SQLite's temporary directory is set (once per process), the directory the business
+// was kept under before (`claveAnterior`) is adopted, then the file is located.
+db::LazyConnection openConnection(const QString &claveNegocio, std::optional<QString> claveAnterior = std::nullopt);
 
 // A connection to no file, for while nobody is signed in: every statement fails with
 // SinSesionError.

@@ -24,10 +24,17 @@ public:
 // The application's data directory (QStandardPaths::AppDataLocation). Throws LookupError.
 QString dataDirectory();
 
-// The stable identity of the signed-in user's business as a directory name: the hexadecimal
-// SHA-256 of the "tenant" object's "id" when the user answer carries one, otherwise of the
-// user id and the business name together.
+// The stable identity of the signed-in user's business as a directory name, which no rename
+// can change: the hexadecimal SHA-256 of the "tenant" object's "id" when the user answer
+// carries one, else of the business chosen at sign-in, else of the user id (a user of one
+// business).
 QString claveDeNegocio(const UserModel &user);
+// The identity files were kept under before, when the answer had no tenant id (the user id and
+// the business name together); none when it has one.
+std::optional<QString> claveAnterior(const UserModel &user);
+// Once the business's directory is first made: a directory of `claveAnterior` (same parent) is
+// moved to `clave`, with its database and pending operations. Nothing when `clave` exists.
+void adoptarDirectorioAnterior(const QString &clave, const std::optional<QString> &claveAnterior);
 
 // The database file of one business: <data directory>/negocios/<clave>/tornelo.sqlite.
 // Throws LookupError.

@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace offline_queue {
 
 // One operation to queue. The payload is the request body as the service will receive it: a
@@ -28,6 +30,15 @@ struct Operacion {
     OrderedJson payload;
     QString tipoOperacion;
 };
+
+// Who makes the operations queued from now on: the signed-in user's name, none while nobody is.
+// Each operation keeps it beside the queue (sync_meta "autor_operacion:<row id>") until the
+// service takes it, so a refused one can say who made it.
+void setAutor(std::optional<QString> nombre);
+// The author kept for the queue row `id`, if any.
+std::optional<QString> autorDe(db::Transaction &tx, qint64 id);
+// Forgets the author of the queue row `id` (once the service took it).
+void olvidarAutor(db::Transaction &tx, qint64 id);
 
 // Inserts the row; completes once it is stored. The kind is not checked here. A payload that
 // is not an object or cannot be written as JSON text, or a database failure, fails the task.

@@ -2,6 +2,7 @@
 #include "core/offline/sync_service.h"
 
 #include "core/json/json.h"
+#include "core/offline/offline_queue.h"
 
 #include <stdexcept>
 
@@ -109,6 +110,11 @@ async::Task<SyncService::Rechazo> SyncService::reproducirOperacionesPendientes()
             co_return Rechazo{}; // no answer: the rest waits, the run goes on
         } else if (esTransitorio(status)) {
             co_await registrarRechazo(operacion, texto, false);
+            try {
+                std::rethrow_exception(fallo);
+            } catch (const ApiError &error) {
+                if (status != 401) fallo = std::make_exception_ptr(OperacionDemoradaError(*error.response()));
+            }
             co_return Rechazo{fallo};
         } else {
             co_await registrarRechazo(operacion, texto, true);
@@ -129,6 +135,7 @@ async::Task<void> SyncService::aceptarOperacion(const OperacionesPendiente &oper
         [id = operacion.id, tipo = operacion.tipoOperacion, entidad = operacion.entidadLocalId](db::Transaction &tx) {
             const auto &t = OperacionesPendientesTable::definition();
             tx.deleteFrom(t).where(t.id.equals(id)).go();
+            offline_queue::olvidarAutor(tx, id);
             marcarEntidadSincronizada(tx, tipo, entidad);
         });
 }

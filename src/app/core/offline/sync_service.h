@@ -19,6 +19,13 @@
 #include <memory>
 #include <optional>
 
+// The replay stopped at an operation the service turned away for now (5xx, 408, 429): the run
+// ends with this after its pull; the operation stays first in the queue.
+class OperacionDemoradaError : public ApiError {
+public:
+    using ApiError::ApiError;
+};
+
 // The session changed during a run: it stopped before its next request.
 class SesionCambiadaError : public std::runtime_error {
 public:

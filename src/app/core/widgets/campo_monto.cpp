@@ -26,6 +26,28 @@ void CampoMonto::filtrarAlTipear() {
 
 std::optional<qint64> CampoMonto::centavos() const { return leer(text()); }
 
+std::optional<qint64> CampoMonto::validar(bool mayorACero) {
+    const QString motivo = motivoDeRechazo(text(), mayorACero);
+    setErrorText(motivo);
+    if (!motivo.isEmpty()) return std::nullopt;
+    return centavos();
+}
+
+QString CampoMonto::motivoDeRechazo(const QString &texto, bool mayorACero) {
+    if (texto.trimmed().isEmpty()) return QStringLiteral("Ingresá un monto.");
+    const std::optional<qint64> centavos = dinero::parsear(texto);
+    if (!centavos) {
+        static const QRegularExpression soloCifras(QStringLiteral("^\\s*[-+]?(\\d+[.,]?\\d*|[.,]\\d+)\\s*$"));
+        return soloCifras.match(texto).hasMatch()
+                   ? QStringLiteral("El monto es demasiado grande.")
+                   : QStringLiteral("Ingresá solo números, con coma o punto para los centavos.");
+    }
+    if (*centavos < 0) return QStringLiteral("El monto no puede ser negativo.");
+    if (*centavos >= centavosDemasiados) return QStringLiteral("El monto es demasiado grande.");
+    if (mayorACero && *centavos == 0) return QStringLiteral("El monto tiene que ser mayor a cero.");
+    return {};
+}
+
 std::optional<qint64> CampoMonto::leer(const QString &texto) {
     const std::optional<qint64> centavos = dinero::parsear(texto);
     if (!centavos || *centavos < 0 || *centavos >= centavosDemasiados) return std::nullopt;

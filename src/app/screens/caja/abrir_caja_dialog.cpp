@@ -45,7 +45,7 @@ async::Task<void> AbrirCajaDialog::cargarNombre() {
 
 void AbrirCajaDialog::confirmar() {
     if (guardando_) return;
-    const std::optional<qint64> centavos = monto_->centavos();
+    const std::optional<qint64> centavos = monto_->validar();
     if (!centavos) return;
     const QString nombre = nombre_->text().trimmed();
     AperturaCaja apertura{*centavos, nombre.isEmpty() ? std::nullopt : std::optional<QString>(nombre)};

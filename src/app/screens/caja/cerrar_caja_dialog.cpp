@@ -48,7 +48,7 @@ CerrarCajaDialog *CerrarCajaDialog::abrir(QWidget *parent, std::optional<CajaRes
 }
 
 void CerrarCajaDialog::confirmar() {
-    const std::optional<qint64> centavos = monto_->centavos();
+    const std::optional<qint64> centavos = monto_->validar();
     if (!centavos) return;
     resultado_ = *centavos;
     accept();

@@ -30,9 +30,10 @@ MovimientoDialog *MovimientoDialog::abrir(QWidget *parent, Respuesta respuesta) 
 }
 
 void MovimientoDialog::confirmar() {
-    const std::optional<qint64> centavos = monto_->centavos();
+    const std::optional<qint64> centavos = monto_->validar(true);
     const QString nota = motivo_->text().trimmed();
-    if (!centavos || *centavos <= 0 || nota.isEmpty()) return;
+    motivo_->setErrorText(nota.isEmpty() ? QStringLiteral("Ingresá el motivo.") : QString());
+    if (!centavos || nota.isEmpty()) return;
     resultado_ = MovimientoCaja{*centavos, nota, tipo_->valor()};
     accept();
 }

@@ -53,7 +53,8 @@ void CompraItemDialog::confirmar() {
     const QString textoPrecio = precio_->text().trimmed();
     const std::optional<qint64> precio = CampoMonto::leer(textoPrecio);
     if (!precio) {
-        if (pareceNumeroPositivo(textoPrecio)) precio_->setErrorText(kDemasiadoGrande);
+        precio_->setErrorText(pareceNumeroPositivo(textoPrecio) ? kDemasiadoGrande
+                                                                : CampoMonto::motivoDeRechazo(textoPrecio));
         return;
     }
     if (cantidad <= 0) return;

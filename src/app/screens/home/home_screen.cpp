@@ -15,6 +15,7 @@
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/home/accesos.h"
+#include "screens/home/cierre_de_sesion.h"
 #include "screens/home/home_top_bar.h"
 #include "screens/home/resumen_del_dia.h"
 #include "screens/login/session_guard.h"
@@ -179,12 +180,7 @@ void HomeScreen::ir(QWidget *pagina) {
     delete pagina;
 }
 
-void HomeScreen::signOut() {
-    auto controller = consumer_->read(auth_controller::authControllerProvider.notifier());
-    async::detach(controller->logout(), [](std::exception_ptr error) {
-        qWarning().noquote() << "Cerrar sesión:" << async::describe(error);
-    });
-}
+void HomeScreen::signOut() { cierre_de_sesion::cerrarSesion(this, *consumer_); }
 
 async::Task<void> HomeScreen::refrescar() {
     consumer_->invalidate(ventas_providers::ventasEstadisticasProvider);

@@ -8,6 +8,7 @@
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 #include "providers/sync_providers.h"
+#include "screens/home/operaciones_rechazadas_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,7 +80,8 @@ QColor SyncStatusIndicator::colorDe(SyncEstado estado) {
 }
 
 QString SyncStatusIndicator::tooltipDe(const SyncState &state, qint64 pendientes,
-                                      const std::vector<OperacionRechazada> &rechazadas) {
+                                      const std::vector<OperacionRechazada> &rechazadas,
+                                      const std::vector<OperacionRechazada> &trabadas) {
     QString texto;
     switch (state.estado) {
     case SyncEstado::desconocido: texto = QStringLiteral("Iniciando..."); break;
@@ -89,6 +91,17 @@ QString SyncStatusIndicator::tooltipDe(const SyncState &state, qint64 pendientes
     case SyncEstado::error: texto = QStringLiteral("Error al sincronizar: ") + state.error.value_or(QString()); break;
     }
     if (pendientes > 0) texto += QLatin1Char('\n') + cantidadConNombre(pendientes, "operación", "operaciones") + " sin sincronizar";
+    if (!trabadas.empty()) {
+        const qint64 n = qint64(trabadas.size());
+        texto += QLatin1Char('\n') + cantidadConNombre(n, "operación trabada", "operaciones trabadas") +
+                 QStringLiteral(" (se reintenta sola; las siguientes esperan):");
+        for (qint64 i = 0; i < std::min<qint64>(n, kRechazadasListadas); ++i) {
+            const OperacionRechazada &op = trabadas[size_t(i)];
+            texto += QStringLiteral("\n• ") + operacion_rechazada::linea(op) +
+                     QStringLiteral(" (%1 intentos)").arg(op.intentos);
+        }
+        if (n > kRechazadasListadas) texto += QStringLiteral("\ny %1 más").arg(n - kRechazadasListadas);
+    }
     if (!rechazadas.empty()) {
         const qint64 n = qint64(rechazadas.size());
         texto += QLatin1Char('\n') + cantidadConNombre(n, "operación rechazada", "operaciones rechazadas") +
@@ -115,23 +128,39 @@ void SyncStatusIndicator::showEvent(QShowEvent *event) {
     consumer_->renderNow();
 }
 
+void SyncStatusIndicator::mousePressEvent(QMouseEvent *event) {
+    QWidget::mousePressEvent(event);
+    abrirRechazadas();
+}
+
+void SyncStatusIndicator::abrirRechazadas() {
+    if (!hayRechazadas_ || !consumer_) return;
+    OperacionesRechazadasDialog::abrir(window(), consumer_->read(sync_providers::appDatabaseProvider));
+}
+
 void SyncStatusIndicator::render() {
     SyncState state;
     qint64 pendientes = 0;
     std::vector<OperacionRechazada> rechazadas;
+    std::vector<OperacionRechazada> trabadas;
     try {
         state = consumer_->watch(sync_controller::syncControllerProvider);
         pendientes = consumer_->watch(sync_providers::operacionesPendientesCountProvider).valueOr(0);
         rechazadas = consumer_->watch(sync_providers::operacionesRechazadasProvider).valueOr({});
+        trabadas = consumer_->watch(sync_providers::operacionesTrabadasProvider).valueOr({});
     } catch (...) {
         // Nothing to show beyond the initial state when the controller could not be made.
     }
     dot_->setColor(colorDe(state.estado));
     count_->setText(QString::number(pendientes));
+    count_->setStyleSheet(QStringLiteral("color: %1;").arg(trabadas.empty() ? QStringLiteral("white")
+                                                                             : palette::statusAmber.name()));
     count_->setVisible(pendientes > 0);
     rechazadasCount_->setText(QString::number(rechazadas.size()));
     rechazadas_->setVisible(!rechazadas.empty());
+    hayRechazadas_ = !rechazadas.empty();
+    setCursor(hayRechazadas_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     // The reasons are the service's text: shown as plain text, never as markup.
-    plain_text::setToolTip(this, tooltipDe(state, pendientes, rechazadas));
+    plain_text::setToolTip(this, tooltipDe(state, pendientes, rechazadas, trabadas));
     updateGeometry();
 }

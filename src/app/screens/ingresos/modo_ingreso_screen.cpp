@@ -9,6 +9,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/snack_bar.h"
+#include "core/offline/escritura_offline.h"
 #include "providers/ingresos_providers.h"
 #include "screens/ingresos/modo_ingreso_vistas.h"
 #include "screens/ingresos/salir_dialog.h"
@@ -39,6 +40,9 @@ std::optional<int> estadoDe(std::exception_ptr error) {
     }
     return std::nullopt;
 }
+
+// Tries of one check-in while no answer arrives.
+constexpr int kIntentosDeVerificacion = 3;
 
 bool esRespuestaInvalida(std::exception_ptr error) {
     try {
@@ -191,13 +195,26 @@ void ModoIngresoScreen::verificar() {
 
 async::Task<void> ModoIngresoScreen::comprobar(QString dni) {
     const QPointer<ModoIngresoScreen> self(this);
+    auto repository = repository_;
+    const QString token = token_;
+    // One id per check-in: an answer lost on the way is asked for again under the same id, and
+    // the service answers the record it made, so a member let in is never sent away.
+    const QString id = escritura_offline::nuevoId();
     std::optional<VerificacionModel> respuesta;
     std::exception_ptr fallo;
-    try {
-        auto pedido = repository_->verificar(token_, dni);
-        respuesta = co_await std::move(pedido);
-    } catch (...) {
-        fallo = std::current_exception();
+    for (int intento = 0; intento < kIntentosDeVerificacion; ++intento) {
+        fallo = nullptr;
+        bool otraVez = false;
+        try {
+            auto pedido = repository->verificar(token, id, dni);
+            respuesta = co_await std::move(pedido);
+        } catch (const ApiError &e) {
+            fallo = std::current_exception();
+            otraVez = escritura_offline::sinRespuesta(e);
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        if (!self || !otraVez) break;
     }
     if (!self) co_return;
     if (respuesta) {

@@ -52,6 +52,47 @@ TEST(CampoMontoLectura, CommaOrPointIsTheDecimalPointAndOnlyPlainNonNegativeAmou
     }
 }
 
+TEST(CampoMontoLectura, EveryRefusalSaysWhy) {
+    const QString sinMonto = QStringLiteral("Ingresá un monto.");
+    const QString noEsNumero = QStringLiteral("Ingresá solo números, con coma o punto para los centavos.");
+    const QString negativo = QStringLiteral("El monto no puede ser negativo.");
+    const QString grande = QStringLiteral("El monto es demasiado grande.");
+    const QString cero = QStringLiteral("El monto tiene que ser mayor a cero.");
+    struct Caso {
+        QString typed;
+        bool mayorACero;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"", false, sinMonto},          {"   ", false, sinMonto},          {"abc", false, noEsNumero},
+        {"12a", false, noEsNumero},     {"1.234,5", false, noEsNumero},   {"1e3", false, noEsNumero},
+        {".", false, noEsNumero},       {"-", false, noEsNumero},         {"$ 10", false, noEsNumero},
+        {"-1", false, negativo},        {"-0,01", false, negativo},       {"10000000000000", false, grande},
+        {"99999999999999999999", false, grande}, {"0", true, cero},        {"0", false, ""},
+        {"2,5", true, ""},              {"9999999999999,99", false, ""},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.typed.toStdString());
+        EXPECT_EQ(CampoMonto::motivoDeRechazo(caso.typed, caso.mayorACero), caso.motivo);
+        // A reason exactly when the amount does not read (or is zero where it must not be).
+        const std::optional<qint64> leido = CampoMonto::leer(caso.typed);
+        EXPECT_EQ(caso.motivo.isEmpty(), leido.has_value() && (!caso.mayorACero || *leido > 0));
+    }
+}
+
+TEST_F(FormHelpersTest, ValidatingShowsTheReasonUnderTheFieldAndClearsItOnceTheAmountReads) {
+    CampoMonto campo(QStringLiteral("Monto"), &page);
+    campo.setText(QStringLiteral("12a"));
+    EXPECT_EQ(campo.validar(), std::nullopt);
+    EXPECT_EQ(campo.errorText(), "Ingresá solo números, con coma o punto para los centavos.");
+    campo.setText(QStringLiteral("0"));
+    EXPECT_EQ(campo.validar(true), std::nullopt);
+    EXPECT_EQ(campo.errorText(), "El monto tiene que ser mayor a cero.");
+    campo.setText(QStringLiteral("12,5"));
+    EXPECT_EQ(campo.validar(true), 1250);
+    EXPECT_EQ(campo.errorText(), "");
+}
+
 TEST(CampoMontoLectura, TheFilterKeepsTheLongestLeadingPartThatCanBeAnAmount) {
     const std::pair<QString, QString> cases[] = {
         {"12a", "12"}, {"10.555", "10.55"}, {"1,2,3", "1,2"}, {"a12", ""}, {",5", ",5"}, {"2000", "2000"}, {"1.2.3", "1.2"},

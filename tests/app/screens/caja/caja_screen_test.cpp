@@ -183,15 +183,23 @@ TEST_F(CajaScreenTest, OpeningAsksForTheAmountAndTheCounterNameAndStoresTheName)
     EXPECT_TRUE(test::waitUntil([&] { return nombre->text() == "Mostrador 1"; }));
     EXPECT_EQ(dialog<AbrirCajaDialog>()->focusWidget(), shown<AppTextField>(QStringLiteral("montoInicial"))->lineEdit());
 
-    // Unreadable or negative amounts leave the dialog open and send nothing.
-    for (const QString &typed : {QStringLiteral(""), QStringLiteral("1.234,5"), QStringLiteral("-1"),
-                                 QStringLiteral("abc"), QStringLiteral("1e3")}) {
+    // Unreadable, negative or huge amounts leave the dialog open, say why and send nothing.
+    const std::pair<QString, QString> rechazos[] = {
+        {"", "Ingresá un monto."},
+        {"1.234,5", "Ingresá solo números, con coma o punto para los centavos."},
+        {"-1", "El monto no puede ser negativo."},
+        {"abc", "Ingresá solo números, con coma o punto para los centavos."},
+        {"12345678901234", "El monto es demasiado grande."},
+    };
+    for (const auto &[typed, motivo] : rechazos) {
         SCOPED_TRACE(typed.toStdString());
         type(QStringLiteral("montoInicial"), typed);
         click(QStringLiteral("abrir"));
         test::processEvents();
-        EXPECT_NE(dialog<AbrirCajaDialog>(), nullptr);
+        ASSERT_NE(dialog<AbrirCajaDialog>(), nullptr);
+        EXPECT_EQ(shown<AppTextField>(QStringLiteral("montoInicial"))->errorText(), motivo);
     }
+    test::grabToPng(dialog<AbrirCajaDialog>(), "caja_dialogo_abrir_rechazo");
     EXPECT_TRUE(service.requests("POST", "/caja/abrir").empty());
 
     type(QStringLiteral("nombreMostrador"), QStringLiteral("  Caja del fondo  "));
@@ -265,16 +273,27 @@ TEST_F(CajaScreenTest, AMovementNeedsAnAmountAboveZeroAndAReason) {
     EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("ingreso"))->isChecked());
 
     struct Intento {
-        QString monto, motivo;
+        QString monto, motivo, errorMonto, errorMotivo;
     };
-    for (const Intento &i : std::vector<Intento>{{"0", "Cambio"}, {"12,50", "   "}, {"-3", "Cambio"}, {"", "Cambio"}, {"1.234,5", "Cambio"}}) {
+    const Intento intentos[] = {
+        {"0", "Cambio", "El monto tiene que ser mayor a cero.", ""},
+        {"12,50", "   ", "", "Ingresá el motivo."},
+        {"-3", "Cambio", "El monto no puede ser negativo.", ""},
+        {"", "", "Ingresá un monto.", "Ingresá el motivo."},
+        {"1.234,5", "Cambio", "Ingresá solo números, con coma o punto para los centavos.", ""},
+        {"99999999999999", "Cambio", "El monto es demasiado grande.", ""},
+    };
+    for (const Intento &i : intentos) {
         SCOPED_TRACE((i.monto + "/" + i.motivo).toStdString());
         type(QStringLiteral("monto"), i.monto);
         type(QStringLiteral("motivo"), i.motivo);
         click(QStringLiteral("confirmar"));
         test::processEvents();
-        EXPECT_NE(dialog<MovimientoDialog>(), nullptr);
+        ASSERT_NE(dialog<MovimientoDialog>(), nullptr);
+        EXPECT_EQ(shown<AppTextField>(QStringLiteral("monto"))->errorText(), i.errorMonto);
+        EXPECT_EQ(shown<AppTextField>(QStringLiteral("motivo"))->errorText(), i.errorMotivo);
     }
+    test::grabToPng(dialog<MovimientoDialog>(), "caja_dialogo_movimiento_rechazo");
     type(QStringLiteral("monto"), QStringLiteral("12,50"));
     type(QStringLiteral("motivo"), QStringLiteral("  Pago al proveedor "));
     test::grabToPng(dialog<MovimientoDialog>(), "caja_dialogo_movimiento");

@@ -7,7 +7,10 @@
 #include "core/navigation/app_sidebar.h"
 #include "plain_text_check.h"
 #include "screens/caja/caja_screen.h"
+#include "core/offline/offline_queue.h"
+#include "providers/sync_providers.h"
 #include "screens/home/accesos.h"
+#include "screens/home/cierre_de_sesion.h"
 #include "screens/home/home_top_bar.h"
 #include "screens/home/panel_ventas.h"
 #include "screens/home/resumen_del_dia.h"
@@ -312,6 +315,58 @@ TEST_F(HomeScreenTest, SigningOutFromTheTopBarReturnsToTheSignInPage) {
     QTest::mouseClick(salir, Qt::LeftButton);
     EXPECT_TRUE(waitForTop<LoginScreen>());
     EXPECT_EQ(pages()->depth(), 1);
+}
+
+TEST_F(HomeScreenTest, SigningOutWithPendingOperationsSaysHowManyAndCanSendThemFirst) {
+    service.on("POST", "/logout", Answer::json({{"message", "ok"}}));
+    service.on("GET", "/sync/pull", Answer::json({{"server_time", "T1"}}));
+    HomeScreen *home = abrirInicio(1280, 800);
+    ASSERT_TRUE(cargado(home));
+    auto db = container().read(sync_providers::appDatabaseProvider);
+    for (const char *id : {"m1", "m2"})
+        test::runSync(offline_queue::encolarOperacion(
+            *db, {.entidadLocalId = id,
+                  .ocurridaEn = QDateTime(QDate(2026, 3, 7), QTime(9, 5), Qt::UTC),
+                  .payload = OrderedJson{{"id", id}, {"tipo", "ingreso"}, {"monto", 100}, {"nota", "x"}, {"device_id", "dev-1"}},
+                  .tipoOperacion = QStringLiteral("registrar_movimiento")}));
+    auto salir = [&] {
+        for (auto *b : home->topBar()->findChildren<IconButton *>())
+            if (b->toolTip() == "Cerrar sesión") QTest::mouseClick(b, Qt::LeftButton);
+        return waitShown(QStringLiteral("enviarYSalir"));
+    };
+
+    // Cancelled: nothing sent, still signed in.
+    ASSERT_TRUE(salir());
+    EXPECT_TRUE(textOf(QStringLiteral("pregunta")).startsWith("Hay 2 operaciones hechas sin conexión"));
+    test::grabToPng(dialog(), "cierre_con_pendientes");
+    click(QStringLiteral("cancelar"));
+    ASSERT_TRUE(waitNoDialog());
+    test::processEvents();
+    EXPECT_TRUE(service.requests("POST", "/logout").empty());
+    EXPECT_EQ(top<HomeScreen>(), home);
+
+    // Sent first: the sign-out waits for the replay; what the service did not take is asked
+    // about again, and then signing out anyway leaves it queued.
+    service.on("POST", "/caja/movimiento",
+               std::vector<Answer>{Answer::json(201, {{"id", "m1"}}), Answer::dropped()});
+    ASSERT_TRUE(salir());
+    click(QStringLiteral("enviarYSalir"));
+    ASSERT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("pregunta")).startsWith("Hay 1 operación hecha sin conexión"); }));
+    EXPECT_EQ(service.requests("POST", "/caja/movimiento").size(), 2u);
+    EXPECT_TRUE(service.requests("POST", "/logout").empty());
+    click(QStringLiteral("salirIgual"));
+    EXPECT_TRUE(waitForTop<LoginScreen>());
+    EXPECT_EQ(service.requests("POST", "/logout").size(), 1u);
+    const auto quedan = test::runSync(db->select(db->operacionesPendientes).get());
+    ASSERT_EQ(quedan.size(), 1u);
+    EXPECT_EQ(quedan[0].entidadLocalId, "m2");
+}
+
+TEST(CierreDeSesion, TheWarningCountsTheOperations) {
+    EXPECT_EQ(cierre_de_sesion::aviso(1),
+              "Hay 1 operación hecha sin conexión que todavía no se envió al servicio. Si cerrás la sesión ahora, se van a "
+              "enviar cuando alguien vuelva a ingresar a este negocio en este equipo, a nombre de esa persona.");
+    EXPECT_TRUE(cierre_de_sesion::aviso(3).startsWith("Hay 3 operaciones hechas sin conexión que todavía no se enviaron al servicio."));
 }
 
 } // namespace home_test

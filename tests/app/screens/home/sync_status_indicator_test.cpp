@@ -72,6 +72,13 @@ TEST(SyncStatusIndicatorText, TooltipOfEachStateAndCount) {
     EXPECT_EQ(lineas[1], "12 operaciones rechazadas por el servicio:");
     EXPECT_EQ(lineas.last(), "y 2 más");
 
+    // A stuck operation: after the count, with its reason and how many times it was tried.
+    OperacionRechazada trabada{"crear_venta", t, R"({"message":"Mantenimiento"})", 4};
+    EXPECT_EQ(SyncStatusIndicator::tooltipDe({E::error, "Error del servidor (503)"}, 2, {}, {trabada}),
+              "Error al sincronizar: Error del servidor (503)\n2 operaciones sin sincronizar"
+              "\n1 operación trabada (se reintenta sola; las siguientes esperan):"
+              "\n• Venta, " + hora + ": Mantenimiento (4 intentos)");
+
     EXPECT_EQ(SyncStatusIndicator::colorDe(E::desconocido), QColor("#C9CFEE"));
     EXPECT_EQ(SyncStatusIndicator::colorDe(E::sincronizando), QColor("#E8A23C"));
     EXPECT_EQ(SyncStatusIndicator::colorDe(E::sincronizado), QColor("#1E9E6F"));

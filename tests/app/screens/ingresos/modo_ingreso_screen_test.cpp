@@ -8,6 +8,7 @@
 #include "core/network/api_client.h"
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
+#include "local_database_fixture.h"
 #include "plain_text_check.h"
 #include "screens/ingresos/modo_ingreso_vistas.h"
 #include "screens/ingresos/salir_dialog.h"
@@ -143,7 +144,9 @@ TEST_F(ModoIngresoTest, KeypadAndKeyboardRules) {
     verificacion.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return page->resultadoVisible(); }));
     EXPECT_EQ(service.requests("POST", "/gimnasio/tablet/verificar").size(), 1u);
-    EXPECT_EQ(service.requests("POST", "/gimnasio/tablet/verificar").back().body, R"({"dni":"123456789"})");
+    const OJson cuerpo = OJson::parse(service.requests("POST", "/gimnasio/tablet/verificar").back().body);
+    EXPECT_TRUE(test::esUuidV4(QString::fromStdString(cuerpo.at("id").get<std::string>())));
+    EXPECT_EQ(cuerpo.at("dni"), "123456789");
     EXPECT_FALSE(page->verificando());
     EXPECT_EQ(page->dni(), "");
 
@@ -316,4 +319,35 @@ TEST_F(ModoIngresoTest, LayoutsBrandAndScreens) {
     ASSERT_TRUE(test::waitUntil([&] { return page->resultadoVisible(); }));
     test::grabToPng(pages()->window(), "modo_ingreso_800x900_rechazado");
     EXPECT_EQ(test::richTextRendered(page), QStringList());
+}
+
+TEST_F(ModoIngresoTest, ACheckInWhoseAnswerIsLostIsAskedAgainUnderTheSameIdBeforeAnyResult) {
+    auto *page = abrir();
+    const std::string ruta = "/gimnasio/tablet/verificar";
+    struct Caso {
+        std::vector<Answer> respuestas;
+        size_t pedidos;
+        QString titulo;
+    };
+    const Caso casos[] = {
+        {{Answer::dropped(), Answer::json({{"aprobado", true}, {"nombre", "Ana"}})}, 2, "Ingreso aprobado"},
+        {{Answer::dropped(), Answer::dropped(), Answer::json({{"aprobado", false}, {"motivo", "vencida"}})}, 3,
+         "Ingreso no aprobado"},
+        {{Answer::dropped(), Answer::dropped(), Answer::dropped(), Answer::json({{"aprobado", true}})}, 3,
+         "No pudimos verificar"},
+        {{Answer::json(500, {{"message", "x"}}), Answer::json({{"aprobado", true}})}, 1, "No pudimos verificar"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.titulo.toStdString());
+        service.clearRequests();
+        service.on("POST", ruta, caso.respuestas);
+        digitos(page, "30123456");
+        tecla(page, Qt::Key_Return);
+        ASSERT_TRUE(test::waitUntil([&] { return page->resultadoVisible(); }));
+        EXPECT_EQ(titulo(), caso.titulo);
+        const auto pedidos = service.requests("POST", ruta);
+        ASSERT_EQ(pedidos.size(), caso.pedidos);
+        for (const auto &pedido : pedidos) EXPECT_EQ(pedido.body, pedidos[0].body) << "one id for the whole check-in";
+        page->volverAlTeclado();
+    }
 }
