@@ -66,7 +66,7 @@ ApiResponse finish(QNetworkReply *reply, bool asBytes, std::chrono::milliseconds
     const QString ourAbort = reply->property(kAbortReason).toString();
     if (!ourAbort.isEmpty()) throw ApiError(ourAbort);
     if (error == QNetworkReply::OperationCanceledError)
-        throw ApiError(QStringLiteral("receive time-out after %1 ms").arg(receiveTimeout.count()));
+        throw ApiError::receiveTimedOut(receiveTimeout);
     if (isTransportFailure(error) || status == 0 || (isSuccess(status) && error != QNetworkReply::NoError))
         throw ApiError(reply->errorString());
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -27,6 +28,9 @@ class ApiError : public std::runtime_error {
 public:
     // No answer; `detail` says why, for developers.
     explicit ApiError(QString detail);
+    // No answer within `receiveTimeout` after the request went out: the service may have done
+    // what it was asked.
+    static ApiError receiveTimedOut(std::chrono::milliseconds receiveTimeout);
     // An error answer.
     explicit ApiError(ApiResponse response);
 
@@ -36,8 +40,12 @@ public:
     std::optional<int> status() const;
     // Why, in developer terms ("connect time-out after 8000 ms", Qt's error text, "HTTP 500").
     const QString &detail() const { return detail_; }
+    // True when no answer came though the request was sent (a receive time-out): its outcome
+    // is unknown.
+    bool outcomeUnknown() const { return outcomeUnknown_; }
 
 private:
     std::optional<ApiResponse> response_;
     QString detail_;
+    bool outcomeUnknown_ = false;
 };

@@ -83,6 +83,7 @@ TEST_F(ApiClientFailureTest, ReceiveTimeOutHasNoResponse) {
     const ApiError e = failureOf(client.get("/lento"));
     EXPECT_FALSE(e.hasResponse());
     EXPECT_TRUE(e.detail().contains("receive")) << e.detail().toStdString();
+    EXPECT_TRUE(e.outcomeUnknown()) << "the request went out; its outcome is unknown";
     EXPECT_GE(t.elapsed(), 280);
     EXPECT_LT(t.elapsed(), 2000);
 }
@@ -96,6 +97,7 @@ TEST_F(ApiClientFailureTest, ConnectTimeOutHasNoResponse) {
     const ApiError e = failureOf(client.get("/me"));
     EXPECT_FALSE(e.hasResponse());
     EXPECT_TRUE(e.detail().contains("connect")) << e.detail().toStdString();
+    EXPECT_FALSE(e.outcomeUnknown()) << "nothing went out";
     EXPECT_GE(t.elapsed(), 280);
     EXPECT_LT(t.elapsed(), 2500);
 }
