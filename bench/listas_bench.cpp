@@ -237,14 +237,14 @@ void listaDeArticulosLocales() {
     fila("10 000 local articles: longest stall (ms)", bloqueo, "ms", pisoBloqueo, "limit 100 ms");
     fila("10 000 local articles: memory growth (MB)", memoria, "MB", pisoMemoria, "limit 50 MB");
 
-    // One keystroke: "Agua 0" narrows 10 000 to the waters, then one more narrows again.
+    // One keystroke: "S" narrows the 10 000, then "Sh" to the shakers.
     auto *buscar = pantalla->findChild<QLineEdit *>(QStringLiteral("buscar"));
     auto *lista = pantalla->findChild<FilasPorClave *>();
-    for (const char tecla : {'7', '3'}) {
+    for (const char tecla : {'S', 'h'}) {
         const qsizetype antesDeLaTecla = lista->cantidad();
         medidor.empezar();
         QTest::keyClick(buscar, tecla);
-        test::waitUntil([&] { return lista->cantidad() != antesDeLaTecla; }, std::chrono::seconds(30));
+        test::waitUntil([&] { return lista->cantidad() != antesDeLaTecla; }, std::chrono::seconds(10));
         const double bloqueoTecla = medidor.terminar();
         std::printf("%-44s %9.1f ms   (%lld → %lld rows; limit 100 ms)\n", "search keystroke: longest stall",
                     bloqueoTecla, qint64(antesDeLaTecla), qint64(lista->cantidad()));

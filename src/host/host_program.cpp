@@ -3,6 +3,7 @@
 #include "app_delegate.h"
 #include "app_loader.h"
 #include "main_window.h"
+#include "qt_translations.h"
 #include "window_geometry.h"
 
 #include <QApplication>
@@ -13,17 +14,27 @@
 namespace host {
 
 int run(int argc, char **argv) {
+    LoadedApp loaded;
+    {
+        // The settings and the help first, without a window system: none may be at hand.
+        QCoreApplication settingsOnly(argc, argv);
+        loaded = loadApp(QCoreApplication::applicationDirPath());
+        if (!loaded.entry) {
+            std::fprintf(stderr, "velmora: %s\n", qPrintable(loaded.error));
+            return 2;
+        }
+        platform::HostContext noWindow;
+        const int rc = loaded.entry(&noWindow);
+        if (rc == platform::kEntryFinished) return 0;
+        if (rc != 0) return rc;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     AppDelegate delegate;
     delegate.install(app);
-
-    const LoadedApp loaded = loadApp(QCoreApplication::applicationDirPath());
-    if (!loaded.entry) {
-        std::fprintf(stderr, "velmora: %s\n", qPrintable(loaded.error));
-        return 2;
-    }
+    installQtTranslations(app);
 
     platform::PluginRegistry registry;
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -84,7 +84,7 @@ TEST_F(ArticulosEndToEnd, TheMissingStockReportListsTheShortArticles) {
     pages()->push(new StockFaltanteScreen);
     auto *page = top<StockFaltanteScreen>();
     ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("resumen")) != nullptr; }, 15s)) << page->pagina()->mensaje().toStdString();
-    EXPECT_EQ(page->findChild<FilasPorClave *>(QStringLiteral("filas"))->filas().size(), informe.at("data").size());
+    EXPECT_EQ(size_t(page->findChild<FilasPorClave *>(QStringLiteral("filas"))->cantidad()), informe.at("data").size());
     test::grabToPng(app.get(), "e2e_stock_faltante");
 }
 

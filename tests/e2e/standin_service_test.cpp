@@ -377,6 +377,7 @@ TEST_F(StandinService, AQuoteGoesFromOfferToSale) {
     const PresupuestoModel e = PresupuestoModel::fromJson(editado.body);
     ASSERT_EQ(e.items->size(), 3u);
     EXPECT_EQ(e.items->at(2).articuloDescripcion, "Artículo");
+    EXPECT_EQ(e.items->at(2).descripcion, "Flete");
     EXPECT_FALSE(e.items->at(2).articuloId);
 
     ASSERT_EQ(call("POST", "/__demo/presupuestos/" + id + "/respuesta", {{"respuesta", "aceptado"}, {"comentario", "Dale"}}).status, 200);

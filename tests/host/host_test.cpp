@@ -4,6 +4,8 @@
 #include "generated_plugin_registrant.h"
 #include "host_program.h"
 #include "main_window.h"
+#include "plugins/linux_plugins.h"
+#include "qt_translations.h"
 #include "window_geometry.h"
 #include "run_sync.h"
 
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +27,13 @@ int recordingEntry(platform::HostContext *context) {
     ++entryCalls;
     keysSeenByEntry = context->registry->keys();
     return context->rootView == context->window->centralWidget() ? 0 : 1;
+}
+
+// No display and no platform chosen: the settings and the help need none.
+QProcessEnvironment withoutWindowSystem() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    return env;
 }
 
 } // namespace
@@ -168,8 +178,7 @@ TEST(Host, BadServiceAddressesEndTheProgramWithAMessageNamingTheSetting) {
     for (const Case &c : cases) {
         SCOPED_TRACE((c.args.join(' ') + " / " + c.variable).toStdString());
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment env = withoutWindowSystem();
         env.remove("VELMORA_API_URL");
         if (!c.variable.isEmpty()) env.insert("VELMORA_API_URL", c.variable);
         p.setProcessEnvironment(env);
@@ -184,9 +193,7 @@ TEST(Host, BadServiceAddressesEndTheProgramWithAMessageNamingTheSetting) {
 
 TEST(Host, HelpListsTheSettingsAndEndsWithStatusZero) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(withoutWindowSystem());
     p.start(QStringLiteral(VELMORA_HOST_EXE), {"--help"});
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -195,4 +202,36 @@ TEST(Host, HelpListsTheSettingsAndEndsWithStatusZero) {
     for (const char *setting : {"--api-url=<url>", "VELMORA_API_URL", "https://api.velmora.app", "--realtime-key=<key>",
                                 "VELMORA_REALTIME_KEY", "/contrato"})
         EXPECT_TRUE(out.contains(setting)) << setting << "\n" << out.toStdString();
+}
+
+TEST(Host, TheOpenFileDialogRefusesAFileOverTheLimitBeforeReadingIt) {
+    QTemporaryDir dir;
+    const auto archivo = [&](const char *nombre, qint64 bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(nombre)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(bytes));
+        return f.fileName();
+    };
+    const platform::PickedFile justo = host::plugins::readPickedFile(archivo("justo.csv", platform::kMaxPickedFileBytes));
+    EXPECT_EQ(justo.name, "justo.csv");
+    EXPECT_EQ(justo.bytes.size(), platform::kMaxPickedFileBytes);
+    try {
+        host::plugins::readPickedFile(archivo("grande.csv", platform::kMaxPickedFileBytes + 1));
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const platform::PlatformError &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), platform::pickedFileTooLarge);
+    }
+}
+
+TEST(Host, QtsOwnDialogTextsAreSpanishAndNumbersKeepTheirFormat) {
+    const QLocale before;
+    const QString open = QCoreApplication::translate("QFileDialog", "&Open");
+    ASSERT_TRUE(host::installQtTranslations(*QCoreApplication::instance()));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Open"), open);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_EQ(QLocale(), before) << "the default locale is left as it was";
+    for (auto *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
 }

@@ -61,6 +61,8 @@ public:
         if (nextOpen.empty()) co_return std::nullopt;
         auto f = nextOpen.front();
         nextOpen.pop_front();
+        // As the platform's dialog: a file over the limit is refused before it is read.
+        if (f && f->bytes.size() > platform::kMaxPickedFileBytes) throw platform::PlatformError(platform::pickedFileTooLarge);
         co_return f;
     }
     platform::Task<std::optional<QString>> saveFile(const QString &title, const QString &suggestedName,

@@ -11,7 +11,15 @@ std::vector<CartItem> CartNotifier::build() {
     return {};
 }
 
-void CartNotifier::agregar(const ArticuloModel &articulo) {
+bool CartNotifier::agregar(const ArticuloModel &articulo) {
+    auto next = state();
+    const auto it = std::find_if(next.begin(), next.end(),
+                                 [&](const CartItem &item) { return item.articulo.id == articulo.id; });
+    if (it == next.end())
+        next.push_back(CartItem{articulo, 1});
+    else if (__builtin_add_overflow(it->cantidad, 1, &it->cantidad))
+        return false;
+    if (!cart_controller::totalExacto(next)) return false;
     if (player_) {
         try {
             player_->play(cart_controller::beepAsset);
@@ -19,27 +27,21 @@ void CartNotifier::agregar(const ArticuloModel &articulo) {
             // A beep that cannot play never stops the sale.
         }
     }
-    const auto items = state();
-    const auto it = std::find_if(items.begin(), items.end(),
-                                 [&](const CartItem &item) { return item.articulo.id == articulo.id; });
-    if (it == items.end()) {
-        auto next = items;
-        next.push_back(CartItem{articulo, 1});
-        setState(std::move(next));
-        return;
-    }
-    actualizarCantidad(articulo.id, it->cantidad + 1);
+    setState(std::move(next));
+    return true;
 }
 
-void CartNotifier::actualizarCantidad(const QString &articuloId, qint64 cantidad) {
+bool CartNotifier::actualizarCantidad(const QString &articuloId, qint64 cantidad) {
     if (cantidad <= 0) {
         quitar(articuloId);
-        return;
+        return true;
     }
     auto next = state();
     for (auto &item : next)
         if (item.articulo.id == articuloId) item.cantidad = cantidad;
+    if (!cart_controller::totalExacto(next)) return false;
     setState(std::move(next));
+    return true;
 }
 
 void CartNotifier::quitar(const QString &articuloId) {
@@ -55,12 +57,20 @@ namespace cart_controller {
 const state::NotifierProvider<CartNotifier> cartProvider{
     {.name = QStringLiteral("cartProvider"), .sessionScoped = true}};
 
+std::optional<qint64> totalExacto(const std::vector<CartItem> &items) {
+    qint64 total = 0;
+    for (const CartItem &item : items) {
+        qint64 linea = 0;
+        if (__builtin_mul_overflow(item.articulo.precioVigente, item.cantidad, &linea) ||
+            __builtin_add_overflow(total, linea, &total))
+            return std::nullopt;
+    }
+    if (total > kTotalMaximo || total < -kTotalMaximo) return std::nullopt;
+    return total;
+}
+
 const state::Provider<qint64> cartTotalProvider{
-    [](state::Ref ref) {
-        qint64 total = 0;
-        for (const auto &item : ref.watch(cartProvider)) total += item.articulo.precioVigente * item.cantidad;
-        return total;
-    },
+    [](state::Ref ref) { return totalExacto(ref.watch(cartProvider)).value_or(0); },
     {.name = QStringLiteral("cartTotalProvider"), .sessionScoped = true}};
 
 } // namespace cart_controller

@@ -8,6 +8,7 @@
 #include "models/cart_item.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CartNotifier : public state::Notifier<std::vector<CartItem>> {
@@ -15,9 +16,11 @@ public:
     std::vector<CartItem> build() override;
 
     // One more unit of the article (a new line at the end when it has none); plays the beep.
-    void agregar(const ArticuloModel &articulo);
-    // Sets the quantity of the article's line; 0 or less removes it.
-    void actualizarCantidad(const QString &articuloId, qint64 cantidad);
+    // False, and the cart as it was, when the total could no longer be summed exactly.
+    bool agregar(const ArticuloModel &articulo);
+    // Sets the quantity of the article's line; 0 or less removes it. False, and the cart as it
+    // was, when the total could no longer be summed exactly.
+    bool actualizarCantidad(const QString &articuloId, qint64 cantidad);
     void quitar(const QString &articuloId);
     void vaciar();
 
@@ -30,6 +33,13 @@ namespace cart_controller {
 inline const QString beepAsset = QStringLiteral(":/assets/audio/beep.wav");
 
 extern const state::NotifierProvider<CartNotifier> cartProvider;
+
+// The largest total the cart takes, in cents: every amount up to it is exact as a double too.
+inline constexpr qint64 kTotalMaximo = qint64(1) << 53;
+inline const QString totalDemasiadoGrande =
+    QStringLiteral("El total no se puede sumar: el precio o la cantidad son demasiado grandes.");
+// Σ price in force × quantity, in cents; none when it overflows or passes kTotalMaximo.
+std::optional<qint64> totalExacto(const std::vector<CartItem> &items);
 // Σ price in force × quantity, in cents.
 extern const state::Provider<qint64> cartTotalProvider;
 

@@ -35,7 +35,7 @@ QVBoxLayout *layoutOf(QWidget *rootView) {
 } // namespace
 
 int enter(platform::HostContext *context) {
-    if (!context || !context->rootView || !context->registry) return 1;
+    if (!context) return 1;
     const settings::ReadOutcome read = settings::readFromEnvironment(QCoreApplication::arguments());
     if (read.kind == settings::ReadOutcome::help) {
         std::fputs(qPrintable(settings::helpText()), stdout);
@@ -46,6 +46,9 @@ int enter(platform::HostContext *context) {
         std::fprintf(stderr, "velmora: %s\n", qPrintable(read.message));
         return 2;
     }
+    // The host's first call, before any window system: only the settings are read.
+    if (!context->window && !context->rootView && !context->registry) return 0;
+    if (!context->rootView || !context->registry) return 1;
     platform::setServices(PluginRegistrant::registerPlugins(*context->registry));
     fonts::loadApplicationFonts();
     // Memberships charged by card use the point of sale's terminal dialog.

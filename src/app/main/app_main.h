@@ -11,8 +11,9 @@
 
 namespace app_main {
 
-// What the exported entry symbol runs, once, with the host's window and registry: reads the
-// settings, takes the native services (PluginRegistrant), loads the fonts, makes the provider
+// What the exported entry symbol runs. Called with an empty context (no window, view or
+// registry), it only reads the settings: the host does so before any window system exists.
+// Called with the host's window and registry, it reads the settings, takes the native services (PluginRegistrant), loads the fonts, makes the provider
 // container of the run (released when the application is about to quit) and starts `main`
 // without waiting for it. Answers 0; 1 without a usable context; 2 after printing why a
 // setting is refused; `platform::kEntryFinished` after printing the help (--help). A failed

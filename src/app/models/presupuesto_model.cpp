@@ -22,6 +22,10 @@ PresupuestoItemModel PresupuestoItemModel::fromJson(const Json &json) {
     PresupuestoItemModel item;
     item.articuloId = optText(json, "articulo_id");
     item.articuloDescripcion = optTextIn(json, "articulo", "descripcion").value_or(QStringLiteral("Artículo"));
+    // Read leniently: the key is not part of the quote's strict shape.
+    if (const auto d = json.find("descripcion"); !item.articuloId && d != json.end() && d->is_string() &&
+                                                 !d->get_ref<const std::string &>().empty())
+        item.descripcion = d->get<QString>();
     item.cantidad = integer(json, "cantidad");
     item.precioUnitario = integer(json, "precio_unitario");
     item.subtotal = integer(json, "subtotal");

@@ -20,6 +20,7 @@ struct PresupuestoItemModel {
     qint64 cantidad = 0;
     qint64 precioUnitario = 0;
     qint64 subtotal = 0;
+    std::optional<QString> descripcion; // a line without article: its own text, when sent
 
     // Strict: "cantidad", "precio_unitario" and "subtotal" required integers.
     static PresupuestoItemModel fromJson(const Json &json);

@@ -23,7 +23,7 @@ namespace socio_cambio_model {
 PaginatedResponse<SocioCambioModel> paginaDeBytes(const QByteArray &bytes) {
     OrderedJson ordenado;
     try {
-        ordenado = OrderedJson::parse(bytes.cbegin(), bytes.cend());
+        ordenado = json::parseOrdered(bytes);
     } catch (const OrderedJson::parse_error &) {
         throw json_read::TypeError("Respuesta inválida: el historial no es JSON");
     }

@@ -11,12 +11,6 @@ OrderedJson textoOVacio(const QString &texto) {
 
 OrderedJson fechaOVacio(const std::optional<QString> &fecha) { return fecha ? OrderedJson(*fecha) : OrderedJson(); }
 
-qint64 enteroODescuentoCero(const QString &texto) {
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok, 10);
-    return ok ? n : 0;
-}
-
 } // namespace
 
 OrderedJson SocioCuerpo::toJson(bool verFichaMedica) const {
@@ -27,7 +21,7 @@ OrderedJson SocioCuerpo::toJson(bool verFichaMedica) const {
     body["fecha_nacimiento"] = fechaOVacio(fechaNacimiento);
     if (verFichaMedica) body["apto_medico_vence"] = fechaOVacio(aptoMedicoVence);
     body["activo"] = activo;
-    body["porcentaje_descuento"] = enteroODescuentoCero(descuento);
+    body["porcentaje_descuento"] = descuento;
     if (verFichaMedica) body["consentimiento_salud"] = consentimientoSalud;
     return body;
 }

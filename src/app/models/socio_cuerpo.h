@@ -18,7 +18,7 @@ struct SocioCuerpo {
     std::optional<QString> fechaNacimiento; // YYYY-MM-DD
     std::optional<QString> aptoMedicoVence; // YYYY-MM-DD
     bool activo = true;
-    QString descuento; // as typed: a whole number, else 0 is sent
+    qint64 descuento = 0; // whole percent, 0 to 100
     bool consentimientoSalud = false;
 
     // Keys in order: the ten texts, [the nine medical texts], "fecha_nacimiento",

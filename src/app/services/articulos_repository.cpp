@@ -51,8 +51,7 @@ async::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline
     auto query = database_->select(t);
     const QString text = search.value_or(QString()).trimmed();
     if (!text.isEmpty()) {
-        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-        query.where(t.descripcion.like(pattern) || t.codigoBarras.like(pattern) || t.codigoInterno.like(pattern));
+        query.where(t.descripcion.contains(text) || t.codigoBarras.contains(text) || t.codigoInterno.contains(text));
     }
     const std::vector<LocalArticulo> rows = co_await query.get();
     PaginatedResponse<ArticuloModel> page;

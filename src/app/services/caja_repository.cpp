@@ -7,6 +7,7 @@
 #include "core/offline/offline_queue.h"
 
 #include <QDebug>
+#include <QStringList>
 
 namespace {
 
@@ -150,15 +151,30 @@ std::function<std::optional<LocalCaja>(db::Transaction &)> leerCajaAbiertaLocal(
     return [deviceId](db::Transaction &tx) { return cajaAbiertaLocal(tx, deviceId); };
 }
 
+// What an answer was, without its values: a person diagnosing needs its shape, not its data.
+QString formaDe(const Json &body) {
+    if (body.is_null()) return QStringLiteral("null");
+    if (body.is_array()) return QStringLiteral("una lista de %1 elementos").arg(body.size());
+    if (!body.is_object()) return QStringLiteral("un valor de tipo ") + QString::fromUtf8(body.type_name());
+    QStringList claves;
+    for (const auto &[clave, valor] : body.items()) claves << QString::fromStdString(clave).left(40);
+    return QStringLiteral("un objeto con las claves [") + claves.mid(0, 30).join(QStringLiteral(", ")) +
+           (claves.size() > 30 ? QStringLiteral(", …]") : QStringLiteral("]"));
+}
+
 void logActualFallida(const ApiError &e) {
     const ApiResponse &r = *e.response();
-    qWarning().noquote() << "CajaRepository.actual() falló con estado" << r.status << "- body:"
-                         << QString::fromStdString(r.body.dump()) << "-" << e.what();
+    const auto message = r.body.is_object() ? r.body.find("message") : r.body.end();
+    const QString mensaje = message != r.body.end() && message->is_string()
+                                ? QString::fromStdString(message->get<std::string>()).left(200)
+                                : QStringLiteral("(sin mensaje)");
+    qWarning().noquote() << "CajaRepository.actual() falló con estado" << r.status << "-" << mensaje << "-"
+                         << formaDe(r.body) << "-" << e.what();
 }
 
 void logActualIlegible(const std::exception &e, const Json &body) {
     qWarning().noquote() << "CajaRepository.actual() falló parseando la respuesta: " + QString::fromUtf8(e.what());
-    qWarning().noquote() << "Body crudo recibido: " + QString::fromStdString(body.dump());
+    qWarning().noquote() << "Body crudo recibido: " + formaDe(body);
 }
 
 } // namespace

@@ -32,16 +32,29 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+} // namespace
+
+platform::PickedFile readPickedFile(const QString &path) {
+    const QFileInfo info(path);
+    if (info.size() > platform::kMaxPickedFileBytes) throw platform::PlatformError(platform::pickedFileTooLarge);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::PlatformError(QStringLiteral("No se pudo leer %1").arg(info.fileName()));
+    // A file that grew after the check is still read only up to the limit.
+    QByteArray bytes = f.read(platform::kMaxPickedFileBytes + 1);
+    if (bytes.size() > platform::kMaxPickedFileBytes) throw platform::PlatformError(platform::pickedFileTooLarge);
+    return platform::PickedFile{info.fileName(), std::move(bytes)};
+}
+
+namespace {
+
 class QtFileDialogs final : public platform::FileDialogs {
 public:
     platform::Task<std::optional<platform::PickedFile>> openFile(const QString &title,
                                                                  const QStringList &extensions) override {
         const QString path = QFileDialog::getOpenFileName(nullptr, title, startFolder(), filterFor(extensions));
         if (path.isEmpty()) co_return std::nullopt;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw platform::PlatformError(QStringLiteral("No se pudo leer %1").arg(QFileInfo(path).fileName()));
-        co_return platform::PickedFile{QFileInfo(path).fileName(), f.readAll()};
+        co_return readPickedFile(path);
     }
 
     platform::Task<std::optional<QString>> saveFile(const QString &title, const QString &suggestedName,

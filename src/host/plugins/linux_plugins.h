@@ -3,6 +3,7 @@
 // Registration entries of the native services on Linux, one per registrar key.
 
 #include "core/platform/plugin_registry.h"
+#include "core/platform/services.h"
 
 namespace host::plugins {
 
@@ -18,5 +19,9 @@ void registerPrinting(platform::PluginRegistrar &r);
 void registerSqlite(platform::PluginRegistrar &r);          // App links SQLite itself: nothing to register
 void registerUrlLauncher(platform::PluginRegistrar &r);
 void registerWakelock(platform::PluginRegistrar &r);
+
+// The file the open-file dialog chose; a file over platform::kMaxPickedFileBytes is refused
+// before it is read.
+platform::PickedFile readPickedFile(const QString &path);
 
 } // namespace host::plugins

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 ArticuloModel cartArticle(const QString &id, qint64 precioVigente, const QString &descripcion = {}) {
@@ -78,4 +81,31 @@ TEST_F(CartTest, WatchersSeeEveryChangeAndEmptyingClearsTheTotal) {
     cart->vaciar();
     container().flush();
     EXPECT_EQ(totals, (std::vector<qint64>{300, 600, 0}));
+}
+
+TEST_F(CartTest, WhatCannotBeSummedExactlyIsRefusedAndTheCartStaysAsItWas) {
+    const auto cart = container().read(cart_controller::cartProvider.notifier());
+    const qint64 maximo = cart_controller::kTotalMaximo;
+    ASSERT_TRUE(cart->agregar(cartArticle("A", maximo - 100)));
+    ASSERT_TRUE(cart->agregar(cartArticle("B", 100)));
+    EXPECT_EQ(container().read(cart_controller::cartTotalProvider), maximo);
+
+    struct Caso {
+        const char *nombre;
+        std::function<bool()> cambio;
+    };
+    const Caso casos[] = {
+        {"one cent more", [&] { return cart->agregar(cartArticle("C", 1)); }},
+        {"a second unit", [&] { return cart->agregar(cartArticle("B", 100)); }},
+        {"a quantity that overflows", [&] { return cart->actualizarCantidad("A", std::numeric_limits<qint64>::max()); }},
+        {"a price that overflows", [&] { return cart->agregar(cartArticle("D", std::numeric_limits<qint64>::max())); }},
+        {"a quantity of two", [&] { return cart->actualizarCantidad("B", 2); }},
+    };
+    for (const Caso &caso : casos) {
+        EXPECT_FALSE(caso.cambio()) << caso.nombre;
+        EXPECT_EQ(cartLines(container().read(cart_controller::cartProvider)), (Lines{{"A", 1}, {"B", 1}})) << caso.nombre;
+        EXPECT_EQ(container().read(cart_controller::cartTotalProvider), maximo) << caso.nombre;
+    }
+    EXPECT_TRUE(cart->actualizarCantidad("B", 0));
+    EXPECT_EQ(container().read(cart_controller::cartTotalProvider), maximo - 100);
 }

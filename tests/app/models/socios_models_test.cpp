@@ -2,6 +2,7 @@
 // defaults of absent keys, the bodies sent and the display texts of plans.
 #include "json_cases.h"
 
+#include "core/formato/porcentaje.h"
 #include "models/importacion_socios_model.h"
 #include "models/membresia_model.h"
 #include "models/servicio_model.h"
@@ -75,7 +76,7 @@ TEST(SocioCuerpo, KeysInOrderWithAndWithoutTheMedicalPermission) {
     SocioCuerpo c;
     c.textos = {{"nombre", "  Ana  "}, {"dni", "30111222"}, {"telefono", "   "}, {"alergias", " Polen "}};
     c.fechaNacimiento = QStringLiteral("1990-05-10");
-    c.descuento = QStringLiteral(" 15 ");
+    c.descuento = 15;
 
     const OrderedJson sin = c.toJson(false);
     EXPECT_EQ(sin.size(), 13u);
@@ -102,14 +103,16 @@ TEST(SocioCuerpo, KeysInOrderWithAndWithoutTheMedicalPermission) {
     EXPECT_EQ(con["consentimiento_salud"], false);
 }
 
-TEST(SocioCuerpo, DiscountIsAWholeNumberOrZero) {
-    const std::pair<QString, qint64> casos[] = {{"", 0},  {"15%", 0},   {"diez", 0}, {" 7 ", 7},
-                                                 {"2.5", 0}, {"0", 0}, {"99999999999999999999", 0}};
-    for (const auto &[texto, esperado] : casos) {
-        SocioCuerpo c;
-        c.descuento = texto;
-        EXPECT_EQ(c.toJson(false)["porcentaje_descuento"], esperado) << texto.toStdString();
-    }
+TEST(Porcentaje, AWholePercentFromZeroToHundredOrNone) {
+    const std::pair<QString, std::optional<qint64>> casos[] = {
+        {"15", 15},  {" 7 ", 7},  {"0", 0},  {"100", 100}, {"007", 7},
+        {"15%", {}}, {"15,5", {}}, {"15.0", {}}, {"abc", {}}, {"-20", {}}, {"150", {}}, {"", {}},
+        {"99999999999999999999", {}}, {QString::fromUtf8("\u0661\u0665"), {}}, // Arabic-Indic digits
+    };
+    for (const auto &[texto, esperado] : casos) EXPECT_EQ(porcentaje::leerEntero(texto), esperado) << texto.toStdString();
+    EXPECT_EQ(porcentaje::leerDescuento("  "), 0);
+    EXPECT_EQ(porcentaje::leerDescuento(" 15 "), 15);
+    EXPECT_EQ(porcentaje::leerDescuento("15%"), std::nullopt);
 }
 
 TEST(SocioCambioModelJson, KeepsTheOrderOfTheChanges) {

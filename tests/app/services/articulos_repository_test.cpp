@@ -162,6 +162,12 @@ TEST_F(ArticulosRepositoryTest, SearchWithoutAnAnswerReadsTheLocalCopy) {
         {QStringLiteral("a"), {"a1", "a2", "a3"}},
         {QStringLiteral("100%"), {"a3"}},
         {QStringLiteral("zzz"), {}},
+        // "%", "_" and "\\" typed by the user match only themselves.
+        {QStringLiteral("%"), {"a3"}},
+        {QStringLiteral("_"), {}},
+        {QStringLiteral("a_ua"), {}},
+        {QStringLiteral("779%1"), {}},
+        {QStringLiteral("\\"), {}},
     };
     for (const auto &[search, ids] : cases) {
         SCOPED_TRACE(search.value_or("<none>").toStdString());

@@ -177,6 +177,37 @@ TEST_F(CajaRepositoryTest, CurrentRegisterFailuresOtherThan404AreRaised) {
     }
 }
 
+namespace caja_log {
+QStringList *lineas = nullptr;
+void capturar(QtMsgType, const QMessageLogContext &, const QString &texto) {
+    if (lineas) lineas->append(texto);
+}
+} // namespace caja_log
+
+TEST_F(CajaRepositoryTest, FailuresOfTheCurrentRegisterAreLoggedWithoutTheAnswersValues) {
+    QStringList lineas;
+    caja_log::lineas = &lineas;
+    auto *anterior = qInstallMessageHandler(caja_log::capturar);
+    OJson conDatos = cajaAbiertaBody();
+    conDatos["usuario"] = {{"name", "Ana Secreta"}, {"email", "ana@privado.com"}};
+    conDatos["monto_inicial"] = "123456789";
+    OJson error = conDatos;
+    error["message"] = "Error interno";
+    service.on("GET", "/caja/actual", Answer::json(500, error));
+    EXPECT_THROW(test::runSync(repo()->actual()), ApiError);
+    service.on("GET", "/caja/actual", Answer::json(conDatos));
+    EXPECT_THROW(test::runSync(repo()->actual()), json_read::TypeError);
+    qInstallMessageHandler(anterior);
+    caja_log::lineas = nullptr;
+
+    const QString todo = lineas.join(u'\n');
+    EXPECT_TRUE(todo.contains("CajaRepository.actual() falló con estado 500 - Error interno")) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("CajaRepository.actual() falló parseando la respuesta: ")) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("monto_inicial")) << "the keys name what came";
+    for (const char *valor : {"Ana Secreta", "ana@privado.com", "123456789", "Mostrador 1"})
+        EXPECT_FALSE(todo.contains(QString::fromUtf8(valor))) << valor << " in " << todo.toStdString();
+}
+
 TEST_F(CajaRepositoryTest, WithoutAnAnswerTheCurrentRegisterIsThisDevicesOpenLocalRow) {
     sinConexion();
     EXPECT_EQ(test::runSync(repo()->actual()), std::nullopt);

@@ -26,10 +26,19 @@ std::optional<std::string> tokenDe(const httplib::Request &req) {
     return valor.substr(7);
 }
 
+// Deeper nesting than any body needs; reading or copying deeper values recurses per level.
+constexpr int kAnidamientoMaximo = 256;
+
 Json cuerpoDe(const httplib::Request &req) {
     if (req.is_multipart_form_data() || req.body.empty()) return nullptr;
+    const Json::parser_callback_t limite = [](int nivel, Json::parse_event_t evento, Json &) {
+        if (nivel >= kAnidamientoMaximo &&
+            (evento == Json::parse_event_t::object_start || evento == Json::parse_event_t::array_start))
+            throw Json::parse_error::create(101, 0, "anidamiento demasiado profundo", nullptr);
+        return true;
+    };
     try {
-        return Json::parse(req.body);
+        return Json::parse(req.body, limite);
     } catch (const Json::parse_error &) {
         throw Rechazo(400, Json{{"message", "El cuerpo de la petición no es JSON válido."}});
     }

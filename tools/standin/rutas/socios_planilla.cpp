@@ -2,6 +2,7 @@
 // fields), first as a dry run that reports what would be loaded, then for real. A row's
 // plan and expiry give the member a membership without a sale.
 #include "core/almacen.h"
+#include "core/csv.h"
 #include "core/secretos.h"
 #include "negocio/clientes.h"
 #include "negocio/membresias.h"
@@ -9,22 +10,11 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 
 namespace standin::socios_planilla {
 
 const char *const kColumnas[] = {"nombre", "dni", "telefono", "email", "direccion", "fecha_nacimiento", "servicio",
                                  "vence", "observaciones"};
-
-std::string campoCsv(const std::string &valor) {
-    if (valor.find_first_of(";\"\r\n") == std::string::npos) return valor;
-    std::string out = "\"";
-    for (char c : valor) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 // "YYYY-MM-DD" as "DD/MM/YYYY"; anything else as it is.
 std::string fechaDePlanilla(const std::string &iso) {
@@ -61,39 +51,57 @@ Respuesta exportar(const Peticion &, Almacen &almacen) {
                                     ultima ? texto(*ultima, "servicio_nombre") : "",
                                     ultima ? fechaDePlanilla(texto(*ultima, "vence")) : "",
                                     texto(s, "observaciones")};
-        for (size_t i = 0; i < std::size(fila); ++i) csv += (i ? ";" : "") + campoCsv(fila[i]);
+        for (size_t i = 0; i < std::size(fila); ++i) csv += (i ? ";" : "") + csv::campo(fila[i], ';');
         csv += "\r\n";
     }
     return Respuesta::crudo(csv, "text/csv; charset=utf-8");
 }
 
-// One line split at `separador`, with quoted fields.
-std::vector<std::string> camposDe(const std::string &linea, char separador) {
-    std::vector<std::string> out(1);
-    bool comillas = false;
-    for (size_t i = 0; i < linea.size(); ++i) {
-        const char c = linea[i];
-        if (comillas) {
-            if (c == '"' && i + 1 < linea.size() && linea[i + 1] == '"') {
-                out.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                comillas = false;
-            } else {
-                out.back() += c;
-            }
-        } else if (c == '"') {
-            comillas = true;
-        } else if (c == separador) {
-            out.emplace_back();
-        } else {
-            out.back() += c;
-        }
+// A DNI: digits only (dots and spaces between them allowed), 6 to 9 of them; the digits.
+std::optional<std::string> dniValido(const std::string &texto) {
+    std::string digitos;
+    for (char c : texto) {
+        if (c >= '0' && c <= '9')
+            digitos += c;
+        else if (c != '.' && c != ' ')
+            return std::nullopt;
     }
-    for (std::string &f : out) {
-        const auto inicio = f.find_first_not_of(" \t");
-        const auto fin = f.find_last_not_of(" \t");
-        f = inicio == std::string::npos ? "" : f.substr(inicio, fin - inicio + 1);
+    if (digitos.size() < 6 || digitos.size() > 9) return std::nullopt;
+    return digitos;
+}
+
+// One "@" between a name and a domain with a dot, no spaces.
+bool emailValido(const std::string &texto) {
+    const auto arroba = texto.find('@');
+    if (arroba == std::string::npos || arroba == 0 || texto.find('@', arroba + 1) != std::string::npos) return false;
+    if (texto.find_first_of(" \t;,<>") != std::string::npos) return false;
+    const std::string dominio = texto.substr(arroba + 1);
+    const auto punto = dominio.find('.');
+    return punto != std::string::npos && punto > 0 && dominio.back() != '.' && dominio.find("..") == std::string::npos;
+}
+
+// A plan's name to compare: white space collapsed, case folded (ASCII and the accented Latin-1
+// capitals).
+std::string claveDeNombre(const std::string &nombre) {
+    std::string out;
+    bool espacio = false;
+    for (size_t i = 0; i < nombre.size(); ++i) {
+        auto c = static_cast<unsigned char>(nombre[i]);
+        const bool nbsp = c == 0xC2 && i + 1 < nombre.size() && static_cast<unsigned char>(nombre[i + 1]) == 0xA0;
+        if (c == ' ' || c == '\t' || nbsp) {
+            if (nbsp) ++i;
+            espacio = !out.empty();
+            continue;
+        }
+        if (espacio) out += ' ';
+        espacio = false;
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+        out += static_cast<char>(c);
+        if (c == 0xC3 && i + 1 < nombre.size()) {
+            auto siguiente = static_cast<unsigned char>(nombre[++i]);
+            if (siguiente >= 0x80 && siguiente <= 0x9E && siguiente != 0x97) siguiente = static_cast<unsigned char>(siguiente + 0x20);
+            out += static_cast<char>(siguiente);
+        }
     }
     return out;
 }
@@ -122,43 +130,49 @@ Respuesta importar(const Peticion &p, Almacen &almacen) {
     const Parte *simularParte = p.parte("simular");
     const bool simular = !simularParte || simularParte->contenido != "0";
 
-    std::string contenido = archivo->contenido;
+    std::string contenido = csv::comoUtf8(archivo->contenido);
     if (contenido.rfind("\xEF\xBB\xBF", 0) == 0) contenido.erase(0, 3);
-    std::istringstream lineas(contenido);
-    std::string linea;
-    std::getline(lineas, linea);
-    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-    const char separador = linea.find(';') != std::string::npos ? ';' : ',';
+    const std::string primeraLinea = contenido.substr(0, contenido.find_first_of("\r\n"));
+    const char separador = primeraLinea.find(';') != std::string::npos ? ';' : ',';
+    const auto registros = csv::leer(contenido, separador);
     std::map<std::string, size_t> columna;
-    const auto cabecera = camposDe(linea, separador);
-    for (size_t i = 0; i < cabecera.size(); ++i) columna[cabecera[i]] = i;
+    if (!registros.empty())
+        for (size_t i = 0; i < registros[0].size(); ++i) columna[registros[0][i]] = i;
     if (!columna.count("nombre") || !columna.count("dni"))
         throw invalido("archivo", "La planilla necesita las columnas nombre y dni.");
 
     std::map<std::string, Json> servicios;
-    for (Json &s : almacen.todos(membresias::kTipoServicio)) servicios[texto(s, "nombre")] = std::move(s);
+    for (Json &s : almacen.todos(membresias::kTipoServicio)) servicios[claveDeNombre(texto(s, "nombre"))] = std::move(s);
     std::map<std::string, bool> dnis;
     for (const Json &c : almacen.todos(clientes::kTipo)) dnis[texto(c, "dni")] = true;
 
     Informe informe;
-    int64_t numero = 1;
     const tiempo::Dia hoy = tiempo::hoy();
-    while (std::getline(lineas, linea)) {
-        ++numero;
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        if (linea.find_first_not_of(" ;,\t") == std::string::npos) continue;
-        const auto campos = camposDe(linea, separador);
+    for (size_t r = 1; r < registros.size(); ++r) {
+        const int64_t numero = static_cast<int64_t>(r) + 1;
+        const auto &campos = registros[r];
+        if (std::all_of(campos.begin(), campos.end(), [](const std::string &c) { return c.empty(); })) continue;
         const auto valor = [&](const char *clave) {
             const auto it = columna.find(clave);
             return it != columna.end() && it->second < campos.size() ? campos[it->second] : std::string();
         };
-        const std::string nombreSocio = valor("nombre"), dni = valor("dni");
+        const std::string nombreSocio = valor("nombre");
         if (nombreSocio.empty()) {
             informe.error(numero, "Falta el nombre.");
             continue;
         }
-        if (dni.empty()) {
+        if (valor("dni").empty()) {
             informe.error(numero, "Falta el DNI.");
+            continue;
+        }
+        const auto dniLeido = dniValido(valor("dni"));
+        if (!dniLeido) {
+            informe.error(numero, "El DNI " + valor("dni") + " no es válido: van solo números.");
+            continue;
+        }
+        const std::string dni = *dniLeido;
+        if (const std::string email = valor("email"); !email.empty() && !emailValido(email)) {
+            informe.error(numero, "El email " + email + " no es válido.");
             continue;
         }
         if (dnis.count(dni)) {
@@ -183,7 +197,7 @@ Respuesta importar(const Peticion &p, Almacen &almacen) {
         std::optional<Json> membresia;
         const std::string servicio = valor("servicio"), vence = valor("vence");
         if (!servicio.empty()) {
-            const auto s = servicios.find(servicio);
+            const auto s = servicios.find(claveDeNombre(servicio));
             const auto dia = leerFechaDePlanilla(vence);
             if (s == servicios.end())
                 informe.aviso(numero, "No hay un servicio llamado " + servicio + ": se carga sin servicio.");
@@ -193,7 +207,7 @@ Respuesta importar(const Peticion &p, Almacen &almacen) {
                 membresia = Json{{"id", secretos::uuid()},
                                  {"socio_id", socio.at("id")},
                                  {"servicio_id", s->second.at("id")},
-                                 {"servicio_nombre", servicio},
+                                 {"servicio_nombre", s->second.at("nombre")},
                                  {"precio", 0},
                                  {"inicio", tiempo::fecha(std::min(hoy, *dia))},
                                  {"vence", tiempo::fecha(*dia)},

@@ -49,10 +49,36 @@ double desplazamientoV(double libre, AlinearV a) {
     return a == AlinearV::arriba ? 0 : a == AlinearV::centro ? libre / 2 : libre;
 }
 
+// Pictographs (emoji) and the joiners and selectors that build them. The document fonts have
+// none, and the colour emoji font's bitmaps do not reach a PDF: they would print as gaps.
+bool esEmoji(char32_t c) {
+    return (c >= 0x1F000 && c <= 0x1FAFF) || c == 0xFE0F || c == 0xFE0E || c == 0x200D || c == 0x20E3 ||
+           (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// `texto` without emoji; a space left doubled by one is dropped with it.
+QString sinEmoji(const QString &texto) {
+    QString out;
+    out.reserve(texto.size());
+    bool quitado = false;
+    for (const char32_t c : texto.toUcs4()) {
+        if (esEmoji(c)) {
+            quitado = true;
+            continue;
+        }
+        if (quitado && c == u' ' && (out.isEmpty() || out.back() == u' ')) continue;
+        quitado = false;
+        out.append(QString::fromUcs4(&c, 1));
+    }
+    if (quitado && out.endsWith(u' ')) out.chop(1);
+    return out;
+}
+
 class TextoNodo final : public Nodo {
 public:
     TextoNodo(QString texto, Estilo estilo, Alinear alinear)
-        : texto_(texto.replace(u'\n', QChar::LineSeparator)), estilo_(std::move(estilo)), alinear_(alinear) {}
+        : texto_(sinEmoji(texto).replace(u'\n', QChar::LineSeparator)), estilo_(std::move(estilo)),
+          alinear_(alinear) {}
 
     double anchoNatural() const override {
         QTextLayout layout(texto_, fuente(estilo_));

@@ -7,6 +7,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_button.h"
+#include "screens/home/home_screen.h"
 #include "screens/home/home_top_bar.h"
 
 #include <QDebug>
@@ -70,7 +71,11 @@ AppScaffold::AppScaffold(const QString &title, QWidget *body, Options options, Q
     back_ = new IconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Volver"), 24, titleRow_);
     back_->setObjectName(QStringLiteral("volver"));
     connect(back_, &QAbstractButton::clicked, this, [this] {
-        if (navigator_ && navigator_->isTopmost(this)) navigator_->pop();
+        if (!navigator_ || !navigator_->isTopmost(this)) return;
+        if (navigator_->canPop())
+            navigator_->pop();
+        else if (options_.section)
+            navigator_->replace(new HomeScreen()); // a section's first page on a narrow window
     });
     row->addWidget(back_);
     // Without a back button the title keeps off the edge.
@@ -154,6 +159,7 @@ void AppScaffold::relayout() {
         main->insertWidget(0, sidebar_);
     }
     if (sidebar_) sidebar_->setVisible(wide);
+    updateBackButton();
     if (QWidget *fab = options_.floatingActionButton) {
         const QSize s = fab->sizeHint();
         fab->setGeometry(width() - 16 - s.width(), height() - 16 - s.height(), s.width(), s.height());
@@ -168,7 +174,9 @@ void AppScaffold::updateBackButton() {
         navigator_ = navigator;
         if (navigator_) connect(navigator_, &Navigator::topChanged, this, [this] { updateBackButton(); });
     }
-    const bool shown = navigator_ && navigator_->canPop();
+    // Without the sidebar, a section's first page with nothing below it goes back to the home
+    // dashboard: otherwise a narrow window leaves no way out of it.
+    const bool shown = navigator_ && (navigator_->canPop() || (options_.section && !windowIsWide()));
     back_->setVisible(shown);
     backGap_->setVisible(!shown);
 }

@@ -23,7 +23,11 @@ QString etiqueta(const QString &tipo) {
 
 QString motivo(const QString &ultimoError) {
     QString texto = ultimoError.trimmed();
-    const Json body = Json::parse(texto.toStdString(), nullptr, false);
+    Json body;
+    try {
+        body = json::parse(texto.toUtf8());
+    } catch (const Json::parse_error &) {
+    }
     if (body.is_object()) {
         const auto message = body.find("message");
         if (message != body.end() && message->is_string() && !message->get_ref<const std::string &>().empty())

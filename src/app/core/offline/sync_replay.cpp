@@ -1,6 +1,8 @@
 // The replay of the queue of operations made without a connection.
 #include "core/offline/sync_service.h"
 
+#include "core/json/json.h"
+
 #include <stdexcept>
 
 namespace {
@@ -45,7 +47,7 @@ void marcarEntidadSincronizada(db::Transaction &tx, const QString &tipo, const Q
 OrderedJson payloadDe(const OperacionesPendiente &operacion) {
     OrderedJson payload;
     try {
-        payload = OrderedJson::parse(operacion.payload.toStdString());
+        payload = json::parseOrdered(operacion.payload.toUtf8());
     } catch (const OrderedJson::parse_error &) {
     }
     if (!payload.is_object())

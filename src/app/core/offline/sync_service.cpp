@@ -1,5 +1,7 @@
 #include "core/offline/sync_service.h"
 
+#include "core/json/json.h"
+
 #include <QSet>
 
 #include <stdexcept>
@@ -19,7 +21,7 @@ OrderedJson cambiosDe(const std::vector<SyncQueueItem> &filas) {
     for (const auto &fila : filas) {
         OrderedJson payload;
         try {
-            payload = OrderedJson::parse(fila.payload.toStdString());
+            payload = json::parseOrdered(fila.payload.toUtf8());
         } catch (const OrderedJson::parse_error &) {
         }
         if (!payload.is_object())

@@ -15,6 +15,9 @@ struct HostContext {
     PluginRegistry *registry = nullptr;
 };
 
+// The host calls the entry routine twice: first with an empty context, before the window
+// system is started, so the help and refused settings need no display; then with all three.
+
 // Name of the entry symbol in libApp.so: extern "C" int velmora_app_entry(platform::HostContext *).
 inline constexpr const char *kEntrySymbol = "velmora_app_entry";
 using EntryFunction = int (*)(HostContext *);

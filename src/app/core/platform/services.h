@@ -59,6 +59,10 @@ public:
     virtual Task<std::optional<QString>> systemGuid() = 0;
 };
 
+// The open-file dialog refuses a larger file, with this text, before reading it.
+inline constexpr qint64 kMaxPickedFileBytes = 10 * 1024 * 1024;
+inline const QString pickedFileTooLarge = QStringLiteral("El archivo pesa más de 10 MB: elegí uno más chico.");
+
 struct PickedFile {
     QString name; // file name without folders
     QByteArray bytes;
@@ -68,7 +72,8 @@ struct PickedFile {
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    // `extensions` without dots ("csv", "xlsx"); empty means any file.
+    // `extensions` without dots ("csv", "xlsx"); empty means any file. A file larger than
+    // kMaxPickedFileBytes fails with PlatformError(pickedFileTooLarge).
     virtual Task<std::optional<PickedFile>> openFile(const QString &title, const QStringList &extensions) = 0;
     // Writes `bytes` where the user chose; gives the path, or none when cancelled.
     virtual Task<std::optional<QString>> saveFile(const QString &title, const QString &suggestedName,

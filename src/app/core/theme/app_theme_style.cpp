@@ -101,6 +101,17 @@ QString styleSheet(const Colors &c) {
                         " selection-color: %2; }\n"
                         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }\n")
              .arg(css(c.label), css(c.text), css(c.viewBackground), css(c.selection));
+    // Scroll bars, nested ones too: a slim rounded handle on no track, without arrow buttons.
+    s += QStringLiteral("QScrollBar:vertical { background: transparent; border: none; width: 10px; margin: 2px; }\n"
+                        "QScrollBar:horizontal { background: transparent; border: none; height: 10px; margin: 2px; }\n"
+                        "QScrollBar::handle { background: %1; border-radius: 3px; }\n"
+                        "QScrollBar::handle:vertical { min-height: 40px; }\n"
+                        "QScrollBar::handle:horizontal { min-width: 40px; }\n"
+                        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }\n"
+                        "QScrollBar::add-line, QScrollBar::sub-line { border: none; background: none; width: 0px;"
+                        " height: 0px; }\n"
+                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+             .arg(css(palette::withOpacity(c.muted, 0.35)), css(palette::withOpacity(c.muted, 0.6)));
     // Text fields: corners 10, 1 px border, thicker border of the focus colour when focused.
     s += fields + QStringLiteral(" { background-color: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
                                  " padding: 9px 12px; selection-background-color: %4; selection-color: %2; }\n")

@@ -2,6 +2,7 @@
 
 #include "controllers/clientes_controller.h"
 #include "core/formato/dinero.h"
+#include "core/formato/porcentaje.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
 #include "core/network/validation_errors.h"
@@ -17,21 +18,11 @@
 #include "screens/login/session_guard.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kAnchoFormCliente = 640;
-
-// A whole percent from 0 to 100, as typed ("15"); none otherwise ("10.5", "-5", "150").
-std::optional<qint64> leerPorcentaje(const QString &texto) {
-    static const QRegularExpression entero(QStringLiteral("^\\d{1,3}$"));
-    if (!entero.match(texto).hasMatch()) return std::nullopt;
-    const qint64 valor = texto.toLongLong();
-    if (valor > 100) return std::nullopt;
-    return valor;
-}
 
 // The trimmed text, when not empty.
 std::optional<QString> textoDe(const AppTextField *campo) {
@@ -126,11 +117,9 @@ std::optional<OrderedJson> ClienteFormScreen::cuerpo() {
         return std::nullopt;
     }
     // A discount or limit that does not read exactly is refused, never sent as 0.
-    const QString descuentoTexto = descuentoController_->text().trimmed();
-    std::optional<qint64> descuento = qint64(0);
-    if (!descuentoTexto.isEmpty()) descuento = leerPorcentaje(descuentoTexto);
+    const std::optional<qint64> descuento = porcentaje::leerDescuento(descuentoController_->text());
     if (!descuento) {
-        snack_bar::show(this, QStringLiteral("El descuento tiene que ser un número entero entre 0 y 100."));
+        snack_bar::show(this, porcentaje::descuentoInvalido);
         return std::nullopt;
     }
     const QString limiteTexto = limiteCtaCteController_->text().trimmed();

@@ -54,6 +54,9 @@ void HomeTopBar::rebuild() {
     content_ = wide_ ? static_cast<QWidget *>(new top_bar::DesktopLayout(data, this))
                      : static_cast<QWidget *>(new top_bar::MobileLayout(data, this));
     box->addWidget(content_);
+    // Made while this bar is being shown (a page shown again after the window changed size),
+    // the new content would otherwise stay hidden until the next resize.
+    content_->show();
 }
 
 void HomeTopBar::resizeEvent(QResizeEvent *event) {

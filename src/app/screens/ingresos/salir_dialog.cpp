@@ -76,6 +76,8 @@ void SalirDialog::confirmar() {
                         }
                         self->setEnviando(false);
                         self->password_->setErrorText(modo_ingreso_screen::errorDeSalida(error));
+                        // The dialog grows so the message under the field is seen.
+                        self->adjustSize();
                     });
 }
 

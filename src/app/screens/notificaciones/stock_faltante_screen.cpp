@@ -66,7 +66,7 @@ StockFaltanteScreen::StockFaltanteScreen(QWidget *parent) : QWidget(parent) {
     chips->addWidget(sinStock_);
     chips->addWidget(enElMinimo_);
     columna->addWidget(resumen_);
-    filas_ = new FilasPorClave;
+    filas_ = new FilasPorClave(FilasPorClave::Construccion::aDemanda);
     filas_->setObjectName(QStringLiteral("filas"));
     columna->addWidget(filas_);
     columna->addStretch(1);

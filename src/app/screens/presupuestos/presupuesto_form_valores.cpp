@@ -67,9 +67,13 @@ qint64 montoDescuento(qint64 subtotal, double porcentaje) {
 std::vector<Linea> lineasIniciales(const PresupuestoModel &p) {
     std::vector<Linea> lineas;
     if (!p.items) return lineas;
-    for (const PresupuestoItemModel &item : *p.items)
-        lineas.push_back(Linea{item.articuloId.value_or(QString()), item.articuloDescripcion, item.precioUnitario,
-                               item.precioUnitario, item.cantidad});
+    for (const PresupuestoItemModel &item : *p.items) {
+        // A line without article goes back with its own text; without one it is left out, as
+        // the placeholder sent back would rename it.
+        if (!item.articuloId && !item.descripcion) continue;
+        lineas.push_back(Linea{item.articuloId.value_or(QString()), item.descripcion.value_or(item.articuloDescripcion),
+                               item.precioUnitario, item.precioUnitario, item.cantidad});
+    }
     return lineas;
 }
 

@@ -45,10 +45,10 @@ qint64 subtotal(const std::vector<Linea> &lineas);
 // The subtotal's discount at `porcentaje`, to whole cents (halves away from zero).
 qint64 montoDescuento(qint64 subtotal, double porcentaje);
 
-// What an edited quote starts with: its lines (those without article kept read-only), the
-// discount text ("10", "12.5", "33.3"; empty without a discount) and the validity choice (days
-// between the calendar date of its creation and its expiry when one of the choices, 15 when
-// another, 0 without expiry).
+// What an edited quote starts with: its lines (those without article kept read-only with their
+// own text, left out when the service gave none), the discount text ("10", "12.5", "33.3";
+// empty without a discount) and the validity choice (days between the calendar date of its
+// creation and its expiry when one of the choices, 15 when another, 0 without expiry).
 std::vector<Linea> lineasIniciales(const PresupuestoModel &presupuesto);
 QString descuentoInicial(const PresupuestoModel &presupuesto);
 int diasIniciales(const PresupuestoModel &presupuesto);

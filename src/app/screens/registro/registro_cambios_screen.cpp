@@ -87,7 +87,8 @@ RegistroCambiosScreen::RegistroCambiosScreen(QWidget *parent) : QWidget(parent) 
     auto *filasColumna = new QVBoxLayout(contenido);
     filasColumna->setContentsMargins(0, 0, 0, 16);
     filasColumna->setSpacing(0);
-    filas_ = new FilasPorClave;
+    // "Cargar más" makes the log long: only the entries in sight have rows.
+    filas_ = new FilasPorClave(FilasPorClave::Construccion::aDemanda);
     filas_->setObjectName(QStringLiteral("filas"));
     filasColumna->addWidget(filas_);
     cierre_ = new QWidget;

@@ -3,6 +3,7 @@
 #include "controllers/auth_controller.h"
 #include "core/async/tasks.h"
 #include "core/async/timers.h"
+#include "core/formato/porcentaje.h"
 #include "core/navigation/pantalla_simple.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/plain_label.h"
 #include "core/widgets/campos_de_formulario.h"
 #include "core/widgets/primary_button.h"
+#include "core/widgets/snack_bar.h"
 #include "models/permission_keys.h"
 #include "models/socio_cuerpo.h"
 #include "providers/socios_providers.h"
@@ -121,6 +123,8 @@ SocioFormScreen::SocioFormScreen(std::optional<SocioModel> socio, QWidget *paren
     columna->addSpacing(8);
     columna->addWidget(activo_);
     guardar_ = campos_de_formulario::botonGuardar(columna, [this] { guardar(); });
+    // Scrolled to the end, "Guardar" stays clear of a floating message.
+    columna->addSpacing(72);
     guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, [this] { mostrarErrores(); });
 
     pantalla_simple::montar(this, socio_ ? QStringLiteral("Editar socio") : QStringLiteral("Nuevo socio"),
@@ -174,12 +178,17 @@ void SocioFormScreen::mostrarErrores() {
 
 void SocioFormScreen::guardar() {
     if (guardado_->guardando()) return;
+    const std::optional<qint64> descuento = porcentaje::leerDescuento(descuento_->text());
+    if (!descuento) {
+        snack_bar::show(this, porcentaje::descuentoInvalido);
+        return;
+    }
     SocioCuerpo cuerpo;
     for (auto it = campos_.cbegin(); it != campos_.cend(); ++it) cuerpo.textos.insert(it.key(), it.value()->text());
     cuerpo.fechaNacimiento = nacimiento_->valor();
     if (aptoVence_) cuerpo.aptoMedicoVence = aptoVence_->valor();
     cuerpo.activo = activo_->isChecked();
-    cuerpo.descuento = descuento_->text();
+    cuerpo.descuento = *descuento;
     cuerpo.consentimientoSalud = consentimiento_ && consentimiento_->isChecked();
     const std::optional<QString> id = socio_ ? std::optional<QString>(socio_->id) : std::nullopt;
     guardado_->enviar([id, json = cuerpo.toJson(verFichaMedica_)] { return enviarSocio(id, json); });

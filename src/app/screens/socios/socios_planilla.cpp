@@ -66,8 +66,13 @@ async::Task<void> exportarEn(QPointer<QWidget> pagina) {
 }
 
 async::Task<void> importarEn(QPointer<QWidget> pagina) {
-    const std::optional<platform::PickedFile> archivo =
-        co_await dialogosDeArchivo().openFile(QStringLiteral("Importar desde Excel"), planillas());
+    std::optional<platform::PickedFile> archivo;
+    try {
+        archivo = co_await dialogosDeArchivo().openFile(QStringLiteral("Importar desde Excel"), planillas());
+    } catch (const platform::PlatformError &e) {
+        if (pagina) avisar(pagina, QString::fromUtf8(e.what()));
+        co_return;
+    }
     if (!archivo || !pagina) co_return;
     FormDialog::abrir(new ImportarSociosDialog(archivo->bytes, archivo->name, pagina), [](bool importado) {
         if (importado && state::hasContainer()) state::container().invalidate(socios_providers::sociosListProvider);

@@ -28,6 +28,9 @@ ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, 
     nombre_ = new PlainLabel;
     nombre_->setObjectName(QStringLiteral("clienteNombre"));
     nombre_->setStyleSheet(QStringLiteral("font-size: 16px; border: none;"));
+    // A long name wraps within the field instead of widening whatever holds it.
+    nombre_->setWordWrap(true);
+    nombre_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *textos = new QVBoxLayout;
     textos->setSpacing(0);
     textos->addWidget(etiqueta);

@@ -64,8 +64,10 @@ async::Task<void> PairingDialog::buscarYAgregar(QString codigo) {
     if (fallo) {
         agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — error al buscar"));
     } else if (encontrado && encontrado->esArticuloPropio()) {
-        state::container().read(cart_controller::cartProvider.notifier())->agregar(*encontrado->articulo);
-        agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion);
+        if (state::container().read(cart_controller::cartProvider.notifier())->agregar(*encontrado->articulo))
+            agregarLinea(QStringLiteral("✓ ") + encontrado->articulo->descripcion);
+        else
+            agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — ") + cart_controller::totalDemasiadoGrande);
     } else {
         agregarLinea(QStringLiteral("✗ ") + codigo + QStringLiteral(" — no encontrado, cargalo primero"));
     }

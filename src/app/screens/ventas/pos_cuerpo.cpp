@@ -24,6 +24,7 @@ namespace pos_cuerpo {
 namespace {
 
 constexpr int kAnchoPanel = 400;
+constexpr int kAnchoPanelMinimo = 300;
 
 QFrame *tarjeta(const QString &nombre) {
     auto *frame = new QFrame;
@@ -181,7 +182,9 @@ Cuerpo escritorio(const Inicio &inicio, const Acciones &acciones) {
     izquierda->addWidget(cajaCarrito, 1);
 
     auto *panel = tarjeta(QStringLiteral("panelCobro"));
-    panel->setFixedWidth(kAnchoPanel);
+    // 400 wide when there is room; narrower windows (1024 with the sidebar) take from it too.
+    panel->setMinimumWidth(kAnchoPanelMinimo);
+    panel->setMaximumWidth(kAnchoPanel);
     auto *pv = new QVBoxLayout(panel);
     pv->setContentsMargins(20, 16, 20, 20);
     pv->setSpacing(12);
@@ -207,7 +210,7 @@ Cuerpo escritorio(const Inicio &inicio, const Acciones &acciones) {
     h->setContentsMargins(24, 20, 24, 24);
     h->setSpacing(24);
     h->addLayout(izquierda, 1);
-    h->addWidget(panel);
+    h->addWidget(panel, 1);
     return c;
 }
 

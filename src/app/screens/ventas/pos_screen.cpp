@@ -118,10 +118,15 @@ void PosScreen::construirCuerpo(bool celular) {
                                     .formaPago = formaPago_,
                                     .factura = factura_};
     const pos_cuerpo::Acciones acciones{
-        .agregar = [this](const ArticuloModel &a) { consumer_->read(cart_controller::cartProvider.notifier())->agregar(a); },
+        .agregar =
+            [this](const ArticuloModel &a) {
+                if (!consumer_->read(cart_controller::cartProvider.notifier())->agregar(a))
+                    snack_bar::show(this, cart_controller::totalDemasiadoGrande);
+            },
         .cantidad =
             [this](const QString &id, qint64 cantidad) {
-                consumer_->read(cart_controller::cartProvider.notifier())->actualizarCantidad(id, cantidad);
+                if (!consumer_->read(cart_controller::cartProvider.notifier())->actualizarCantidad(id, cantidad))
+                    snack_bar::show(this, cart_controller::totalDemasiadoGrande);
             },
         .quitar = [this](const QString &id) { consumer_->read(cart_controller::cartProvider.notifier())->quitar(id); },
         .cliente = [this](std::optional<ClienteModel> c) { setCliente(std::move(c)); },
@@ -137,13 +142,15 @@ void PosScreen::construirCuerpo(bool celular) {
     auto nuevo = std::make_unique<pos_cuerpo::Cuerpo>(celular ? pos_cuerpo::celular(inicio, acciones)
                                                               : pos_cuerpo::escritorio(inicio, acciones));
     if (!celular) {
+        // Window-wide while the body shows: a click that leaves the focus nowhere (a payment
+        // chip, a closed dialog) does not turn the keys off.
         auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), nuevo->raiz);
-        f2->setContext(Qt::WidgetWithChildrenShortcut);
+        f2->setContext(Qt::WindowShortcut);
         connect(f2, &QShortcut::activated, this, [this] {
             if (cuerpo_ && cuerpo_->busqueda->isEnabled()) cuerpo_->busqueda->campo()->lineEdit()->setFocus(Qt::ShortcutFocusReason);
         });
         auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), nuevo->raiz);
-        f12->setContext(Qt::WidgetWithChildrenShortcut);
+        f12->setContext(Qt::WindowShortcut);
         connect(f12, &QShortcut::activated, this, &PosScreen::cobrar);
     }
     if (cuerpo_) {

@@ -236,6 +236,8 @@ void ProductosContent::render() {
                                                   QString::number(f.second.cantidadVendida) + QStringLiteral(" vendidos"),
                                                   f.second.totalVendido, insigniaDePosicion(f.first));
                 fila->setObjectName(QStringLiteral("producto"));
+                // A long name wraps: the row grows to its lines instead of drawing them over the count.
+                fila->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
                 return fila;
             });
     }

@@ -115,6 +115,20 @@ TEST_F(DocumentoTest, QrCodeDecodesToItsContentAndTextsKeepTheirAccents) {
     EXPECT_EQ(test::qrCodesIn(pngs[0]), QStringList{url});
 }
 
+TEST_F(DocumentoTest, EmojiAreLeftOutOfTheTextWithoutGapsOrBoxes) {
+    Documento d;
+    d.pagina = Pagina::a4(32);
+    d.cuerpo = {texto(QString::fromUtf8("Ana \U0001F4AA López \U0001F468\u200D\U0001F469\u200D\U0001F467 Gómez "
+                                        "\U0001F1E6\U0001F1F7"),
+                      {12}),
+                texto(QString::fromUtf8("\U0001F3CB\uFE0F Socia ✓"), {12})};
+    const QByteArray pdf = documento::pdf(d, "emoji");
+    const QString texto = test::pdfText(pdf).value(0);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ana López Gómez"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Socia ✓"))) << texto.toStdString();
+    EXPECT_FALSE(pdf.contains("NotoColorEmoji")) << "no colour emoji font in the document";
+}
+
 TEST_F(DocumentoTest, PicturesAreScaledIntoTheirBoxAndFontsEmbedded) {
     QImage foto(3000, 1500, QImage::Format_RGB32);
     foto.fill(QColor(0xE0, 0x50, 0x5F));

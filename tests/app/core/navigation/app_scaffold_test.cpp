@@ -194,9 +194,9 @@ TEST_F(Frame, TheSidebarKeepsItsPlaceAcrossPagesAndShowsTheMarkedEntry) {
 
 TEST_F(Frame, BackButtonOnlyWithAPageBelow) {
     open(800);
-    navigator->push(new SectionTestPage(AppSection::articulos));
+    auto *first = new AppScaffold(QStringLiteral("Primera"), new QLabel(QStringLiteral("x")));
+    navigator->push(first);
     test::processEvents();
-    AppScaffold *first = topScaffold();
     EXPECT_FALSE(first->backButtonShown());
 
     navigator->push(new AppScaffold(QStringLiteral("Detalle"), new QLabel(QStringLiteral("x"))));
@@ -208,6 +208,36 @@ TEST_F(Frame, BackButtonOnlyWithAPageBelow) {
     test::processEvents();
     EXPECT_EQ(navigator->depth(), 1);
     EXPECT_FALSE(first->backButtonShown());
+}
+
+TEST_F(Frame, ASectionsFirstPageOnANarrowWindowGoesBackHomeAndKeepsItsHeader) {
+    open(1280);
+    navigator->push(new SectionTestPage(AppSection::clientes)); // as the sidebar leaves it: alone
+    test::processEvents();
+    AppScaffold *socios = topScaffold();
+    EXPECT_FALSE(socios->backButtonShown()) << "wide: the sidebar is the way out";
+    navigator->push(new AppScaffold(QStringLiteral("Ficha del socio"), new QLabel(QStringLiteral("x"))));
+    test::processEvents();
+
+    resize(800, 600);
+    QTest::mouseClick(navigator->top()->findChild<QAbstractButton *>("volver"), Qt::LeftButton);
+    test::processEvents();
+    ASSERT_EQ(topScaffold(), socios);
+    EXPECT_EQ(socios->sidebar(), nullptr);
+    EXPECT_TRUE(socios->backButtonShown());
+    // The dark top bar shows its content at once, not after the next resize.
+    auto *bar = socios->findChild<HomeTopBar *>();
+    ASSERT_NE(bar, nullptr);
+    int shownChildren = 0;
+    for (auto *w : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->width() > 0) ++shownChildren;
+    EXPECT_GT(shownChildren, 0);
+    test::grabToPng(window.get(), "socios_angosto_vuelve_al_inicio");
+
+    QTest::mouseClick(socios->findChild<QAbstractButton *>("volver"), Qt::LeftButton);
+    test::processEvents();
+    EXPECT_NE(dynamic_cast<HomeScreen *>(navigator->top()), nullptr);
+    EXPECT_EQ(navigator->depth(), 1);
 }
 
 TEST_F(Frame, FollowsTheSignInState) {

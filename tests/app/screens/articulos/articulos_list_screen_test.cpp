@@ -408,3 +408,36 @@ TEST_F(ArticulosList, ImportSendsTheChosenFileAndTellsWhatChanged) {
     EXPECT_TRUE(test::waitUntil([&] { return fakes.fileDialogs->openCalls.size() == 5 && !page->ocupada(); }));
     EXPECT_EQ(service.requests("POST", "/articulos/importar").size(), 3u);
 }
+
+TEST_F(ArticulosList, AFileOverTheSizeLimitIsRefusedWithAMessageAndNotSent) {
+    service.on("GET", "/articulos", Answer::json(test::paginaJson({})));
+    service.on("POST", "/articulos/importar", Answer::json({{"actualizados", 1}, {"no_encontrados", OJson::array()}}));
+    auto *page = abrirLista();
+    fakes.fileDialogs->nextOpen.push_back(
+        platform::PickedFile{"enorme.csv", QByteArray(platform::kMaxPickedFileBytes + 1, 'x')});
+    elegirDelMenu(page, QStringLiteral("importar"));
+    ASSERT_TRUE(waitForMessage(QStringLiteral("No se pudo importar: ") + platform::pickedFileTooLarge));
+    EXPECT_TRUE(service.requests("POST", "/articulos/importar").empty());
+}
+
+TEST_F(ArticulosList, TheFloatingButtonNeverCoversTheLastRowAtEachWindowSize) {
+    OJson filas = OJson::array();
+    for (int i = 1; i <= 20; ++i) filas.push_back(test::articuloJson("a" + std::to_string(i), "Artículo " + std::to_string(i), i, 3));
+    service.on("GET", "/articulos", Answer::json(test::paginaJson(filas)));
+    auto *page = abrirLista();
+    for (const QSize tamano : {QSize(1280, 800), QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(tamano.width());
+        nav->resize(tamano);
+        test::processEvents(5);
+        QScrollBar *barra = page->pagina()->areaDeDatos()->verticalScrollBar();
+        barra->setValue(barra->maximum());
+        test::processEvents();
+        QWidget *ultima = page->pagina()->filas().back();
+        QWidget *boton = shown(QStringLiteral("nuevo"));
+        ASSERT_NE(boton, nullptr);
+        const QRect fila(ultima->mapTo(page, QPoint(0, 0)), ultima->size());
+        const QRect fab(boton->mapTo(page, QPoint(0, 0)), boton->size());
+        EXPECT_FALSE(fila.intersects(fab)) << "the last row lies clear of the floating button";
+        test::grabToPng(nav.get(), QStringLiteral("articulos_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
+}

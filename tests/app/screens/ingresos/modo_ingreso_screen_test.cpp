@@ -251,7 +251,13 @@ TEST_F(ModoIngresoTest, TheExitDialogNeedsAnAdministrator) {
         }));
         EXPECT_TRUE(dialog<SalirDialog>()) << "the dialog stays for another try";
         EXPECT_TRUE(shown<QPushButton>(QStringLiteral("confirmarSalida"))->isEnabled());
+        // The message is seen: the field has the room for its error lines.
+        test::processEvents();
+        auto *password = shown<AppTextField>(QStringLiteral("password"));
+        EXPECT_FALSE(password->errorLines().isEmpty());
+        EXPECT_GE(password->height(), password->heightForWidth(password->width())) << c.error.toStdString();
     }
+    test::grabToPng(dialog<SalirDialog>(), QStringLiteral("salir_modo_ingreso_error"));
     EXPECT_EQ(service.requests("POST", "/gimnasio/tablet/salir").back().body, R"({"email":"admin@gym.ar","password":"se cret"})");
     QPointer<QLineEdit> clave = shown<AppTextField>(QStringLiteral("password"))->lineEdit();
     clickShown(QStringLiteral("cancelar"));

@@ -226,14 +226,17 @@ TEST_F(PresupuestoFormTest, AnEditedQuoteKeepsItsValuesSendsEveryPriceAndKeepsLi
         "created_at": "2025-03-01T15:00:00Z", "valido_hasta": "2025-04-15",
         "cliente_id": "c1", "cliente": {"nombre": "Ana", "telefono": "351"},
         "items": [{"articulo_id": "a1", "articulo": {"descripcion": "Proteína"}, "cantidad": 1, "precio_unitario": 6000, "subtotal": 6000},
-                  {"articulo_id": null, "articulo": null, "cantidad": 2, "precio_unitario": 1000, "subtotal": 2000}]})"));
+                  {"articulo_id": null, "articulo": null, "descripcion": "Flete", "cantidad": 2, "precio_unitario": 1000, "subtotal": 2000},
+                  {"articulo_id": null, "articulo": null, "cantidad": 1, "precio_unitario": 500, "subtotal": 500}]})"));
     service.on("PUT", "/presupuestos/p/1", std::vector<Answer>{Answer::json(422, {{"message", "El artículo no existe."}}),
                                                                   Answer::json(guardadoJson("p/1"))});
     abrir(p);
     EXPECT_EQ(child<AppTextField>(QStringLiteral("descuento"))->text(), "12.5");
     EXPECT_EQ(texto(QStringLiteral("etiquetaDescuento")), "Descuento 12.5%");
     EXPECT_EQ(child<QComboBox>(QStringLiteral("validez"))->currentText(), "15 días"); // 45 days is no choice
-    EXPECT_EQ(lineas(), (QStringList{"Proteína | 1 x $ 60", "Artículo | 2 x $ 10 · sin artículo del catálogo"}));
+    // A line without article keeps its own text; one whose text the service did not give is
+    // left out rather than renamed "Artículo".
+    EXPECT_EQ(lineas(), (QStringList{"Proteína | 1 x $ 60", "Flete | 2 x $ 10 · sin artículo del catálogo"}));
     EXPECT_EQ(texto(QStringLiteral("total")), "$ 70");
     test::grabToPng(form, QStringLiteral("presupuesto_form_edicion"));
 
@@ -246,7 +249,7 @@ TEST_F(PresupuestoFormTest, AnEditedQuoteKeepsItsValuesSendsEveryPriceAndKeepsLi
     EXPECT_EQ(service.requests("PUT", "/presupuestos/p/1").at(1).body,
               R"({"cliente_id":"c1","dias_validez":15,"observaciones":null,"descuento_porcentaje":12.5,"items":[)"
               R"({"articulo_id":"a1","cantidad":1,"precio_unitario":6000},)"
-              R"({"articulo_id":null,"cantidad":2,"descripcion":"Artículo","precio_unitario":1000}]})");
+              R"({"articulo_id":null,"cantidad":2,"descripcion":"Flete","precio_unitario":1000}]})");
 }
 
 TEST_F(PresupuestoFormTest, NarrowWindowsFoldTheOptionsAndOverHundredPercentCountsAsHundred) {

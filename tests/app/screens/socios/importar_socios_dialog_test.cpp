@@ -202,3 +202,13 @@ TEST(ImportarSociosTextos, GroupsListTheReportedRowsAndHowManyMore) {
     EXPECT_EQ(importar_socios_dialog::textoDeImportar(1), "Importar 1 socio");
     EXPECT_EQ(importar_socios_dialog::textoDeImportar(5), "Importar 5 socios");
 }
+
+TEST_F(ImportarSociosDialogTest, AFileOverTheSizeLimitIsRefusedWithAMessageBeforeAnyDialog) {
+    fakes.fileDialogs->nextOpen.clear();
+    fakes.fileDialogs->nextOpen.push_back(
+        platform::PickedFile{QStringLiteral("socios.csv"), QByteArray(platform::kMaxPickedFileBytes + 1, ';')});
+    socios_planilla::importar(lista);
+    ASSERT_TRUE(waitForMessage(platform::pickedFileTooLarge));
+    EXPECT_EQ(dialog<ImportarSociosDialog>(), nullptr);
+    EXPECT_TRUE(subidas().empty());
+}

@@ -1,5 +1,6 @@
 // The member form: what it sends with and without the medical permission, its field errors,
 // the message without an answer, and the providers it refreshes.
+#include "core/formato/porcentaje.h"
 #include "screens/socios/campo_de_texto.h"
 #include "screens/socios/campo_fecha.h"
 #include "screens/socios/socio_form_screen.h"
@@ -8,6 +9,8 @@
 #include "fake_timers.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 
 using test::Answer;
@@ -103,6 +106,55 @@ TEST_F(SocioFormScreenTest, FieldErrorsShowUnderTheirFieldsAndTypedValuesStay) {
     EXPECT_EQ(child<CampoDeTexto>("nombre")->text(), "Ana");
     EXPECT_TRUE(button("guardar")->isEnabled());
     test::grabToPng(nav.get(), "socio_form_errores");
+}
+
+TEST_F(SocioFormScreenTest, ADiscountThatIsNotAWholePercentIsRefusedWithAMessageAndNothingIsSent) {
+    service.on("POST", "/gimnasio/socios", Answer::json(201, test::socioJson("s9", "Ana")));
+    abrir();
+    escribir("nombre", "Ana");
+    escribir("dni", "30123456");
+    for (const QString texto : {"15%", "15,5", "15.0", "abc", "-20", "150"}) {
+        SCOPED_TRACE(texto.toStdString());
+        escribir("descuento", texto);
+        click("guardar");
+        ASSERT_TRUE(waitForMessage(porcentaje::descuentoInvalido));
+        EXPECT_EQ(top<SocioFormScreen>() != nullptr, true);
+        EXPECT_EQ(child<CampoDeTexto>("descuento")->text(), texto);
+    }
+    EXPECT_TRUE(service.requests("POST", "/gimnasio/socios").empty());
+    escribir("descuento", "100");
+    click("guardar");
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("POST", "/gimnasio/socios").size() == 1; }));
+    EXPECT_EQ(service.requests("POST", "/gimnasio/socios")[0].json()["porcentaje_descuento"], 100);
+}
+
+TEST_F(SocioFormScreenTest, ScrolledToTheEndGuardarStaysClearOfTheFloatingMessageAtEachWindowSize) {
+    service.on("POST", "/gimnasio/socios", Answer::json(422, {{"message", "Revisá el DNI."}}));
+    abrir();
+    click("guardar");
+    ASSERT_TRUE(waitForMessage("Revisá el DNI."));
+    for (const QSize tamano : {QSize(1280, 800), QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(tamano.width());
+        nav->resize(tamano);
+        test::processEvents(5);
+        QScrollArea *area = nullptr;
+        for (auto *a : top<SocioFormScreen>()->findChildren<QScrollArea *>())
+            if (a->isVisible()) area = a;
+        ASSERT_NE(area, nullptr);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        test::processEvents();
+        QWidget *guardar = button("guardar");
+        QWidget *mensaje = nullptr;
+        for (auto *w : nav->findChildren<QWidget *>())
+            if (w->isVisible() && w->objectName() == QStringLiteral("velmoraSnackBarHost")) mensaje = w;
+        const QRect boton(guardar->mapTo(nav.get(), QPoint(0, 0)), guardar->size());
+        if (mensaje) {
+            const QRect aviso(mensaje->mapTo(nav.get(), QPoint(0, 0)), mensaje->size());
+            EXPECT_FALSE(boton.intersects(aviso)) << "Guardar is not under the message";
+        }
+        EXPECT_TRUE(nav->rect().contains(boton));
+        test::grabToPng(nav.get(), QStringLiteral("socio_form_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
 }
 
 TEST_F(SocioFormScreenTest, NoAnswerShowsTheConnectionMessageAndNoFieldErrors) {

@@ -8,6 +8,7 @@
 #include "controllers/venta_en_curso.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"
+#include "screens/ventas/articulo_search_field.h"
 #include "screens/ventas/cart_list.h"
 #include "screens/ventas/cliente_buscador_dialog.h"
 #include "screens/ventas/cliente_selector_field.h"
@@ -221,6 +222,73 @@ TEST_F(PosScreenTest, AnEmptyCartCannotBeCharged) {
     }));
     QTest::keyClick(shown(QStringLiteral("cuerpoEscritorio")), Qt::Key_F12);
     EXPECT_TRUE(waitDialog<EfectivoPagoDialog>());
+}
+
+TEST_F(PosScreenTest, F12ChargesAfterAPaymentChipIsClickedWithoutGoingBackToTheSearch) {
+    abrirPos();
+    tresLineas();
+    ASSERT_TRUE(test::waitUntil([&] { return shown<PrimaryButton>(QStringLiteral("cobrar"))->isEnabled(); }));
+    metodo(forma_pago_selector::transferencia);
+    metodo(forma_pago_selector::efectivo);
+    test::processEvents();
+    QWidget *foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : pos()->window(), Qt::Key_F12);
+    EXPECT_TRUE(waitDialog<EfectivoPagoDialog>());
+}
+
+TEST_F(PosScreenTest, AnArticleThatWouldMakeTheTotalInexactIsRefusedWithAMessage) {
+    service.on("GET", "/articulos",
+               Answer::json({{"data", {{{"id", "caro"}, {"descripcion", "Equipo"}, {"precio_costo", 1},
+                                        {"precio_venta", cart_controller::kTotalMaximo}}}},
+                             {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+    abrirPos();
+    const auto buscar = [&] {
+        QLineEdit *campo = pos()->findChild<ArticuloSearchField *>()->campo()->lineEdit();
+        QTest::keyClicks(campo, "equipo");
+        QTest::keyClick(campo, Qt::Key_Return);
+    };
+    buscar();
+    ASSERT_TRUE(test::waitUntil([&] { return container().read(cart_controller::cartProvider).size() == 1; }));
+    buscar();
+    EXPECT_TRUE(waitForMessage(cart_controller::totalDemasiadoGrande));
+    EXPECT_EQ(container().read(cart_controller::cartProvider).at(0).cantidad, 1);
+    EXPECT_EQ(totalMostrado(), "$ 90.071.992.547.409,92");
+}
+
+TEST_F(PosScreenTest, ALongCustomerNameKeepsEveryControlOfThePanelInViewAtEachWindowSize) {
+    arca(true);
+    tresLineas();
+    abrirPos();
+    elegirCliente(cliente("c1", "María de los Ángeles Fernández Castañeda de la Santísima Trinidad Rodríguez", 10));
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("filaFactura")) != nullptr; }));
+    const auto dentro = [&](QWidget *w, QWidget *marco) {
+        if (!w || !marco) return false;
+        const QRect r(w->mapTo(marco, QPoint(0, 0)), w->size());
+        return marco->rect().contains(r);
+    };
+    // Across: the options may scroll, but never stick out sideways.
+    const auto aLoAncho = [&](QWidget *w, QWidget *marco) {
+        if (!w || !marco) return false;
+        const int x = w->mapTo(marco, QPoint(0, 0)).x();
+        return x >= 0 && x + w->width() <= marco->width();
+    };
+    const auto cuentaCorriente = [&]() -> QWidget * {
+        for (auto *b : pos()->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->text() == "Cuenta corriente") return b;
+        return nullptr;
+    };
+    for (const QSize tamano : {QSize(1280, 800), QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(tamano.width());
+        pages()->window()->resize(tamano);
+        test::processEvents(5);
+        QWidget *ventana = pages()->window();
+        QWidget *marco = pos()->esCelular() ? ventana : shown(QStringLiteral("panelCobro"));
+        EXPECT_TRUE(aLoAncho(shown(QStringLiteral("factura")), marco)) << "the invoice switch";
+        EXPECT_TRUE(aLoAncho(cuentaCorriente(), marco)) << "the current-account choice";
+        EXPECT_TRUE(dentro(shown(QStringLiteral("total")), ventana)) << "the total";
+        EXPECT_TRUE(dentro(shown(QStringLiteral("cobrar")), ventana)) << "Cobrar";
+        test::grabToPng(ventana, QStringLiteral("pos_nombre_largo_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
 }
 
 TEST_F(PosScreenTest, ACardOnAConnectedAccountGoesThroughThePointDialog) {

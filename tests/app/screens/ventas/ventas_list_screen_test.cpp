@@ -92,6 +92,36 @@ TEST_F(VentasListScreenTest, FourPanelsAboveNineHundredAndOneColumnUpToIt) {
     EXPECT_EQ(s->operaciones()->lista()->filas().size(), 2u);
 }
 
+TEST_F(VentasListScreenTest, LongProductNamesWrapWithoutOverlappingAtEachWindowSize) {
+    service.on("GET", "/ventas/productos-mas-vendidos",
+               Answer::json({{"productos",
+                              {{{"articulo_id", "a1"}, {"descripcion", "Proteína de suero sabor vainilla francesa 2 kg edición"
+                                                                        " especial importada"},
+                                {"cantidad_vendida", 30}, {"total_vendido", 3000000}},
+                               {{"articulo_id", "a2"}, {"descripcion", "Barra de cereal con chocolate amargo y almendras"},
+                                {"cantidad_vendida", 4}, {"total_vendido", 8000}}}}}));
+    auto *s = abrir();
+    for (const QSize tamano : {QSize(1280, 800), QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(tamano.width());
+        nav->resize(tamano);
+        test::processEvents(5);
+        for (QWidget *fila : s->productos()->findChildren<QWidget *>(QStringLiteral("producto"))) {
+            auto *titulo = fila->findChild<QLabel *>(QStringLiteral("titulo"));
+            auto *subtitulo = fila->findChild<QLabel *>(QStringLiteral("subtitulo"));
+            auto *monto = fila->findChild<QLabel *>(QStringLiteral("monto"));
+            ASSERT_TRUE(titulo && subtitulo && monto);
+            const QRect t(titulo->mapTo(fila, QPoint(0, 0)), titulo->size());
+            const QRect st(subtitulo->mapTo(fila, QPoint(0, 0)), subtitulo->size());
+            const QRect m(monto->mapTo(fila, QPoint(0, 0)), monto->size());
+            EXPECT_GE(t.height(), titulo->heightForWidth(t.width())) << "every line of the name is shown";
+            EXPECT_LE(t.bottom(), st.top()) << "name and count do not overlap";
+            EXPECT_FALSE(t.intersects(m)) << "name and amount do not overlap";
+            EXPECT_LE(st.bottom(), fila->height());
+        }
+        test::grabToPng(nav.get(), QStringLiteral("ventas_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
+}
+
 TEST_F(VentasListScreenTest, StatisticsCardsCountAndBreakDownByMethod) {
     auto *s = abrir();
     QStringList tarjetas;

@@ -117,6 +117,14 @@ public:
     Expression like(const QString &pattern) const requires std::same_as<Base, QString> {
         return condition(QStringLiteral("LIKE ?"), {SqlValue(pattern)});
     }
+    // LIKE '%text%' with `text` as typed: its "%", "_" and "\\" match only themselves.
+    Expression contains(const QString &text) const requires std::same_as<Base, QString> {
+        QString escaped = text;
+        escaped.replace(u'\\', QStringLiteral("\\\\"));
+        escaped.replace(u'%', QStringLiteral("\\%"));
+        escaped.replace(u'_', QStringLiteral("\\_"));
+        return condition(QStringLiteral("LIKE ? ESCAPE '\\'"), {SqlValue(u'%' + escaped + u'%')});
+    }
 
     Expression lessThan(const Base &v) const requires Ordered { return compare("<", v); }
     Expression lessOrEqual(const Base &v) const requires Ordered { return compare("<=", v); }
