@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <QTimer>
 
@@ -68,6 +69,19 @@ bool Navigator::pop(const QVariant &result) {
     QPointer<QWidget> old = pages_.back();
     pages_.pop_back();
     showTop();
+    Q_EMIT popped(old, result);
+    release(old);
+    return true;
+}
+
+bool Navigator::remove(const QWidget *widget, const QVariant &result) {
+    QWidget *page = pageOf(widget);
+    if (!page || !canPop()) return false;
+    if (page == top()) return pop(result);
+    const auto it = std::find(pages_.begin(), pages_.end(), page);
+    if (it == pages_.end()) return false;
+    QPointer<QWidget> old = *it;
+    pages_.erase(it);
     Q_EMIT popped(old, result);
     release(old);
     return true;

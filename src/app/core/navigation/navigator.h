@@ -24,6 +24,9 @@ public:
     void replaceAll(QWidget *page);
     // Releases the top page when another lies below; answers whether it did.
     bool pop(const QVariant &result = {});
+    // Releases the page that holds `widget` with `result`, wherever it lies in the stack: the
+    // top page stays unless it is that page. The only page stays. Answers whether it did.
+    bool remove(const QWidget *widget, const QVariant &result = {});
     bool canPop() const { return pages_.size() > 1; }
 
     QWidget *top() const;

@@ -52,7 +52,7 @@ CompraFormScreen::CompraFormScreen(QWidget *parent)
     actualizaCosto_->setObjectName(QStringLiteral("actualizaCosto"));
     columna->addWidget(actualizaCosto_);
 
-    agregarBotonGuardar(QStringLiteral("Registrar compra"), QStringLiteral("registrar"));
+    agregarBotonGuardar(QStringLiteral("Registrar compra"), QStringLiteral("registrar"), QStringLiteral("Compra registrada"));
     enmarcar(QStringLiteral("Nueva compra"));
     mostrarLineas();
 }

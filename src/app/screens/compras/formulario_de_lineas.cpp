@@ -1,7 +1,7 @@
 #include "screens/compras/formulario_de_lineas.h"
 
 #include "core/navigation/app_scaffold.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/widgets/primary_button.h"
@@ -33,8 +33,11 @@ void FormularioDeLineas::agregarLineas() {
     columna_->addWidget(vistaLineas_, 1);
 }
 
-void FormularioDeLineas::agregarBotonGuardar(const QString &texto, const QString &nombre) {
-    botonGuardar_ = new PrimaryButton(texto, [this] { guardar(); });
+void FormularioDeLineas::agregarBotonGuardar(const QString &texto, const QString &nombre, const QString &aviso) {
+    avisoDeGuardado_ = aviso;
+    botonGuardar_ = new PrimaryButton(texto, [this] {
+        if (!guardando_ && !guardado_) guardar();
+    });
     botonGuardar_->setObjectName(nombre);
     columna_->addWidget(botonGuardar_);
 }
@@ -71,5 +74,7 @@ async::Task<void> FormularioDeLineas::enviar(std::function<async::Task<void>()> 
                                   error, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error)));
         co_return;
     }
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+    guardado_ = true;
+    botonGuardar_->setEnabled(false);
+    cierre_de_formulario::cerrar(this, avisoDeGuardado_);
 }

@@ -4,7 +4,8 @@
 // a column at most 820 wide under the section frame, closed on sign-out; the article search,
 // the lines (LineasDeArticulos, one line per article) and the save button in it; and the save
 // itself: while it runs the button is busy; on success the document list is read again and the
-// form closes; a failure stays with its message.
+// form closes itself (the page on top stays; when it is covered the window tells the outcome)
+// and is never sent again; a failure stays with its message.
 //
 // An article already on a line opens that line again instead of adding a second one; a tap on
 // a line opens it too; its close button removes it at once. The subclass opens the line's
@@ -14,7 +15,8 @@
 //       columna()->addWidget(...);                                   // other fields, in order
 //       agregarBuscador();
 //       agregarLineas();
-//       agregarBotonGuardar(QStringLiteral("Generar remito"), QStringLiteral("generar"));
+//       agregarBotonGuardar(QStringLiteral("Generar remito"), QStringLiteral("generar"),
+//                           QStringLiteral("Remito generado"));
 //       enmarcar(QStringLiteral("Nuevo remito"));
 //       mostrarLineas();
 //   }
@@ -41,6 +43,8 @@ class FormularioDeLineas : public QWidget {
     Q_OBJECT
 public:
     bool guardando() const { return guardando_; }
+    // True once the document was made: the form only closes from then on.
+    bool guardado() const { return guardado_; }
     ArticuloSearchField *buscador() const { return buscador_; }
 
 protected:
@@ -52,8 +56,9 @@ protected:
     void agregarBuscador();
     // Adds the lines ("lineas"), taking the free height.
     void agregarLineas();
-    // Adds the save button to the column; a click calls guardar().
-    void agregarBotonGuardar(const QString &texto, const QString &nombre);
+    // Adds the save button to the column; a click calls guardar(). `aviso` tells a success
+    // when another page covers the form.
+    void agregarBotonGuardar(const QString &texto, const QString &nombre, const QString &aviso);
     // Ends the constructor: puts the column under the section frame titled `titulo`.
     void enmarcar(const QString &titulo);
 
@@ -74,7 +79,9 @@ private:
     ArticuloSearchField *buscador_ = nullptr;
     LineasDeArticulos *vistaLineas_ = nullptr;
     PrimaryButton *botonGuardar_ = nullptr;
+    QString avisoDeGuardado_;
     bool guardando_ = false;
+    bool guardado_ = false;
 };
 
 // The form's lines: `Borrador` has `articulo` and `cantidad`.

@@ -53,11 +53,14 @@ QString subtituloDe(const EmpleadoModel &e) {
     return s;
 }
 
-// Sends one change of an employee; a failure is shown on the page with `prefijo`.
-void escribir(QPointer<QWidget> pagina, std::shared_ptr<EmpleadosRepository> repository,
+// Sends one change of an employee with the row's menu button off until it ends; a failure is
+// shown on the page with `prefijo`.
+void escribir(QPointer<QWidget> pagina, QPointer<QAbstractButton> menu, std::shared_ptr<EmpleadosRepository> repository,
               async::Task<EmpleadoModel> pedido, const QString &prefijo) {
+    if (menu) menu->setEnabled(false);
     escritura_de_empleado::enviar(pagina, std::move(repository), std::move(pedido),
-                                  [pagina, prefijo](std::exception_ptr error) {
+                                  [pagina, menu, prefijo](std::exception_ptr error) {
+                                      if (menu) menu->setEnabled(true);
                                       if (error && pagina) snack_bar::show(pagina, prefijo + async::describe(error));
                                   });
 }
@@ -74,6 +77,7 @@ EmpleadoTile::EmpleadoTile(EmpleadoModel empleado, bool esUsuarioActual, QWidget
         trailing = vos;
     } else {
         auto *boton = new IconButton(QStringLiteral("more_vert"), palette::muted, QString());
+        menuBoton_ = boton;
         boton->setObjectName(QStringLiteral("menu"));
         boton->setAccessibleName(QStringLiteral("Opciones"));
         menu_ = new QMenu(this);
@@ -106,6 +110,8 @@ EmpleadoTile::EmpleadoTile(EmpleadoModel empleado, bool esUsuarioActual, QWidget
 }
 
 void EmpleadoTile::elegir(const QString &valor) {
+    // While a change of this employee runs, nothing else is sent.
+    if (menuBoton_ && !menuBoton_->isEnabled()) return;
     try {
         if (valor == QLatin1String("hacer_admin")) cambiarRole(empleado_roles::admin);
         else if (valor == QLatin1String("hacer_empleado")) cambiarRole(empleado_roles::cajero);
@@ -122,13 +128,13 @@ void EmpleadoTile::elegir(const QString &valor) {
 
 void EmpleadoTile::cambiarRole(const QString &role) {
     auto repository = escritura_de_empleado::repositorio();
-    escribir(pagina_, repository, repository->cambiarRole(empleado_.id, role),
+    escribir(pagina_, menuBoton_, repository, repository->cambiarRole(empleado_.id, role),
              QStringLiteral("No se pudo cambiar el rol: "));
 }
 
 void EmpleadoTile::cambiarEstado(const QString &status) {
     auto repository = escritura_de_empleado::repositorio();
-    escribir(pagina_, repository, repository->cambiarEstado(empleado_.id, status),
+    escribir(pagina_, menuBoton_, repository, repository->cambiarEstado(empleado_.id, status),
              QStringLiteral("No se pudo actualizar: "));
 }
 
@@ -136,8 +142,9 @@ void EmpleadoTile::editarComision() {
     if (!pagina_) return;
     const QPointer<QWidget> pagina = pagina_;
     const QString id = empleado_.id;
-    ComisionDialog::abrir(pagina, empleado_.comisionPorcentaje, [pagina, id](std::optional<QString> texto) {
-        if (!texto || !pagina) return;
+    const QPointer<QAbstractButton> menu = menuBoton_;
+    ComisionDialog::abrir(pagina, empleado_.comisionPorcentaje, [pagina, menu, id](std::optional<QString> texto) {
+        if (!texto || !pagina || (menu && !menu->isEnabled())) return;
         std::optional<qint64> porcentaje;
         if (!texto->isEmpty()) {
             porcentaje = comision_texto::leer(*texto);
@@ -147,7 +154,7 @@ void EmpleadoTile::editarComision() {
             }
         }
         auto repository = escritura_de_empleado::repositorio();
-        escribir(pagina, repository, repository->cambiarComision(id, porcentaje),
+        escribir(pagina, menu, repository, repository->cambiarComision(id, porcentaje),
                  QStringLiteral("No se pudo actualizar: "));
     });
 }

@@ -8,11 +8,13 @@
 #include <QWidget>
 
 class ListTile;
+class QAbstractButton;
 class QMenu;
 
 // The employee's role badge, name and a subtitle ("ana@gym.com · Empleado · 10% comisión ·
 // Suspendido"), and at the right "Vos" for the signed-in user's own row, a menu for any other.
-// The menu acts at once: role, permissions, commission, suspension. Messages go to `pagina`
+// The menu acts at once: role, permissions, commission, suspension; while a change runs the
+// menu button is off and refuses. Messages go to `pagina`
 // (the list page) and only while it exists. Children by object name: "menu" (the button),
 // "vos".
 class EmpleadoTile : public QWidget {
@@ -38,4 +40,5 @@ private:
     QPointer<QWidget> pagina_;
     ListTile *tile_;
     QMenu *menu_ = nullptr;
+    QAbstractButton *menuBoton_ = nullptr;
 };

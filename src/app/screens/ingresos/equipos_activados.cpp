@@ -5,6 +5,7 @@
 #include "core/network/api_error.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/filas_por_clave.h"
 #include "core/widgets/list_tile.h"
@@ -76,7 +77,8 @@ void EquiposActivados::render() {
         boton->setObjectName(QStringLiteral("desactivar"));
         boton->setProperty("variant", QStringLiteral("text"));
         boton->setCursor(Qt::PointingHandCursor);
-        connect(boton, &QPushButton::clicked, this, [this, id = t.id] { desactivar(id); });
+        connect(boton, &QPushButton::clicked, this, [this, boton, id = t.id] { desactivar(id, boton); });
+        if (enCurso_.contains(t.id)) boton_ocupado::poner(boton, true);
         auto *fila = new ListTile(icono, t.nombre, configuracion_ingreso_screen::ultimoUso(t), boton);
         fila->setObjectName(QStringLiteral("equipo"));
         return fila;
@@ -92,14 +94,19 @@ async::Task<void> revocarEquipo(std::shared_ptr<IngresosRepository> repository, 
 
 } // namespace
 
-void EquiposActivados::desactivar(const QString &id) {
+void EquiposActivados::desactivar(const QString &id, QPushButton *boton) {
     if (enCurso_.contains(id)) return; // one request per device at a time
     enCurso_.insert(id);
+    if (!boton)
+        if (QWidget *fila = filas_->fila(id)) boton = fila->findChild<QPushButton *>(QStringLiteral("desactivar"));
+    boton_ocupado::poner(boton, true);
     const QPointer<EquiposActivados> self(this);
+    const QPointer<QPushButton> b(boton);
     auto repository = consumer_->read(ingresos_providers::ingresosRepositoryProvider);
-    async::whenDone(revocarEquipo(repository, id), [self, id](std::exception_ptr error) {
+    async::whenDone(revocarEquipo(repository, id), [self, b, id](std::exception_ptr error) {
         if (!self) return;
         self->enCurso_.remove(id);
+        boton_ocupado::poner(b, false);
         if (!error) {
             self->consumer_->invalidate(ingresos_providers::tabletsProvider);
             return;

@@ -8,19 +8,21 @@
 class BusySpinner;
 class FilasPorClave;
 class PlainLabel;
+class QPushButton;
 namespace state {
 class Consumer;
 }
 
 // "Equipos activados": the kiosk devices of the business, each with "Desactivar", which
-// revokes it at once. Children by object name: "mensajeEquipos", "cargandoEquipos"; rows are
+// revokes it at once; the button is busy while that runs. Children by object name: "mensajeEquipos", "cargandoEquipos"; rows are
 // ListTiles named "equipo" with a "desactivar" button.
 class EquiposActivados : public QWidget {
     Q_OBJECT
 public:
     explicit EquiposActivados(QWidget *parent = nullptr);
 
-    void desactivar(const QString &id);
+    // Revokes the device `id`; `boton` is its row's button (found when not given).
+    void desactivar(const QString &id, QPushButton *boton = nullptr);
 
 private:
     void render();

@@ -3,6 +3,7 @@
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/chip_de_color.h"
 #include "core/widgets/list_tile.h"
@@ -65,16 +66,15 @@ IngresoItem::IngresoItem(Contenido contenido, std::shared_ptr<IngresosRepository
     : QWidget(parent), contenido_(std::move(contenido)), repository_(std::move(repository)),
       alCambiar_(std::move(alCambiar)) {
     const IngresoModel &i = contenido_.ingreso;
-    QPushButton *boton = nullptr;
     if (!i.aprobado && i.clienteId && contenido_.hoy) {
-        boton = new QPushButton(QStringLiteral("Dejar pasar"));
-        boton->setObjectName(QStringLiteral("dejarPasar"));
-        boton->setProperty("variant", QStringLiteral("text"));
-        boton->setCursor(Qt::PointingHandCursor);
-        connect(boton, &QPushButton::clicked, this, [this] { dejarPasar(); });
+        boton_ = new QPushButton(QStringLiteral("Dejar pasar"));
+        boton_->setObjectName(QStringLiteral("dejarPasar"));
+        boton_->setProperty("variant", QStringLiteral("text"));
+        boton_->setCursor(Qt::PointingHandCursor);
+        connect(boton_, &QPushButton::clicked, this, [this] { dejarPasar(); });
     }
     auto *fila = new ListTile(ingresos_screen::iconoDeIngreso(i), ingresos_screen::tituloDeIngreso(i),
-                              ingresos_screen::horaDe(i.createdAt) + QStringLiteral(" · ") + i.detalle(), boton);
+                              ingresos_screen::horaDe(i.createdAt) + QStringLiteral(" · ") + i.detalle(), boton_);
     fila->setObjectName(QStringLiteral("fila"));
     if (i.alertaSalud || i.aptoVencido) {
         auto *etiquetas = new QWidget;
@@ -97,11 +97,15 @@ IngresoItem::IngresoItem(Contenido contenido, std::shared_ptr<IngresosRepository
 }
 
 void IngresoItem::dejarPasar() {
+    if (preguntando_ || registrando_ || !contenido_.ingreso.clienteId) return;
+    preguntando_ = true;
     auto *dialog = new DejarPasarDialog(contenido_.ingreso.nombre.value_or(QString()), this);
     const QPointer<IngresoItem> self(this);
     const QPointer<DejarPasarDialog> d(dialog);
     FormDialog::abrir(dialog, [self, d](bool aceptado) {
-        if (!aceptado || !self || !d) return;
+        if (!self) return;
+        self->preguntando_ = false;
+        if (!aceptado || !d) return;
         const QString motivo = d->motivo();
         self->registrar(motivo.isEmpty() ? std::nullopt : std::optional<QString>(motivo));
     });
@@ -117,16 +121,24 @@ async::Task<void> registrarDejarPasar(std::shared_ptr<IngresosRepository> reposi
 } // namespace
 
 void IngresoItem::registrar(std::optional<QString> nota) {
+    if (registrando_) return;
+    registrando_ = true;
+    boton_ocupado::poner(boton_, true);
     const QPointer<IngresoItem> self(this);
     async::whenDone(registrarDejarPasar(repository_, *contenido_.ingreso.clienteId, std::move(nota)),
                     [self](std::exception_ptr error) {
-                        if (!self) return;
-                        if (error) {
-                            if (navigation::isCurrent(self)) snack_bar::show(self, QStringLiteral("No se pudo registrar."));
-                            return;
-                        }
-                        if (self->alCambiar_) self->alCambiar_();
+                        if (self) self->terminar(error);
                     });
+}
+
+void IngresoItem::terminar(std::exception_ptr error) {
+    registrando_ = false;
+    boton_ocupado::poner(boton_, false);
+    if (error) {
+        if (navigation::isCurrent(this)) snack_bar::show(this, QStringLiteral("No se pudo registrar."));
+        return;
+    }
+    if (alCambiar_) alCambiar_();
 }
 
 DejarPasarDialog::DejarPasarDialog(const QString &nombre, QWidget *parent)

@@ -6,17 +6,21 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
 class AppTextField;
 class IngresosRepository;
 class ListTile;
+class QPushButton;
 
 // One check-in of the day list: the icon of its outcome, who (or the DNI ending), the time and
 // the explanation, the health and certificate tags, and "Dejar pasar" for a refused member of
-// today. A row with a member opens the member's record. Children by object name: "fila" (the
-// ListTile), "dejarPasar", "etiquetas" (tag labels are "etiqueta").
+// today. A row with a member opens the member's record. While its dialog is open or its
+// let-through runs, a second press does nothing, and while it runs the button is busy.
+// Children by object name: "fila" (the ListTile), "dejarPasar", "etiquetas" (tag labels are
+// "etiqueta").
 class IngresoItem : public QWidget {
     Q_OBJECT
 public:
@@ -33,11 +37,16 @@ public:
 
     // Asks for the reason and lets the member through.
     void dejarPasar();
+    bool registrando() const { return registrando_; }
 
 private:
     void registrar(std::optional<QString> nota);
+    void terminar(std::exception_ptr error);
 
     Contenido contenido_;
+    QPushButton *boton_ = nullptr;
+    bool preguntando_ = false;
+    bool registrando_ = false;
     std::shared_ptr<IngresosRepository> repository_;
     std::function<void()> alCambiar_;
 };

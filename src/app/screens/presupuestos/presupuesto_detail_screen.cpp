@@ -10,6 +10,7 @@
 #include "core/platform/platform.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/snack_bar.h"
@@ -25,6 +26,7 @@
 #include "screens/ventas/venta_detail_screen.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -90,8 +92,8 @@ void PresupuestoDetailScreen::render() {
             PresupuestoDetalleContenido::Acciones acciones;
             acciones.imprimir = [this] { async::detach(imprimir()); };
             acciones.compartir = [this] { async::detach(compartirPdf()); };
-            acciones.whatsapp = [this] { async::detach(enviarWhatsApp()); };
-            acciones.copiarEnlace = [this] { async::detach(copiarEnlace()); };
+            acciones.whatsapp = [this] { compartirEnlace(QStringLiteral("whatsapp"), false); };
+            acciones.copiarEnlace = [this] { compartirEnlace(QStringLiteral("copiarEnlace"), true); };
             acciones.convertir = [this] { elegirFormaPago(); };
             acciones.anular = [this] { pedirMotivo(); };
             contenido_ = new PresupuestoDetalleContenido(*p, permisos, acciones);
@@ -234,6 +236,19 @@ async::Task<std::optional<EnlacePresupuesto>> PresupuestoDetailScreen::pedirEnla
         snack_bar::show(this, QStringLiteral("No se pudo crear el enlace: ") + ValidationErrors::messageOf(error));
     if (!alive) enlace.reset();
     co_return enlace;
+}
+
+void PresupuestoDetailScreen::compartirEnlace(const QString &nombreBoton, bool soloCopiar) {
+    if (enlazando_ || !contenido_) return;
+    enlazando_ = true;
+    auto *boton = contenido_->findChild<QPushButton *>(nombreBoton);
+    boton_ocupado::poner(boton, true);
+    const QPointer<PresupuestoDetailScreen> self(this);
+    const QPointer<QPushButton> b(boton);
+    async::whenDone(soloCopiar ? copiarEnlace() : enviarWhatsApp(), [self, b](std::exception_ptr) {
+        boton_ocupado::poner(b, false);
+        if (self) self->enlazando_ = false;
+    });
 }
 
 async::Task<void> PresupuestoDetailScreen::enviarWhatsApp() {

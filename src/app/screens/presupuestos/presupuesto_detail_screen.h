@@ -43,6 +43,8 @@ private:
     void elegirFormaPago();
     async::Task<void> convertirAVenta(QString formaPago);
     async::Task<std::optional<EnlacePresupuesto>> pedirEnlace();
+    // Runs the share action with its button busy; one link request at a time.
+    void compartirEnlace(const QString &nombreBoton, bool soloCopiar);
     async::Task<void> enviarWhatsApp();
     async::Task<void> copiarEnlace();
     async::Task<void> imprimir();
@@ -57,4 +59,5 @@ private:
     IconButton *editar_;
     IconButton *duplicar_;
     bool ocupado_ = false;
+    bool enlazando_ = false;
 };

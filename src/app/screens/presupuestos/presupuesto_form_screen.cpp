@@ -3,7 +3,7 @@
 #include "controllers/presupuestos_controller.h"
 #include "core/formato/formato.h"
 #include "core/navigation/app_scaffold.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
@@ -374,7 +374,7 @@ void PresupuestoFormScreen::mostrarTotales() {
 }
 
 void PresupuestoFormScreen::guardar() {
-    if (guardando_) return;
+    if (guardando_ || guardado_) return;
     if (lineas_.empty()) {
         snack_bar::show(this, QStringLiteral("Agregá al menos un artículo"));
         return;
@@ -423,5 +423,7 @@ async::Task<void> PresupuestoFormScreen::enviar(DatosPresupuesto datos, std::opt
         snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error));
         co_return;
     }
-    if (Navigator *n = Navigator::of(this)) n->pop(QVariant(guardado->id));
+    guardado_ = true;
+    guardar_->setEnabled(false);
+    cierre_de_formulario::cerrar(this, QStringLiteral("Presupuesto guardado"), QVariant(guardado->id));
 }

@@ -3,8 +3,9 @@
 // The page on which a quote is written, new or edited: the customer, the lines (articles found
 // with the search field, each with its quantity and a price that may differ from the list
 // price), the validity, the discount percent, the observations and the totals as they change.
-// Saving sends the quote and closes the page with the saved quote's id (see Navigator::pop);
-// left any other way it closes with nothing. Wide windows (900 and more) show the lines at the
+// Saving sends the quote and closes this page with the saved quote's id (see Navigator::remove),
+// also when another page covers it, which then stays on top and the window tells the outcome;
+// a saved form is never sent again. Left any other way it closes with nothing. Wide windows (900 and more) show the lines at the
 // left and the rest in a column at the right; narrow ones fold validity, discount and
 // observations into a section of their own.
 //
@@ -44,6 +45,7 @@ public:
     const std::vector<presupuesto_form_screen::Linea> &lineas() const { return lineas_; }
     int dias() const { return dias_; }
     bool guardando() const { return guardando_; }
+    bool guardado() const { return guardado_; }
     bool ancho() const { return ancho_; }
 
     qint64 subtotal() const;
@@ -77,6 +79,7 @@ private:
     std::optional<ClienteModel> cliente_;
     int dias_ = 15;
     bool guardando_ = false;
+    bool guardado_ = false;
     bool ancho_ = true;
     bool colocado_ = false;
 

@@ -29,7 +29,7 @@ RemitoFormScreen::RemitoFormScreen(QWidget *parent) : FormularioDeLineasDe(paren
     columna()->addWidget(campoCliente_);
     agregarBuscador();
     agregarLineas();
-    agregarBotonGuardar(QStringLiteral("Generar remito"), QStringLiteral("generar"));
+    agregarBotonGuardar(QStringLiteral("Generar remito"), QStringLiteral("generar"), QStringLiteral("Remito generado"));
     enmarcar(QStringLiteral("Nuevo remito"));
     mostrarLineas();
 }
@@ -57,7 +57,7 @@ void RemitoFormScreen::guardar() {
     for (const ItemCantidadDraft &l : lineas()) items.push_back({l.articulo.id, l.cantidad});
     QPointer<RemitoFormScreen> self(this);
     FormDialog::abrir(confirmacion, [self, clienteId, items](bool aceptado) {
-        if (!self || !aceptado || self->guardando()) return;
+        if (!self || !aceptado || self->guardando() || self->guardado()) return;
         async::detach(self->enviar([clienteId, items] { return generarRemitoNuevo(clienteId, items); },
                                    [] { state::container().invalidate(remitos_controller::remitosListProvider); }));
     });

@@ -9,6 +9,7 @@
 #include "core/platform/platform.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/material_icons.h"
@@ -146,9 +147,13 @@ QWidget *RutinaScreen::contenido(const RutinaModel &rutina) {
     auto *imprimir = accionDeRutina(QStringLiteral("Imprimir"), QStringLiteral("print"), QStringLiteral("imprimir"));
     connect(imprimir, &QPushButton::clicked, this, [this] { async::detach(this->imprimir()); });
     auto *whatsapp = accionDeRutina(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("chat"), QStringLiteral("whatsapp"));
-    connect(whatsapp, &QPushButton::clicked, this, [this] { async::detach(enviar()); });
     auto *copiar = accionDeRutina(QStringLiteral("Copiar enlace"), QStringLiteral("link"), QStringLiteral("copiarEnlace"));
-    connect(copiar, &QPushButton::clicked, this, [this] { async::detach(enviar(true)); });
+    // One link request at a time: the other button waits while one runs.
+    for (QPushButton *b : {whatsapp, copiar})
+        connect(b, &QPushButton::clicked, this, [this, b, whatsapp, copiar] {
+            if (boton_ocupado::esta(whatsapp) || boton_ocupado::esta(copiar)) return;
+            boton_ocupado::mientras(b, [this, soloCopiar = b == copiar] { return enviar(soloCopiar); });
+        });
     auto *pdf = accionDeRutina(QStringLiteral("PDF"), QStringLiteral("description"), QStringLiteral("pdf"));
     connect(pdf, &QPushButton::clicked, this, [this] { async::detach(compartirPdf()); });
     for (QPushButton *b : {imprimir, whatsapp, copiar, pdf}) acciones->addWidget(b);

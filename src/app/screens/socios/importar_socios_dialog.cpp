@@ -1,11 +1,13 @@
 #include "screens/socios/importar_socios_dialog.h"
 
 #include "core/async/tasks.h"
+#include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/plain_label.h"
+#include "providers/socios_providers.h"
 #include "providers/vencimientos_providers.h"
 
 #include <QPushButton>
@@ -26,6 +28,16 @@ QString mensajeDe(std::exception_ptr error) {
     } catch (...) {
     }
     return QStringLiteral("No pudimos leer la planilla. Revisá la conexión y probá de nuevo.");
+}
+
+bool resultadoIncierto(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.quizaRecibido();
+    } catch (...) {
+    }
+    return false;
 }
 
 namespace {
@@ -116,6 +128,9 @@ async::Task<void> subirPlanilla(QPointer<ImportarSociosDialog> dialogo, QByteArr
     } catch (...) {
         falla = std::current_exception();
     }
+    // The service may have imported them: the list is read again.
+    if (!simular && falla && importar_socios_dialog::resultadoIncierto(falla) && state::hasContainer())
+        state::container().invalidate(socios_providers::sociosListProvider);
     if (dialogo && dialogo->isVisible()) fin(std::move(reporte), falla);
 }
 
@@ -166,7 +181,8 @@ void ImportarSociosDialog::procesar(bool simular) {
 void ImportarSociosDialog::terminar(bool simular, std::optional<ImportacionSociosModel> reporte,
                                     std::exception_ptr falla) {
     if (falla) {
-        error_ = importar_socios_dialog::mensajeDe(falla);
+        error_ = !simular && importar_socios_dialog::resultadoIncierto(falla) ? importar_socios_dialog::importacionIncierta
+                                                                                : importar_socios_dialog::mensajeDe(falla);
     } else {
         reporte_ = std::move(reporte);
         if (!simular) hecho_ = true;

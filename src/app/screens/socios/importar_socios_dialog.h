@@ -57,6 +57,12 @@ namespace importar_socios_dialog {
 // The text of a failed upload: the error answer's field error for "archivo", else its message;
 // for no answer or anything else "No pudimos leer la planilla. Revisá la conexión y probá de nuevo.".
 QString mensajeDe(std::exception_ptr error);
+// True for a request that went out and got no answer in time: the service may have done it.
+bool resultadoIncierto(std::exception_ptr error);
+// Shown when the real import got no answer in time; the members list is read again.
+inline const QString importacionIncierta =
+    QStringLiteral("No sabemos si la importación se hizo: el servidor no respondió a tiempo. Volvimos a cargar la "
+                   "lista de socios; revisala antes de importar de nuevo.");
 
 // One line of a report as shown.
 struct Linea {

@@ -59,6 +59,37 @@ TEST(Navigator, PushReplaceReplaceAllAndPop) {
     EXPECT_EQ(nav.top(), d);
 }
 
+TEST(Navigator, RemoveReleasesAPageWhereverItLiesAndKeepsTheTop) {
+    Navigator nav;
+    nav.resize(400, 300);
+    nav.show();
+    QPointer<QWidget> a = page("a"), b = page("b"), c = page("c");
+    auto *inner = new QPushButton(b);
+    nav.push(a);
+    EXPECT_FALSE(nav.remove(a)) << "the only page stays";
+    nav.push(b);
+    nav.push(c);
+    QSignalSpy popped(&nav, &Navigator::popped);
+    QSignalSpy topChanged(&nav, &Navigator::topChanged);
+
+    EXPECT_TRUE(nav.remove(inner, QStringLiteral("r")));
+    test::processEvents();
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(nav.top(), c);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(nav.depth(), 2);
+    ASSERT_EQ(popped.count(), 1);
+    EXPECT_EQ(popped.at(0).at(1).toString(), "r");
+    EXPECT_EQ(topChanged.count(), 0);
+
+    EXPECT_TRUE(nav.remove(c)); // the top page: as pop
+    EXPECT_EQ(nav.top(), a);
+    EXPECT_TRUE(a->isVisible());
+    auto *suelto = new QWidget;
+    EXPECT_FALSE(nav.remove(suelto)) << "not in this stack";
+    delete suelto;
+}
+
 TEST(Navigator, AfterFirstFrameRunsOnceAfterTheWidgetIsShown) {
     Navigator nav;
     int calls = 0;

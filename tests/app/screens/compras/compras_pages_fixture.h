@@ -99,6 +99,22 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    // A form whose save is held by `compuerta` (the form on `debajo`): another page is opened
+    // over it, the answer let through; the form closes itself, the page on top stays and the
+    // window says `aviso`.
+    void cerradoDebajoDeOtraPagina(QWidget *formulario, QWidget *debajo, const CompuertaPorTurnos &compuerta,
+                                   const char *aviso) {
+        const QPointer<QWidget> form(formulario);
+        QWidget *encima = open(new QWidget);
+        compuerta.abrir();
+        ASSERT_TRUE(waitUntil([&] { return form.isNull(); })) << "the form closes itself";
+        EXPECT_EQ(pages()->top(), encima) << "the page on top stays";
+        EXPECT_EQ(pages()->depth(), 2);
+        EXPECT_TRUE(waitForMessage(QString::fromUtf8(aviso)));
+        pages()->pop();
+        EXPECT_EQ(pages()->top(), debajo);
+    }
+
     TempDatabaseFile file;
 };
 

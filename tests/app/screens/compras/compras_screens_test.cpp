@@ -196,6 +196,16 @@ protected:
         ASSERT_TRUE(waitNoDialog());
         test::processEvents();
     }
+    // Picks the first supplier the search for `texto` finds.
+    void elegirProveedor(const char *texto) {
+        QTest::mouseClick(child("proveedorSelector"), Qt::LeftButton);
+        ASSERT_TRUE(waitDialog<ProveedorBuscadorDialog>());
+        typeShown("buscarProveedor", texto);
+        timers.advance(350ms);
+        ASSERT_TRUE(waitShown("proveedor"));
+        QTest::mouseClick(shown("proveedor"), Qt::LeftButton);
+        ASSERT_TRUE(waitNoDialog());
+    }
     // The rows as shown, top to bottom.
     QStringList lineas() {
         std::vector<ListTile *> filas;
@@ -303,13 +313,7 @@ TEST_F(CompraFormTest, ARefusedPurchaseKeepsTheFormAndRemovingTheLastLineEmpties
     service.on("GET", "/articulos", Answer::json(test::paginaConRegistros({test::articuloCompradoJson("a1", "Agua 500", 500)})));
     service.on("POST", "/compras", Answer::json(422, {{"message", "El proveedor está inactivo."}, {"errors", OJson::object()}}));
     auto *f = open(new CompraFormScreen);
-    QTest::mouseClick(child("proveedorSelector"), Qt::LeftButton);
-    ASSERT_TRUE(waitDialog<ProveedorBuscadorDialog>());
-    typeShown("buscarProveedor", "beb");
-    timers.advance(350ms);
-    ASSERT_TRUE(waitShown("proveedor"));
-    QTest::mouseClick(shown("proveedor"), Qt::LeftButton);
-    ASSERT_TRUE(waitNoDialog());
+    elegirProveedor("beb");
     agregar("agua", "2", "5");
     click("registrar");
     ASSERT_TRUE(waitForMessage("No se pudo guardar: El proveedor está inactivo."));
@@ -322,4 +326,21 @@ TEST_F(CompraFormTest, ARefusedPurchaseKeepsTheFormAndRemovingTheLastLineEmpties
     EXPECT_TRUE(f->lineas().empty());
     EXPECT_TRUE(waitShown("sinLineas"));
     EXPECT_EQ(f->findChild<LineasDeArticulos *>("lineas")->totalTexto(), "$0.00");
+}
+
+TEST_F(CompraFormTest, APurchaseSavedUnderAnotherPageClosesItselfTellsSoAndIsNotSentAgain) {
+    service.on("GET", "/proveedores", Answer::json(test::paginaConRegistros({test::proveedorJson("p1", "Bebidas del Plata")})));
+    service.on("GET", "/articulos", Answer::json(test::paginaConRegistros({test::articuloCompradoJson("a1", "Agua 500", 500)})));
+    test::CompuertaPorTurnos compuerta;
+    service.on("POST", "/compras", compuerta.retener(Answer::json(201, test::compraJson())));
+    auto *debajo = open(new QWidget);
+    QPointer<CompraFormScreen> f = open(new CompraFormScreen);
+    elegirProveedor("beb");
+    agregar("agua", "2", "5");
+    click("registrar");
+    ASSERT_TRUE(waitUntil([&] { return pedidos("POST", "/compras") == 1; }));
+
+    // The bell opens another page over the form while the purchase is sent.
+    cerradoDebajoDeOtraPagina(f, debajo, compuerta, "Compra registrada");
+    EXPECT_EQ(pedidos("POST", "/compras"), 1u);
 }

@@ -3,6 +3,8 @@
 #include "screens/ingresos/ingresos_screen.h"
 
 #include "app/screens/ingresos/ingresos_pages_fixture.h"
+#include "compuerta_por_turnos.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/chips_de_eleccion.h"
 #include "core/widgets/list_tile.h"
 #include "plain_text_check.h"
@@ -116,6 +118,7 @@ TEST_F(IngresosScreenTest, LetThroughSendsTheTrimmedReasonAndReloadsEveryCachedD
                                                  service.requests("POST", "/gimnasio/socios/s1/dejar-pasar").back().body == cuerpo; }));
         EXPECT_TRUE(test::waitUntil([&] { return pedidosDelDia() > antes; })) << "the shown list reloads";
         waitNoDialog();
+        ASSERT_TRUE(test::waitUntil([&] { return botonDeFila(page, 0)->isEnabled(); })) << "the let-through ended";
     }
 
     // Cancelled: nothing is sent. A failure says so.
@@ -130,6 +133,45 @@ TEST_F(IngresosScreenTest, LetThroughSendsTheTrimmedReasonAndReloadsEveryCachedD
     clickShown(QStringLiteral("confirmarDejarPasar"));
     EXPECT_TRUE(waitForMessage(QStringLiteral("No se pudo registrar.")));
     EXPECT_EQ(service.requests("POST", "/gimnasio/socios/s1/dejar-pasar").size(), enviados + 1);
+}
+
+TEST_F(IngresosScreenTest, ALetThroughIsBusyWhileItRunsAndFurtherPressesSendNothing) {
+    service.on("GET", "/gimnasio/ingresos",
+               Answer::json(test::diaJson({test::ingresoJson("i1", false, {{"cliente_id", "s1"}, {"cliente", {{"nombre", "Ana"}}}})})));
+    test::CompuertaPorTurnos compuerta;
+    service.on("POST", "/gimnasio/socios/s1/dejar-pasar", compuerta.retener(Answer::json(201, OJson::object())));
+    auto *page = abrir();
+    const auto dialogos = [&] {
+        int abiertos = 0;
+        for (auto *d : page->findChildren<DejarPasarDialog *>()) abiertos += d->isVisible() ? 1 : 0;
+        return abiertos;
+    };
+    const auto enviados = [&] { return service.requests("POST", "/gimnasio/socios/s1/dejar-pasar").size(); };
+
+    // A double click opens one dialog.
+    QTest::mouseDClick(botonDeFila(page, 0), Qt::LeftButton);
+    QTest::mouseClick(botonDeFila(page, 0), Qt::LeftButton);
+    ASSERT_TRUE(waitDialog<DejarPasarDialog>());
+    test::processEvents();
+    EXPECT_EQ(dialogos(), 1);
+    clickShown(QStringLiteral("confirmarDejarPasar"));
+    ASSERT_TRUE(test::waitUntil([&] { return enviados() == 1; }));
+    waitNoDialog();
+
+    // While it runs the button is busy and refuses presses.
+    QPushButton *boton = botonDeFila(page, 0);
+    EXPECT_TRUE(boton_ocupado::esta(boton));
+    EXPECT_FALSE(boton->isEnabled());
+    test::grabToPng(page->lista()->filas().at(0), "ingresos_dejar_pasar_ocupado");
+    QTest::mouseDClick(boton, Qt::LeftButton);
+    page->findChild<IngresoItem *>()->dejarPasar();
+    test::processEvents();
+    EXPECT_EQ(dialogos(), 0);
+
+    compuerta.abrir();
+    ASSERT_TRUE(test::waitUntil([&] { return botonDeFila(page, 0)->isEnabled(); }));
+    EXPECT_EQ(botonDeFila(page, 0)->text(), "Dejar pasar");
+    EXPECT_EQ(enviados(), 1u);
 }
 
 TEST_F(IngresosScreenTest, TheTwentySecondTickReloadsOnlyWhileTodayIsShown) {

@@ -1,6 +1,7 @@
 // The quote form: typed prices, the discount and validity it starts with, its lines and totals,
 // and the body it sends, against the scripted service.
 #include "app/screens/admin_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 
 #include "controllers/presupuestos_controller.h"
 #include "models/articulo_model.h"
@@ -275,4 +276,31 @@ TEST_F(PresupuestoFormTest, NarrowWindowsFoldTheOptionsAndOverHundredPercentCoun
     ASSERT_TRUE(test::waitUntil([&] { return top<QWidget>() == debajo; }));
     EXPECT_EQ(service.requests("POST", "/presupuestos").at(0).body, R"({"cliente_id":null,"dias_validez":null,"observaciones":null,)"
                                    R"("descuento_porcentaje":100.0,"items":[{"articulo_id":"a1","cantidad":1}]})");
+}
+
+TEST_F(PresupuestoFormTest, AQuoteSavedUnderAnotherPageClosesItselfNotThePageOnTop) {
+    test::CompuertaPorTurnos compuerta;
+    service.on("POST", "/presupuestos", compuerta.retener(Answer::json(201, guardadoJson())));
+    abrir();
+    QVariant resultado;
+    QObject::connect(nav.get(), &Navigator::popped, nav.get(), [&](QWidget *page, const QVariant &r) {
+        if (page == form) resultado = r;
+    });
+    QPointer<PresupuestoFormScreen> guardado(form);
+    form->agregarArticulo(articuloDePrueba("a1", "Proteína", 150000));
+    completarLinea(QStringLiteral("1"), QStringLiteral("1500"));
+    ASSERT_TRUE(waitNoDialog());
+    click(QStringLiteral("guardar"));
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("POST", "/presupuestos").size() == 1; }));
+
+    auto *encima = open(new QWidget);
+    compuerta.abrir();
+    ASSERT_TRUE(test::waitUntil([&] { return guardado.isNull(); })) << "the form closes itself";
+    EXPECT_EQ(resultado.toString(), "p9") << "with the saved quote";
+    EXPECT_EQ(top<QWidget>(), encima) << "the page on top stays";
+    EXPECT_EQ(nav->depth(), 2);
+    EXPECT_TRUE(waitForMessage(QStringLiteral("Presupuesto guardado")));
+    nav->pop();
+    EXPECT_EQ(top<QWidget>(), debajo);
+    EXPECT_EQ(service.requests("POST", "/presupuestos").size(), 1u);
 }

@@ -184,3 +184,25 @@ TEST_F(RemitosScreensTest, TheFormAsksQuantitiesAndAConfirmationBeforeSending) {
     EXPECT_EQ(test::conIdComodin(service.requests("POST", "/remitos").at(0).body), R"({"id":"*","items":[{"articulo_id":"a1","cantidad":5}]})");
     EXPECT_TRUE(waitUntil([&] { return pedidos("GET", "/remitos") > listas; })) << "the list is read again";
 }
+
+TEST_F(RemitosScreensTest, ANoteSavedUnderAnotherPageClosesItselfTellsSoAndIsNotSentAgain) {
+    service.on("GET", "/articulos", Answer::json(test::paginaConRegistros({test::articuloCompradoJson("a1", "Barra", 500)})));
+    test::CompuertaPorTurnos compuerta;
+    service.on("POST", "/remitos", compuerta.retener(Answer::json(201, remitoJson("r1", 7))));
+    auto *debajo = open(new QWidget);
+    QPointer<RemitoFormScreen> form = open(new RemitoFormScreen);
+    auto *campo = form->buscador()->campo();
+    QTest::keyClicks(campo->lineEdit(), "barra");
+    QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitDialog<ItemCantidadDialog>());
+    QTest::mouseClick(dialog<ItemCantidadDialog>()->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(waitNoDialog());
+    test::processEvents();
+    click("generar");
+    ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
+    confirmarEnDialogo("confirmar");
+    ASSERT_TRUE(waitUntil([&] { return pedidos("POST", "/remitos") == 1; }));
+
+    cerradoDebajoDeOtraPagina(form, debajo, compuerta, "Remito generado");
+    EXPECT_EQ(pedidos("POST", "/remitos"), 1u);
+}

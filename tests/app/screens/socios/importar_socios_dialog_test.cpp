@@ -6,7 +6,9 @@
 #include "app/screens/socios/socios_pages_fixture.h"
 #include "compuerta_por_turnos.h"
 #include "core/json/json_read.h"
+#include "core/network/api_client.h"
 #include "core/network/api_error.h"
+#include "providers/auth_providers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -127,6 +129,51 @@ TEST_F(ImportarSociosDialogTest, AFailedRealImportReplacesTheReportWithTheError)
     ASSERT_TRUE(test::waitUntil([&] { return d->error().has_value(); }));
     EXPECT_EQ(textos(d), (QStringList{"La planilla está vacía."}));
     EXPECT_EQ(botones(d), (QStringList{"Cancelar"}));
+}
+
+namespace importar_test {
+// The same pages with a client that waits 300 ms for an answer.
+class ImportacionLentaTest : public ImportarSociosDialogTest {
+protected:
+    std::vector<state::Override> overrides() override {
+        std::vector<state::Override> o = ImportarSociosDialogTest::overrides();
+        o.push_back(auth_providers::apiClientProvider.overrideWith([](state::Ref) {
+            return std::make_shared<ApiClient>(ApiClient::Timeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
+        }));
+        return o;
+    }
+};
+} // namespace importar_test
+
+using importar_test::ImportacionLentaTest;
+
+TEST_F(ImportacionLentaTest, ARealImportAnsweredAfterTheTimeOutIsUnknownAndReloadsTheList) {
+    test::CompuertaPorTurnos real;
+    service.on("POST", "/gimnasio/socios/importar",
+               real.retenerEnTurno({Answer::json(importar_test::reporte(2)), Answer::json(importar_test::reporte(2))}, 1));
+    auto *d = importar();
+    ASSERT_TRUE(test::waitUntil([&] { return d->reporte().has_value(); }));
+    const size_t listas = service.requests("GET", "/gimnasio/socios").size();
+    click("importar");
+    ASSERT_TRUE(test::waitUntil([&] { return d->error().has_value(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(textos(d), QStringList{importar_socios_dialog::importacionIncierta});
+    EXPECT_NE(*d->error(), importar_socios_dialog::mensajeDe(std::make_exception_ptr(ApiError(QStringLiteral("refused")))));
+    EXPECT_EQ(botones(d), (QStringList{"Cancelar"}));
+    EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/gimnasio/socios").size() > listas; }))
+        << "the members list is read again";
+    test::grabToPng(d, "importar_socios_incierta");
+    real.abrir();
+    click("cancelar");
+    ASSERT_TRUE(waitNoDialog());
+    EXPECT_EQ(subidas().size(), 2u);
+}
+
+TEST(ImportarSociosTextos, OnlyARequestThatWentOutWithoutAnswerHasAnUnknownOutcome) {
+    using importar_socios_dialog::resultadoIncierto;
+    EXPECT_TRUE(resultadoIncierto(std::make_exception_ptr(ApiError::enviadoSinRespuesta(QStringLiteral("receive time-out after 15000 ms")))));
+    EXPECT_FALSE(resultadoIncierto(std::make_exception_ptr(ApiError(QStringLiteral("connect time-out after 8000 ms")))));
+    EXPECT_FALSE(resultadoIncierto(std::make_exception_ptr(ApiError(ApiResponse{500, Json(nullptr), {}}))));
+    EXPECT_FALSE(resultadoIncierto(std::make_exception_ptr(json_read::TypeError("x"))));
 }
 
 TEST(ImportarSociosTextos, FailureTexts) {
