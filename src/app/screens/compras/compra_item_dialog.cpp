@@ -53,8 +53,7 @@ void CompraItemDialog::confirmar() {
     const QString textoPrecio = precio_->text().trimmed();
     const std::optional<qint64> precio = CampoMonto::leer(textoPrecio);
     if (!precio) {
-        precio_->setErrorText(pareceNumeroPositivo(textoPrecio) ? kDemasiadoGrande
-                                                                : CampoMonto::motivoDeRechazo(textoPrecio));
+        if (pareceNumeroPositivo(textoPrecio)) precio_->setErrorText(kDemasiadoGrande);
         return;
     }
     if (cantidad <= 0) return;
