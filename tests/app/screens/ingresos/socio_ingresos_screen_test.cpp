@@ -1,5 +1,6 @@
 // One member's entries: the pages loaded on demand, the footer, failures and a reload that
 // drops an older page still on its way.
+#include "plain_text_check.h"
 #include "screens/socios/socio_ingresos_screen.h"
 
 #include "app/screens/ingresos/ingresos_pages_fixture.h"

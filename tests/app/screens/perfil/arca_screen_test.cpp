@@ -1,5 +1,6 @@
 // The electronic-invoicing set-up: dates, the saved body and the steps as tables; the page's
 // steps, dialogs and messages against the scripted service.
+#include "fake_timers.h"
 #include "screens/perfil/arca_dialogos.h"
 #include "screens/perfil/arca_partes.h"
 #include "screens/perfil/arca_screen.h"
