@@ -2,6 +2,7 @@
 
 #include "core/async/tasks.h"
 #include "core/network/api_error.h"
+#include "core/network/resultado_incierto.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
@@ -31,13 +32,7 @@ QString mensajeDe(std::exception_ptr error) {
 }
 
 bool resultadoIncierto(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.quizaRecibido();
-    } catch (...) {
-    }
-    return false;
+    return resultado_incierto::es(error);
 }
 
 namespace {
