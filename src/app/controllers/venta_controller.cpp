@@ -1,9 +1,8 @@
 #include "controllers/venta_controller.h"
 
-#include "controllers/caja_controller.h"
 #include "controllers/cart_controller.h"
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/venta_en_curso.h"
-#include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 
 namespace {
@@ -26,6 +25,7 @@ async::Task<void> VentaController::confirmar(NuevaVenta venta) {
     const state::Call call = beginCall();
     replaceState(call, VentaState::loading());
     const std::vector<CartItem> enviadas = venta.items;
+    const mapa_de_escrituras::Claves claves{.cliente = venta.clienteId};
     std::optional<VentaModel> registrada;
     std::exception_ptr failure;
     try {
@@ -48,9 +48,8 @@ async::Task<void> VentaController::confirmar(NuevaVenta venta) {
     const bool vigente = setState(call, VentaState::data(std::move(registrada)));
     enCurso->soltarApartados();
     if (!vigente) co_return;
-    co_await ref().read(caja_controller::cajaControllerProvider.notifier())->refresh();
-    if (!mounted()) co_return;
-    ref().invalidate(notificaciones_providers::notificacionesProvider);
+    auto relectura = mapa_de_escrituras::despues(mapa_de_escrituras::Escritura::ventaRegistrada, claves, nullptr);
+    co_await std::move(relectura);
 }
 
 void VentaController::limpiar() { setState(VentaState::data(std::nullopt)); }

@@ -1,6 +1,7 @@
 #include "screens/articulos/articulo_detail_screen.h"
 
 #include "controllers/articulos_controller.h"
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "core/network/resultado_incierto.h"
 #include "providers/articulos_providers.h"
@@ -53,6 +55,10 @@ ArticuloDetailScreen::ArticuloDetailScreen(QString id, QWidget *parent) : QWidge
     pagina_->setObjectName(QStringLiteral("pagina"));
 
     auto *page = new SimplePage(QStringLiteral("Detalle del artículo"), pagina_);
+    static const std::vector<mapa_de_escrituras::Dato> datos{mapa_de_escrituras::Dato::articulo};
+    page->addAction(new RefreshAction(this, [this] {
+        return relectura_de_pagina::refrescar(consumer_, datos, {.articulo = id_}, ac::articuloDetailProvider(id_));
+    }, nullptr, palette::ink));
     editar_ = new IconButton(QStringLiteral("edit"), palette::ink, QStringLiteral("Editar"));
     editar_->setObjectName(QStringLiteral("editar"));
     connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
@@ -66,6 +72,7 @@ ArticuloDetailScreen::ArticuloDetailScreen(QString id, QWidget *parent) : QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
+    relectura_de_pagina::alAbrir(datos, {.articulo = id_});
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }
@@ -117,17 +124,13 @@ async::Task<void> ArticuloDetailScreen::enviarAjuste(qint64 cantidad, QString no
     std::exception_ptr error;
     try {
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        auto ajuste = repository->ajustarStock(id, cantidad, nota);
+        auto ajuste = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::stockAjustado, {.articulo = id},
+                                                    repository->ajustarStock(id, cantidad, nota));
         co_await std::move(ajuste);
     } catch (...) {
         error = std::current_exception();
     }
     if (!alive) co_return;
-    if (!error || resultado_incierto::es(error)) {
-        consumer_->invalidate(ac::articuloDetailProvider(id));
-        consumer_->invalidate(ac::articuloMovimientosProvider(id));
-        consumer_->invalidate(ac::articulosListProvider);
-    }
     snack_bar::show(this, error ? resultado_incierto::textoDeFalla(
                                       error, QStringLiteral("Error al ajustar stock: ") + async::describe(error))
                                 : QStringLiteral("Stock ajustado"));

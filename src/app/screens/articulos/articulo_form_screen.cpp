@@ -1,6 +1,7 @@
 #include "screens/articulos/articulo_form_screen.h"
 
 #include "controllers/articulos_controller.h"
+#include "controllers/mapa_de_escrituras.h"
 #include "core/async/timers.h"
 #include "core/formato/formato.h"
 #include "core/navigation/navigator.h"
@@ -294,16 +295,12 @@ async::Task<void> ArticuloFormScreen::enviar(OrderedJson cuerpo) {
     auto alive = async::guard(this);
     try {
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        if (articulo_) {
-            const QString id = articulo_->id;
-            co_await repository->actualizar(id, cuerpo);
-            if (!alive) co_return;
-            consumer_->invalidate(ac::articuloDetailProvider(id));
-        } else {
-            co_await repository->crear(cuerpo);
-            if (!alive) co_return;
-        }
-        consumer_->invalidate(ac::articulosListProvider);
+        const std::optional<QString> id = articulo_ ? std::optional<QString>(articulo_->id) : std::nullopt;
+        auto pedido = id ? repository->actualizar(*id, cuerpo) : repository->crear(cuerpo);
+        auto guardado = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::articuloGuardado, {.articulo = id},
+                                                      std::move(pedido));
+        co_await std::move(guardado);
+        if (!alive) co_return;
         if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
     } catch (...) {
         const QString mensaje = QStringLiteral("Error al guardar: ") + async::describe(std::current_exception());

@@ -1,5 +1,6 @@
 // The article list's menu: the bulk price change, the CSV export and the CSV import.
 #include "controllers/articulos_controller.h"
+#include "controllers/mapa_de_escrituras.h"
 #include "core/network/validation_errors.h"
 #include "core/platform/platform.h"
 #include "core/state/state.h"
@@ -37,14 +38,13 @@ async::Task<void> ArticulosListScreen::aplicarPreciosMasivo(QString campo, std::
     QString mensaje;
     try {
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        const qint64 actualizados = co_await repository->actualizarPreciosMasivo(campo, marca, rubro, tipo, valor);
+        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::preciosActualizados, {},
+                                                    repository->actualizarPreciosMasivo(campo, marca, rubro, tipo, valor));
+        const qint64 actualizados = co_await std::move(pedido);
         if (!alive) co_return;
-        consumer_->invalidate(articulos_controller::articulosListProvider);
         mensaje = articulosActualizadosTexto(actualizados);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        // A change whose outcome is unknown may have moved the prices: the list reads them again.
-        if (alive && resultado_incierto::es(error)) consumer_->invalidate(articulos_controller::articulosListProvider);
         mensaje = resultado_incierto::textoDeFalla(error, QStringLiteral("No se pudo actualizar: ") +
                                                               ValidationErrors::messageOf(error));
     }
@@ -77,9 +77,10 @@ async::Task<void> ArticulosListScreen::importar() {
             co_await dialogos.openFile(QStringLiteral("Importar desde CSV"), QStringList(QStringLiteral("csv")));
         if (!alive || !archivo || archivo->bytes.isEmpty()) co_return;
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        const ArticulosImportResult resultado = co_await repository->importar(archivo->bytes, archivo->name);
+        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::articulosImportados, {},
+                                                    repository->importar(archivo->bytes, archivo->name));
+        const ArticulosImportResult resultado = co_await std::move(pedido);
         if (!alive) co_return;
-        consumer_->invalidate(articulos_controller::articulosListProvider);
         mensaje = resultadoDeImportacion(resultado);
     } catch (...) {
         mensaje = QStringLiteral("No se pudo importar: ") + ValidationErrors::messageOf(std::current_exception());

@@ -1,5 +1,6 @@
 #include "screens/articulos/articulos_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/articulos_controller.h"
 #include "controllers/auth_controller.h"
 #include "core/navigation/app_scaffold.h"
@@ -28,6 +29,7 @@ namespace ac = articulos_controller;
 ArticulosListScreen::ArticulosListScreen(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("articulosListScreen"));
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::articulos}, {});
 
     buscar_ = new QLineEdit;
     buscar_->setObjectName(QStringLiteral("buscar"));

@@ -1,7 +1,10 @@
 #include "screens/clientes/cliente_detail_screen.h"
 
+#include "core/widgets/refresh_action.h"
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "controllers/clientes_controller.h"
+#include "controllers/mapa_de_escrituras.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
@@ -31,18 +34,9 @@ namespace {
 constexpr int kAnchoDetalleCliente = 900;
 
 async::Task<void> enviarPagoDeCliente(std::shared_ptr<ClientesRepository> repository, QString id, PagoCtaCte pago) {
-    std::exception_ptr error;
-    try {
-        auto envio = repository->registrarPago(id, pago.formaPago, pago.monto, pago.nota);
-        co_await std::move(envio);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // The statistics and the sales stay as they are. A payment whose outcome is unknown may
-    // have moved the account too.
-    if ((!error || resultado_incierto::es(error)) && state::hasContainer())
-        state::container().invalidate(clientes_controller::clienteCuentaCorrienteProvider(id));
-    if (error) std::rethrow_exception(error);
+    auto envio = repository->registrarPago(id, pago.formaPago, pago.monto, pago.nota);
+    auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::pagoDeCliente, {.cliente = id}, std::move(envio));
+    co_await std::move(registro);
 }
 
 // A block of the detail that loads on its own: "<prefijo>" and the failure's text when it fails.
@@ -99,7 +93,16 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     editar_->setObjectName(QStringLiteral("editar"));
     editar_->hide();
     connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
-    pantalla_simple::montar(this, QStringLiteral("Detalle del cliente"), pagina_, SimplePage::Body::fixed, {editar_});
+    using mapa_de_escrituras::Dato;
+    static const std::vector<Dato> datos{Dato::cliente, Dato::cuentaDeCliente, Dato::estadisticasDeCliente,
+                                         Dato::ventasDeCliente};
+    auto *refrescar = new RefreshAction(this, [this] {
+        return relectura_de_pagina::refrescar(consumer_, datos, {.cliente = id_},
+                                              clientes_controller::clienteDetailProvider(id_));
+    }, nullptr, palette::ink);
+    pantalla_simple::montar(this, QStringLiteral("Detalle del cliente"), pagina_, SimplePage::Body::fixed,
+                            {refrescar, editar_});
+    relectura_de_pagina::alAbrir(datos, {.cliente = id_});
     pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 

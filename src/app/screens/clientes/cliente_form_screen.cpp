@@ -1,5 +1,6 @@
 #include "screens/clientes/cliente_form_screen.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/clientes_controller.h"
 #include "core/formato/dinero.h"
 #include "core/formato/porcentaje.h"
@@ -32,11 +33,9 @@ std::optional<QString> textoDe(const AppTextField *campo) {
 }
 
 async::Task<void> actualizarCliente(std::shared_ptr<ClientesRepository> repository, QString id, OrderedJson body) {
-    co_await repository->actualizar(id, std::move(body));
-    if (state::hasContainer()) {
-        state::container().invalidate(clientes_controller::clienteDetailProvider(id));
-        state::container().invalidate(clientes_controller::clientesListProvider);
-    }
+    auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::clienteEditado, {.cliente = id},
+                                                repository->actualizar(id, std::move(body)));
+    co_await std::move(pedido);
 }
 
 } // namespace

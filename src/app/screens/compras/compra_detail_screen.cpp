@@ -1,5 +1,7 @@
 #include "screens/compras/compra_detail_screen.h"
 
+#include "core/widgets/refresh_action.h"
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/compras_controller.h"
 #include "controllers/permiso_actual.h"
 #include "core/formato/formato.h"
@@ -26,7 +28,14 @@ CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget *parent)
     anular_->hide();
     connect(anular_, &QAbstractButton::clicked, this, [this] { pedirMotivo(); });
 
-    pantalla_simple::montar(this, QStringLiteral("Detalle de compra"), pagina_, SimplePage::Body::fixed, {anular_});
+    static const std::vector<mapa_de_escrituras::Dato> datos{mapa_de_escrituras::Dato::compra};
+    auto *refrescar = new RefreshAction(this, [this] {
+        return relectura_de_pagina::refrescar(consumer_, datos, {.compra = compraId_},
+                                              compras_controller::compraDetailProvider(compraId_));
+    }, nullptr, palette::ink);
+    pantalla_simple::montar(this, QStringLiteral("Detalle de compra"), pagina_, SimplePage::Body::fixed,
+                            {refrescar, anular_});
+    relectura_de_pagina::alAbrir(datos, {.compra = compraId_});
     pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
@@ -82,11 +91,7 @@ void CompraDetailScreen::pedirMotivo() {
                .consumer = consumer_,
                .enviar = anulacion_con_motivo::porRepositorio(consumer_,
                                                               compras_providers::comprasRepositoryProvider, id),
-               .alAnular =
-                   [id] {
-                       if (!state::hasContainer()) return;
-                       state::container().invalidate(compras_controller::compraDetailProvider(id));
-                       state::container().invalidate(compras_controller::comprasListProvider);
-                   },
+               .escritura = mapa_de_escrituras::Escritura::compraAnulada,
+               .claves = {.compra = id},
                .hecho = QStringLiteral("Compra anulada")});
 }

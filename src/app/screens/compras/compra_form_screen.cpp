@@ -1,6 +1,6 @@
 #include "screens/compras/compra_form_screen.h"
 
-#include "controllers/compras_controller.h"
+#include "controllers/mapa_de_escrituras.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/interruptor.h"
@@ -18,8 +18,11 @@ namespace {
 
 async::Task<void> registrarCompraNueva(NuevaCompra compra) {
     auto repositorio = state::container().read(compras_providers::comprasRepositoryProvider);
+    const QString proveedorId = compra.proveedorId;
     auto creada = repositorio->crear(std::move(compra));
-    co_await std::move(creada);
+    auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::compraRegistrada,
+                                                  {.proveedor = proveedorId}, std::move(creada));
+    co_await std::move(registro);
 }
 
 } // namespace
@@ -77,6 +80,5 @@ void CompraFormScreen::guardar() {
         return;
     }
     NuevaCompra compra{proveedor_->id, formaPago_, actualizaCosto_->isChecked(), numeroFactura_->text().trimmed(), lineas()};
-    async::detach(enviar([compra] { return registrarCompraNueva(compra); },
-                         [] { state::container().invalidate(compras_controller::comprasListProvider); }));
+    async::detach(enviar([compra] { return registrarCompraNueva(compra); }));
 }

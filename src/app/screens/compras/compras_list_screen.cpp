@@ -1,5 +1,6 @@
 #include "screens/compras/compras_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/compras_controller.h"
 #include "controllers/permiso_actual.h"
 #include "core/navigation/app_scaffold.h"
@@ -35,6 +36,7 @@ ComprasListScreen::ComprasListScreen(QWidget *parent) : QWidget(parent) {
                                       {.section = AppSection::compras, .actions = {refresh}, .floatingActionButton = nueva}));
 
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::compras}, {});
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }

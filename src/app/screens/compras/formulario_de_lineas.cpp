@@ -53,8 +53,7 @@ void FormularioDeLineas::enmarcar(const QString &titulo) {
     session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
 }
 
-async::Task<void> FormularioDeLineas::enviar(std::function<async::Task<void>()> crear,
-                                             std::function<void()> releerLista) {
+async::Task<void> FormularioDeLineas::enviar(std::function<async::Task<void>()> crear) {
     auto alive = async::guard(this);
     guardando_ = true;
     botonGuardar_->setBusy(true);
@@ -65,7 +64,6 @@ async::Task<void> FormularioDeLineas::enviar(std::function<async::Task<void>()> 
     } catch (...) {
         error = std::current_exception();
     }
-    if ((!error || resultado_incierto::es(error)) && state::hasContainer()) releerLista();
     if (!alive) co_return;
     guardando_ = false;
     botonGuardar_->setBusy(false);

@@ -69,9 +69,8 @@ protected:
 
     // The save button's action: checks the form and, when it may, sends it with enviar().
     virtual void guardar() = 0;
-    // Sends the document: `crear` makes it (and may throw); after a success `releerLista`
-    // marks the document list stale, even when the form has gone meanwhile.
-    async::Task<void> enviar(std::function<async::Task<void>()> crear, std::function<void()> releerLista);
+    // Sends the document: `crear` makes it (and may throw), and reads again what it changed.
+    async::Task<void> enviar(std::function<async::Task<void>()> crear);
 
 private:
     QWidget *cuerpo_;

@@ -1,5 +1,6 @@
 #include "screens/notas_credito/notas_credito_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/notas_credito_controller.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/state/releer.h"
@@ -23,6 +24,7 @@ NotasCreditoListScreen::NotasCreditoListScreen(QWidget *parent) : QWidget(parent
                                       {.section = AppSection::notasCredito, .actions = {refresh}}));
 
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::notasDeCredito}, {});
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }

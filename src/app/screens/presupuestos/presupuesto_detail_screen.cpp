@@ -1,6 +1,9 @@
 #include "screens/presupuestos/presupuesto_detail_screen.h"
 
+#include "core/widgets/refresh_action.h"
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/presupuestos_controller.h"
 #include "core/documentos/impresion.h"
 #include "core/navigation/navigator.h"
@@ -17,7 +20,6 @@
 #include "core/network/resultado_incierto.h"
 #include "models/permission_keys.h"
 #include "providers/presupuestos_providers.h"
-#include "providers/ventas_providers.h"
 #include "screens/presupuestos/convertir_venta_dialog.h"
 #include "screens/presupuestos/presupuesto_form_screen.h"
 #include "screens/presupuestos/presupuesto_pdf.h"
@@ -49,12 +51,6 @@ async::Task<QByteArray> pdfDelPresupuesto(PresupuestoModel presupuesto) {
     co_return presupuesto_pdf::presupuestoPdf(presupuesto, logo);
 }
 
-void invalidarPresupuesto(const QString &id) {
-    if (!state::hasContainer()) return;
-    state::container().invalidate(presupuestos_controller::presupuestoDetailProvider(id));
-    state::container().invalidate(presupuestos_controller::presupuestosListProvider);
-}
-
 } // namespace
 
 PresupuestoDetailScreen::PresupuestoDetailScreen(QString presupuestoId, QWidget *parent)
@@ -72,8 +68,14 @@ PresupuestoDetailScreen::PresupuestoDetailScreen(QString presupuestoId, QWidget 
     editar_->hide();
     duplicar_->hide();
 
+    static const std::vector<mapa_de_escrituras::Dato> datos{mapa_de_escrituras::Dato::presupuesto};
+    auto *refrescar = new RefreshAction(this, [this] {
+        return relectura_de_pagina::refrescar(consumer_, datos, {.presupuesto = id_},
+                                              presupuestos_controller::presupuestoDetailProvider(id_));
+    }, nullptr, palette::ink);
     pantalla_simple::montar(this, QStringLiteral("Presupuesto"), pagina_, SimplePage::Body::fixed,
-                            {editar_, duplicar_});
+                            {refrescar, editar_, duplicar_});
+    relectura_de_pagina::alAbrir(datos, {.presupuesto = id_});
     pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
@@ -137,13 +139,12 @@ async::Task<void> PresupuestoDetailScreen::duplicar() {
     std::optional<PresupuestoModel> nuevo;
     try {
         auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
-        auto pedido = repositorio->duplicar(id);
+        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::presupuestoDuplicado,
+                                                    {.presupuesto = id}, repositorio->duplicar(id));
         nuevo = co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && state::hasContainer())
-        state::container().invalidate(presupuestos_controller::presupuestosListProvider);
     if (!alive) co_return;
     if (error) {
         snack_bar::show(this, QStringLiteral("No se pudo duplicar: ") + ValidationErrors::messageOf(error));
@@ -167,7 +168,8 @@ void PresupuestoDetailScreen::pedirMotivo() {
                .consumer = consumer_,
                .enviar = anulacion_con_motivo::porRepositorio(
                    consumer_, presupuestos_providers::presupuestosRepositoryProvider, id),
-               .alAnular = [id] { invalidarPresupuesto(id); }});
+               .escritura = mapa_de_escrituras::Escritura::presupuestoAnulado,
+               .claves = {.presupuesto = id}});
 }
 
 void PresupuestoDetailScreen::elegirFormaPago() {
@@ -194,18 +196,13 @@ async::Task<void> PresupuestoDetailScreen::convertirAVenta(QString formaPago) {
     std::optional<VentaModel> venta;
     try {
         auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
-        auto pedido = repositorio->convertirAVenta(id, formaPago);
+        const PresupuestoModel *p = cargado();
+        const mapa_de_escrituras::Claves claves{.cliente = p ? p->clienteId : std::nullopt, .presupuesto = id};
+        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::presupuestoConvertido, claves,
+                                                    repositorio->convertirAVenta(id, formaPago));
         venta = co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();
-    }
-    if (!error || resultado_incierto::es(error)) {
-        invalidarPresupuesto(id);
-        // The new sale belongs in the sales section too.
-        if (state::hasContainer()) {
-            state::container().invalidate(ventas_providers::ventasListProvider);
-            state::container().invalidate(ventas_providers::ventasEstadisticasProvider);
-        }
     }
     if (!alive) co_return;
     if (error) {
@@ -225,13 +222,12 @@ async::Task<std::optional<EnlacePresupuesto>> PresupuestoDetailScreen::pedirEnla
     std::optional<EnlacePresupuesto> enlace;
     try {
         auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
-        auto pedido = repositorio->enlace(id);
+        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::enlaceDePresupuesto,
+                                                    {.presupuesto = id}, repositorio->enlace(id));
         enlace = co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && state::hasContainer())
-        state::container().invalidate(presupuestos_controller::presupuestoDetailProvider(id));
     if (error && alive)
         snack_bar::show(this, QStringLiteral("No se pudo crear el enlace: ") + ValidationErrors::messageOf(error));
     if (!alive) enlace.reset();

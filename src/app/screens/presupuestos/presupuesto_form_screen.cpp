@@ -1,5 +1,6 @@
 #include "screens/presupuestos/presupuesto_form_screen.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/presupuestos_controller.h"
 #include "core/formato/formato.h"
 #include "core/navigation/app_scaffold.h"
@@ -402,19 +403,12 @@ async::Task<void> PresupuestoFormScreen::enviar(DatosPresupuesto datos, std::opt
     std::optional<PresupuestoModel> guardado;
     try {
         auto repositorio = state::container().read(presupuestos_providers::presupuestosRepositoryProvider);
-        if (id) {
-            auto pedido = repositorio->actualizar(*id, std::move(datos));
-            guardado = co_await std::move(pedido);
-        } else {
-            auto pedido = repositorio->crear(std::move(datos));
-            guardado = co_await std::move(pedido);
-        }
+        auto pedido = id ? repositorio->actualizar(*id, std::move(datos)) : repositorio->crear(std::move(datos));
+        auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::presupuestoGuardado,
+                                                      {.presupuesto = id}, std::move(pedido));
+        guardado = co_await std::move(registro);
     } catch (...) {
         error = std::current_exception();
-    }
-    if (guardado && state::hasContainer()) {
-        state::container().invalidate(presupuestos_controller::presupuestosListProvider);
-        state::container().invalidate(presupuestos_controller::presupuestoDetailProvider(guardado->id));
     }
     if (!alive) co_return;
     guardando_ = false;

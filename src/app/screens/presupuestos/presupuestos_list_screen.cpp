@@ -1,5 +1,6 @@
 #include "screens/presupuestos/presupuestos_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "controllers/presupuestos_controller.h"
 #include "core/navigation/app_scaffold.h"
@@ -35,6 +36,7 @@ PresupuestosListScreen::PresupuestosListScreen(QWidget *parent) : QWidget(parent
                                        .floatingActionButton = nuevo}));
 
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::presupuestos}, {});
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }

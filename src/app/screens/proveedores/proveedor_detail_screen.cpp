@@ -1,6 +1,8 @@
 #include "screens/proveedores/proveedor_detail_screen.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/permiso_actual.h"
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/proveedores_controller.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/navigator.h"
@@ -15,6 +17,7 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "models/permission_keys.h"
 #include "providers/proveedores_providers.h"
@@ -103,7 +106,15 @@ ProveedorDetailScreen::ProveedorDetailScreen(QString proveedorId, QWidget *paren
     editar_ = new IconButton(QStringLiteral("edit"), palette::ink, QStringLiteral("Editar"));
     editar_->setObjectName(QStringLiteral("editar"));
     connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
-    pantalla_simple::montar(this, QStringLiteral("Detalle del proveedor"), pagina_, SimplePage::Body::fixed, {editar_});
+    using mapa_de_escrituras::Dato;
+    static const std::vector<Dato> datos{Dato::proveedor, Dato::cuentaDeProveedor, Dato::comprasDeProveedor};
+    auto *refrescar = new RefreshAction(this, [this] {
+        return relectura_de_pagina::refrescar(consumer_, datos, {.proveedor = proveedorId_},
+                                              proveedores_controller::proveedorDetailProvider(proveedorId_));
+    }, nullptr, palette::ink);
+    pantalla_simple::montar(this, QStringLiteral("Detalle del proveedor"), pagina_, SimplePage::Body::fixed,
+                            {refrescar, editar_});
+    relectura_de_pagina::alAbrir(datos, {.proveedor = proveedorId_});
     pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
@@ -228,14 +239,12 @@ async::Task<void> ProveedorDetailScreen::enviarPago(QString formaPago, qint64 mo
     std::exception_ptr error;
     try {
         auto repositorio = consumer_->read(proveedores_providers::proveedoresRepositoryProvider);
-        auto pago = repositorio->registrarPago(id, formaPago, monto, nota);
+        auto pago = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::pagoAProveedor, {.proveedor = id},
+                                                  repositorio->registrarPago(id, formaPago, monto, nota));
         co_await std::move(pago);
     } catch (...) {
         error = std::current_exception();
     }
-    const bool incierto = resultado_incierto::es(error);
-    if ((!error || incierto) && state::hasContainer())
-        state::container().invalidate(proveedores_controller::proveedorCuentaCorrienteProvider(id));
     if (!alive) co_return;
     pagando_ = false;
     consumer_->renderNow();

@@ -1,5 +1,6 @@
 #include "screens/proveedores/proveedor_form_screen.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/proveedores_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
@@ -89,19 +90,12 @@ async::Task<void> ProveedorFormScreen::enviar(OrderedJson body) {
     std::exception_ptr error;
     try {
         auto repositorio = state::container().read(proveedores_providers::proveedoresRepositoryProvider);
-        if (id) {
-            auto guardado = repositorio->actualizar(*id, std::move(body));
-            co_await std::move(guardado);
-        } else {
-            auto guardado = repositorio->crear(std::move(body));
-            co_await std::move(guardado);
-        }
+        auto pedido = id ? repositorio->actualizar(*id, std::move(body)) : repositorio->crear(std::move(body));
+        auto guardado = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::proveedorGuardado, {.proveedor = id},
+                                                      std::move(pedido));
+        co_await std::move(guardado);
     } catch (...) {
         error = std::current_exception();
-    }
-    if (!error && state::hasContainer()) {
-        if (id) state::container().invalidate(proveedores_controller::proveedorDetailProvider(*id));
-        state::container().invalidate(proveedores_controller::proveedoresListProvider);
     }
     if (!alive) co_return;
     guardando_ = false;

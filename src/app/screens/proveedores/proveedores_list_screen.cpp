@@ -1,5 +1,6 @@
 #include "screens/proveedores/proveedores_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/permiso_actual.h"
 #include "controllers/proveedores_controller.h"
 #include "core/navigation/app_scaffold.h"
@@ -21,6 +22,7 @@
 
 ProveedoresListScreen::ProveedoresListScreen(QWidget *parent) : QWidget(parent) {
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::proveedores}, {});
 
     busqueda_ = new AppTextField({.label = QStringLiteral("Buscar por nombre..."), .leadingIcon = QStringLiteral("search")});
     busqueda_->setObjectName(QStringLiteral("buscarProveedor"));

@@ -1,6 +1,8 @@
 #include "screens/remitos/remito_detail_screen.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/permiso_actual.h"
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/remitos_controller.h"
 #include "core/formato/formato.h"
 #include "core/navigation/navigator.h"
@@ -13,6 +15,7 @@
 #include "core/widgets/list_tile.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "core/network/resultado_incierto.h"
 #include "models/permission_keys.h"
@@ -26,24 +29,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// After a change of the note `id`: its detail and the list are stale.
-void releerRemitoYLista(const QString &id) {
-    if (!state::hasContainer()) return;
-    state::container().invalidate(remitos_controller::remitoDetailProvider(id));
-    state::container().invalidate(remitos_controller::remitosListProvider);
-}
-
-} // namespace
-
 RemitoDetailScreen::RemitoDetailScreen(QString remitoId, QWidget *parent)
     : QWidget(parent), remitoId_(std::move(remitoId)) {
     pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(24, 20, 24, 24)});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SimplePage(QStringLiteral("Detalle de remito"), pagina_));
+    auto *page = new SimplePage(QStringLiteral("Detalle de remito"), pagina_);
+    layout->addWidget(page);
     consumer_ = new state::Consumer(this, [this] { render(); });
+    static const std::vector<mapa_de_escrituras::Dato> datos{mapa_de_escrituras::Dato::remito};
+    page->addAction(new RefreshAction(this, [this] {
+        return relectura_de_pagina::refrescar(consumer_, datos, {.remito = remitoId_},
+                                              remitos_controller::remitoDetailProvider(remitoId_));
+    }, nullptr, palette::ink));
+    relectura_de_pagina::alAbrir(datos, {.remito = remitoId_});
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }
@@ -163,13 +162,14 @@ async::Task<void> RemitoDetailScreen::convertir(QString formaPago) {
     std::optional<QString> ventaId;
     try {
         auto repositorio = consumer_->read(remitos_providers::remitosRepositoryProvider);
-        auto conversion = repositorio->convertirAVenta(id, formaPago);
+        // The note does not name its customer's id: every customer's figures are read again.
+        auto conversion = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::remitoConvertido, {.remito = id},
+                                                        repositorio->convertirAVenta(id, formaPago));
         const VentaModel venta = co_await std::move(conversion);
         ventaId = venta.id;
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error || resultado_incierto::es(error)) releerRemitoYLista(id);
     if (!alive) co_return;
     if (!error) {
         if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) {
@@ -188,12 +188,12 @@ async::Task<void> RemitoDetailScreen::anular(QString motivo) {
     std::exception_ptr error;
     try {
         auto repositorio = consumer_->read(remitos_providers::remitosRepositoryProvider);
-        auto anulado = repositorio->anular(id, motivo);
+        auto anulado = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::remitoAnulado, {.remito = id},
+                                                     repositorio->anular(id, motivo));
         co_await std::move(anulado);
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error) releerRemitoYLista(id);
     if (!alive) co_return;
     terminar(QStringLiteral("No se pudo anular: "), error);
 }

@@ -1,6 +1,6 @@
 #include "screens/remitos/remito_form_screen.h"
 
-#include "controllers/remitos_controller.h"
+#include "controllers/mapa_de_escrituras.h"
 #include "core/state/state.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/plain_label.h"
@@ -16,7 +16,9 @@ namespace {
 async::Task<void> generarRemitoNuevo(std::optional<QString> clienteId, std::vector<RemitoLinea> lineas) {
     auto repositorio = state::container().read(remitos_providers::remitosRepositoryProvider);
     auto creado = repositorio->crear(clienteId, std::move(lineas));
-    co_await std::move(creado);
+    auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::remitoEmitido, {.cliente = clienteId},
+                                                  std::move(creado));
+    co_await std::move(registro);
 }
 
 } // namespace
@@ -58,7 +60,6 @@ void RemitoFormScreen::guardar() {
     QPointer<RemitoFormScreen> self(this);
     FormDialog::abrir(confirmacion, [self, clienteId, items](bool aceptado) {
         if (!self || !aceptado || self->guardando() || self->guardado()) return;
-        async::detach(self->enviar([clienteId, items] { return generarRemitoNuevo(clienteId, items); },
-                                   [] { state::container().invalidate(remitos_controller::remitosListProvider); }));
+        async::detach(self->enviar([clienteId, items] { return generarRemitoNuevo(clienteId, items); }));
     });
 }

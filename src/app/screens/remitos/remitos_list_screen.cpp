@@ -1,5 +1,6 @@
 #include "screens/remitos/remitos_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/permiso_actual.h"
 #include "controllers/remitos_controller.h"
 #include "core/navigation/app_scaffold.h"
@@ -34,6 +35,7 @@ RemitosListScreen::RemitosListScreen(QWidget *parent) : QWidget(parent) {
     layout->addWidget(new AppScaffold(QStringLiteral("Remitos"), lista_,
                                       {.section = AppSection::remitos, .actions = {refresh}, .floatingActionButton = nuevo}));
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::remitos}, {});
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }

@@ -1,7 +1,7 @@
 #include "screens/servicios/asignar_servicio_screen.h"
 
-#include "controllers/caja_controller.h"
 #include "controllers/cobro_membresia.h"
+#include "controllers/mapa_de_escrituras.h"
 #include "core/async/tasks.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
@@ -15,7 +15,6 @@
 #include "core/widgets/snack_bar.h"
 #include "providers/mercado_pago_providers.h"
 #include "providers/servicios_providers.h"
-#include "providers/ventas_providers.h"
 #include "screens/login/session_guard.h"
 #include "screens/servicios/cobro_con_point.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
@@ -80,8 +79,11 @@ async::Task<void> asignarYCobrar(QPointer<AsignarServicioScreen> pantalla, Pedid
     try {
         const QString deviceId = co_await SecureStorageService().getOrCreateDeviceId();
         auto repository = state::container().read(servicios_providers::serviciosRepositoryProvider);
-        co_await repository->asignar(deviceId, pedido.formaPago, pedido.asignacionId, pedido.ordenId, pedido.servicioId,
-                                     pedido.socioId);
+        auto asignacion = repository->asignar(deviceId, pedido.formaPago, pedido.asignacionId, pedido.ordenId,
+                                              pedido.servicioId, pedido.socioId);
+        auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::membresiaCobrada,
+                                                      {.cliente = pedido.socioId}, std::move(asignacion));
+        co_await std::move(registro);
     } catch (const ApiError &e) {
         sinRespuesta = !e.hasResponse();
         falla = std::current_exception();
@@ -91,15 +93,6 @@ async::Task<void> asignarYCobrar(QPointer<AsignarServicioScreen> pantalla, Pedid
     if (!falla && state::hasContainer()) {
         // Recorded: the kept charge is done with, whether or not the page is still there.
         state::container().read(cobro_membresia::cobrosMembresiaProvider.notifier())->olvidar(pedido.socioId);
-        state::container().invalidate(servicios_providers::membresiasDeSocioProvider(pedido.socioId));
-        state::container().invalidate(ventas_providers::ventasEstadisticasProvider);
-        state::container().invalidate(ventas_providers::ventasListProvider);
-        try {
-            auto caja = state::container().read(caja_controller::cajaControllerProvider.notifier());
-            co_await caja->refresh();
-        } catch (...) {
-            // The register shows its own state; the membership is recorded.
-        }
     }
     if (pantalla) fin(falla, sinRespuesta);
 }

@@ -1,5 +1,6 @@
 #include "screens/servicios/servicios_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
@@ -37,6 +38,7 @@ ListTile *filaDeServicio(const ServicioModel &s, std::function<void()> alTocar) 
 
 ServiciosListScreen::ServiciosListScreen(QWidget *parent) : QWidget(parent) {
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::servicios}, {});
     lista_ = new PaginaConEstados(
         {.vacio = QStringLiteral("Todavía no cargaste servicios. Por ejemplo: Pilates, Musculación."),
          .error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar los servicios."); },

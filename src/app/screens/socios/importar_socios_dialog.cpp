@@ -1,5 +1,6 @@
 #include "screens/socios/importar_socios_dialog.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "core/async/tasks.h"
 #include "core/network/api_error.h"
 #include "core/network/resultado_incierto.h"
@@ -119,13 +120,17 @@ async::Task<void> subirPlanilla(QPointer<ImportarSociosDialog> dialogo, QByteArr
     std::exception_ptr falla;
     try {
         auto repository = state::container().read(vencimientos_providers::vencimientosRepositoryProvider);
-        reporte = co_await repository->importarSocios(bytes, nombre, simular);
+        auto pedido = repository->importarSocios(bytes, nombre, simular);
+        if (simular) {
+            reporte = co_await std::move(pedido);
+        } else {
+            auto importacion = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::sociosImportados, {},
+                                                             std::move(pedido));
+            reporte = co_await std::move(importacion);
+        }
     } catch (...) {
         falla = std::current_exception();
     }
-    // The service may have imported them: the list is read again.
-    if (!simular && falla && importar_socios_dialog::resultadoIncierto(falla) && state::hasContainer())
-        state::container().invalidate(socios_providers::sociosListProvider);
     if (dialogo && dialogo->isVisible()) fin(std::move(reporte), falla);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/socios/servicios_del_socio.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/auth_controller.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
@@ -58,18 +59,14 @@ async::Task<void> cambiarMembresia(QPointer<QWidget> bloque, QString socioId, QS
     bool bien = true;
     try {
         auto repository = state::container().read(servicios_providers::serviciosRepositoryProvider);
-        if (accion == kCancelar)
-            co_await repository->cancelar(membresiaId);
-        else if (accion == kCongelar)
-            co_await repository->congelar(membresiaId);
-        else
-            co_await repository->descongelar(membresiaId);
+        auto pedido = accion == kCancelar    ? repository->cancelar(membresiaId)
+                      : accion == kCongelar ? repository->congelar(membresiaId)
+                                            : repository->descongelar(membresiaId);
+        auto cambio = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::membresiaCambiada, {.cliente = socioId},
+                                                    std::move(pedido));
+        co_await std::move(cambio);
     } catch (...) {
         bien = false;
-    }
-    if (bien && state::hasContainer()) {
-        state::container().invalidate(servicios_providers::membresiasDeSocioProvider(socioId));
-        state::container().invalidate(socios_providers::socioHistorialProvider(socioId));
     }
     if (bloque) fin(bien);
 }

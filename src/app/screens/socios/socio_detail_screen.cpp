@@ -1,5 +1,7 @@
 #include "screens/socios/socio_detail_screen.h"
 
+#include "core/widgets/refresh_action.h"
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
@@ -31,11 +33,18 @@ SocioDetailScreen::SocioDetailScreen(QString socioId, QWidget *parent) : QWidget
     editar_->setObjectName(QStringLiteral("editar"));
     connect(editar_, &QAbstractButton::clicked, this, [this] { editar(); });
 
-    auto *scaffold = new AppScaffold(QStringLiteral("Ficha del socio"), pagina_, {.actions = {historial_, editar_}});
+    using mapa_de_escrituras::Dato;
+    static const std::vector<Dato> datos{Dato::socio, Dato::membresiasDeSocio};
+    auto *refrescar = new RefreshAction(this, [this] {
+        return relectura_de_pagina::refrescar(consumer_, datos, {.cliente = socioId_},
+                                              socios_providers::socioDetailProvider(socioId_));
+    });
+    auto *scaffold = new AppScaffold(QStringLiteral("Ficha del socio"), pagina_, {.actions = {refrescar, historial_, editar_}});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold);
 
+    relectura_de_pagina::alAbrir(datos, {.cliente = socioId_});
     consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }

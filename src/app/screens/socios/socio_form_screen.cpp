@@ -1,5 +1,6 @@
 #include "screens/socios/socio_form_screen.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/auth_controller.h"
 #include "core/async/tasks.h"
 #include "core/async/timers.h"
@@ -43,18 +44,12 @@ PlainLabel *notaDeCampo(const QString &texto) {
 }
 
 async::Task<void> enviarSocio(std::optional<QString> id, OrderedJson cuerpo) {
+    using mapa_de_escrituras::Escritura;
     auto repository = state::container().read(socios_providers::sociosRepositoryProvider);
-    if (id)
-        co_await repository->actualizar(*id, std::move(cuerpo));
-    else
-        co_await repository->crear(std::move(cuerpo));
-    if (state::hasContainer()) {
-        if (id) {
-            state::container().invalidate(socios_providers::socioDetailProvider(*id));
-            state::container().invalidate(socios_providers::socioHistorialProvider(*id));
-        }
-        state::container().invalidate(socios_providers::sociosListProvider);
-    }
+    auto pedido = id ? repository->actualizar(*id, std::move(cuerpo)) : repository->crear(std::move(cuerpo));
+    auto guardado = mapa_de_escrituras::registrar(id ? Escritura::socioEditado : Escritura::socioCreado, {.cliente = id},
+                                                  std::move(pedido));
+    co_await std::move(guardado);
 }
 
 } // namespace

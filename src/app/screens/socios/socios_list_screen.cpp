@@ -1,5 +1,6 @@
 #include "screens/socios/socios_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "core/async/timers.h"
 #include "core/navigation/app_scaffold.h"
@@ -31,6 +32,7 @@ using namespace std::chrono_literals;
 
 SociosListScreen::SociosListScreen(QWidget *parent) : QWidget(parent) {
     consumer_ = new state::Consumer(this, [this] { render(); });
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::socios}, {});
 
     auto *cuerpo = new QWidget;
     auto *columna = new QVBoxLayout(cuerpo);

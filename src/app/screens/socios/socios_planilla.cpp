@@ -74,9 +74,8 @@ async::Task<void> importarEn(QPointer<QWidget> pagina) {
         co_return;
     }
     if (!archivo || !pagina) co_return;
-    FormDialog::abrir(new ImportarSociosDialog(archivo->bytes, archivo->name, pagina), [](bool importado) {
-        if (importado && state::hasContainer()) state::container().invalidate(socios_providers::sociosListProvider);
-    });
+    // The import reads the lists again itself.
+    FormDialog::abrir(new ImportarSociosDialog(archivo->bytes, archivo->name, pagina), [](bool) {});
 }
 
 } // namespace

@@ -22,12 +22,11 @@ async::Task<void> anularConMotivo(QPointer<QWidget> pagina, Anulacion anulacion,
     marcarOcupada(anulacion, true);
     std::exception_ptr error;
     try {
-        auto pedido = anulacion.enviar(motivo);
+        auto pedido = mapa_de_escrituras::registrar(anulacion.escritura, anulacion.claves, anulacion.enviar(motivo));
         co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && anulacion.alAnular) anulacion.alAnular();
     if (!pagina) co_return;
     if (error)
         snack_bar::show(pagina, QStringLiteral("No se pudo anular: ") + ValidationErrors::messageOf(error));

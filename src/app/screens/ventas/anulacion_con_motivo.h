@@ -6,8 +6,10 @@
 //   anulacion_con_motivo::pedir(
 //       this, {.titulo = QStringLiteral("Anular compra"), .ocupada = &anulando_, .consumer = consumer_,
 //              .enviar = anulacion_con_motivo::porRepositorio(consumer_, comprasRepositoryProvider, id),
-//              .alAnular = [id] { ...invalidate... }, .hecho = QStringLiteral("Compra anulada")});
+//              .escritura = Escritura::compraAnulada, .claves = {.compra = id},
+//              .hecho = QStringLiteral("Compra anulada")});
 
+#include "controllers/mapa_de_escrituras.h"
 #include "core/async/tasks.h"
 #include "core/state/consumer.h"
 
@@ -24,7 +26,8 @@ struct Anulacion {
     bool *ocupada = nullptr;                             // the page's busy flag
     state::Consumer *consumer = nullptr;                 // redraws the page when the flag changes
     std::function<async::Task<void>(QString)> enviar;    // the request, given the reason
-    std::function<void()> alAnular;                      // after success, also when the page is gone
+    mapa_de_escrituras::Escritura escritura;             // what is read again after it, page or not
+    mapa_de_escrituras::Claves claves;
     QString hecho;                                       // the message after success; none when empty
 };
 

@@ -1,5 +1,6 @@
 #include "screens/ventas/nota_credito_form_screen.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "controllers/notas_credito_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
@@ -188,14 +189,12 @@ async::Task<void> NotaCreditoFormScreen::generar(std::vector<NotaCreditoItemDraf
     std::exception_ptr error;
     try {
         auto repositorio = consumer_->read(notas_credito_providers::notasCreditoRepositoryProvider);
-        co_await repositorio->crear(ventaId, std::move(items), motivo);
+        const mapa_de_escrituras::Claves claves{.venta = ventaId};
+        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::notaDeCreditoEmitida, claves,
+                                                    repositorio->crear(ventaId, std::move(items), motivo));
+        co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();
-    }
-    if ((!error || resultado_incierto::es(error)) && state::hasContainer()) {
-        state::container().invalidate(notas_credito_controller::notasCreditoPorVentaProvider(ventaId));
-        state::container().invalidate(ventas_providers::ventaDetailProvider(ventaId));
-        state::container().invalidate(notas_credito_controller::notasCreditoListProvider);
     }
     if (!alive) co_return;
     if (error) {

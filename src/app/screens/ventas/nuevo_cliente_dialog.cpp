@@ -1,5 +1,6 @@
 #include "screens/ventas/nuevo_cliente_dialog.h"
 
+#include "controllers/mapa_de_escrituras.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
@@ -69,7 +70,9 @@ async::Task<void> NuevoClienteDialog::guardar(QPointer<NuevoClienteDialog> self,
     std::exception_ptr falla;
     try {
         auto repository = state::container().read(clientes_providers::clientesRepositoryProvider);
-        creado = co_await repository->crear(std::move(pedido));
+        auto alta = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::clienteCreado, {},
+                                                  repository->crear(std::move(pedido)));
+        creado = co_await std::move(alta);
     } catch (...) {
         falla = std::current_exception();
     }

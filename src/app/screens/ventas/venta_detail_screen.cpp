@@ -2,12 +2,14 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/notas_credito_controller.h"
+#include "controllers/relectura_de_pagina.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/refresh_action.h"
 #include "models/permission_keys.h"
 #include "providers/ventas_providers.h"
 #include "screens/ventas/anulacion_con_motivo.h"
@@ -37,8 +39,15 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget *parent) : QWidget
     notaCredito_->hide();
     anular_->hide();
 
+    using mapa_de_escrituras::Dato;
+    static const std::vector<Dato> datos{Dato::venta, Dato::notasDeCreditoDeVenta};
+    auto *refrescar = new RefreshAction(this, [this] {
+        return relectura_de_pagina::refrescar(consumer_, datos, {.venta = ventaId_},
+                                              ventas_providers::ventaDetailProvider(ventaId_));
+    }, nullptr, palette::ink);
     pantalla_simple::montar(this, QStringLiteral("Detalle de venta"), pagina_, SimplePage::Body::fixed,
-                            {notaCredito_, anular_});
+                            {refrescar, notaCredito_, anular_});
+    relectura_de_pagina::alAbrir(datos, {.venta = ventaId_});
     pantalla_simple::consumidor(this, consumer_, [this] { render(); });
 }
 
@@ -78,11 +87,7 @@ void VentaDetailScreen::pedirMotivo() {
                .consumer = consumer_,
                .enviar = anulacion_con_motivo::porRepositorio(consumer_,
                                                               ventas_providers::ventasRepositoryProvider, id),
-               .alAnular =
-                   [id] {
-                       if (!state::hasContainer()) return;
-                       state::container().invalidate(ventas_providers::ventaDetailProvider(id));
-                       state::container().invalidate(ventas_providers::ventasListProvider);
-                   },
+               .escritura = mapa_de_escrituras::Escritura::ventaAnulada,
+               .claves = {.venta = id},
                .hecho = QStringLiteral("Venta anulada")});
 }

@@ -1,5 +1,6 @@
 #include "screens/ventas/ventas_list_screen.h"
 
+#include "controllers/relectura_de_pagina.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/state/state.h"
 #include "core/widgets/plain_label.h"
@@ -116,6 +117,7 @@ VentasListScreen::VentasListScreen(QWidget *parent) : QWidget(parent) {
                                       {.section = AppSection::ventas, .actions = {refresh}}));
 
     consumer_ = new state::Consumer(this, [] {});
+    relectura_de_pagina::alAbrir({mapa_de_escrituras::Dato::ventas, mapa_de_escrituras::Dato::estadisticasDeVentas}, {});
     session_guard::returnToLoginOnSignOut(this, consumer_);
     acomodar();
 }
