@@ -158,7 +158,7 @@ TEST_F(ClienteDetailScreenTest, APaymentIsSentOnceReloadsOnlyTheAccountAndSaysSo
     EXPECT_EQ(service.requests("GET", "/clientes/c1/ventas").size(), 1u);
 }
 
-TEST_F(ClienteDetailScreenTest, AFailedPaymentShowsTheServicesMessageAndLeavesTheAccount) {
+TEST_F(ClienteDetailScreenTest, AFailedPaymentShowsTheServicesMessageAndReadsTheBalanceAgain) {
     servirCliente("c1", test::clienteJson(), test::cuentaJson(5000));
     abrirDetalle();
     service.on("POST", "/clientes/c1/pagos", Answer::json(422, {{"message", "La caja está cerrada."}}));
@@ -167,8 +167,9 @@ TEST_F(ClienteDetailScreenTest, AFailedPaymentShowsTheServicesMessageAndLeavesTh
     type(QStringLiteral("monto"), QStringLiteral("10"));
     click(QStringLiteral("registrar"));
     ASSERT_TRUE(waitForMessage(QStringLiteral("No se pudo registrar: La caja está cerrada.")));
-    EXPECT_EQ(service.requests("GET", "/clientes/c1/cuenta-corriente").size(), 1u);
-    EXPECT_EQ(textOf(QStringLiteral("saldo")), "Saldo: $50.00");
+    // The balance on screen is the service's, read again after the refusal.
+    EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/clientes/c1/cuenta-corriente").size() == 2u; }));
+    EXPECT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("saldo")) == "Saldo: $50.00"; }));
 }
 
 TEST_F(ClienteDetailScreenTest, BeforeTheAccountLoadsThePaymentDialogOffersABalanceOfZero) {
