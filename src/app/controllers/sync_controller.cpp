@@ -3,6 +3,7 @@
 #include "controllers/auth_controller.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/sync_service.h"
+#include "providers/sesion_actual.h"
 #include "providers/sync_providers.h"
 
 #include "core/network/api_error.h"
@@ -51,15 +52,32 @@ SyncState SyncController::build() {
     });
     periodico_ = async::periodic(kIntervalo, disparar);
     ref().listen<state::AsyncValue<std::optional<UserModel>>>(
-        auth_controller::authControllerProvider, [disparar](const auto *antes, const auto &despues) {
+        auth_controller::authControllerProvider, [disparar, weak](const auto *antes, const auto &despues) {
+            if (!antes || despues.isLoading()) return;
+            const sesion_actual::Clave ahora = sesion_actual::claveDe(despues);
+            if (!ahora.vacia() && ahora != sesion_actual::claveDe(*antes)) {
+                if (auto self = weak.lock()) self->nuevaSesion();
+                return;
+            }
             const auto sinVerificar = [](const auto &s) {
                 const auto *u = s.valueOrNull();
                 return u && *u && (*u)->sinVerificar;
             };
-            if (antes && sinVerificar(*antes) && !sinVerificar(despues) && !despues.isLoading()) disparar();
+            if (sinVerificar(*antes) && !sinVerificar(despues)) disparar();
         });
     inicial_ = async::singleShot(std::chrono::milliseconds(0), disparar);
     return SyncState{};
+}
+
+void SyncController::nuevaSesion() {
+    rechazosSeguidos_ = 0;
+    noAntesDe_ = QDateTime();
+    reintento_.reset();
+    setState(SyncState{}); // a run of the previous session stores nothing now
+    std::weak_ptr<SyncController> weak = std::static_pointer_cast<SyncController>(keepAlive());
+    inicial_ = async::singleShot(std::chrono::milliseconds(0), [weak] {
+        if (auto self = weak.lock()) self->lanzar();
+    });
 }
 
 void SyncController::lanzar() {
@@ -144,7 +162,13 @@ async::Task<void> SyncController::sincronizar() {
         fallo = std::current_exception();
     }
     ocupado_ = false;
-    if (conectado && mounted()) programarReintento(fallo && esDemora(fallo));
+    if (!call.current()) {
+        // Another session began meanwhile: this outcome is not its own, and its first run
+        // was dropped while this one ran.
+        if (mounted()) lanzar();
+        co_return;
+    }
+    if (conectado) programarReintento(fallo && esDemora(fallo));
     if (fallo)
         setState(call, estadoError(async::describe(fallo)));
     else if (!conectado)
