@@ -8,6 +8,7 @@
 
 #include "core/network/api_error.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -20,6 +21,12 @@ namespace {
 
 SyncState estadoSin(SyncEstado estado) { return SyncState{estado, std::nullopt}; }
 SyncState estadoError(const QString &texto) { return SyncState{SyncEstado::error, texto}; }
+
+// Signed in as a user the service has confirmed.
+bool verificada(const state::AsyncValue<std::optional<UserModel>> &sesion) {
+    const auto *u = sesion.valueOrNull();
+    return u && *u && !(*u)->sinVerificar;
+}
 
 // The replay stopped at an operation the service turned away for now.
 bool esDemora(std::exception_ptr error) {
@@ -53,31 +60,27 @@ SyncState SyncController::build() {
     periodico_ = async::periodic(kIntervalo, disparar);
     ref().listen<state::AsyncValue<std::optional<UserModel>>>(
         auth_controller::authControllerProvider, [disparar, weak](const auto *antes, const auto &despues) {
-            if (!antes || despues.isLoading()) return;
+            if (despues.isLoading()) return;
             const sesion_actual::Clave ahora = sesion_actual::claveDe(despues);
-            if (!ahora.vacia() && ahora != sesion_actual::claveDe(*antes)) {
-                if (auto self = weak.lock()) self->nuevaSesion();
-                return;
+            const bool otraSesion = antes && !ahora.vacia() && ahora != sesion_actual::claveDe(*antes);
+            if (otraSesion) {
+                if (auto self = weak.lock()) self->empezarDeCero();
             }
-            const auto sinVerificar = [](const auto &s) {
-                const auto *u = s.valueOrNull();
-                return u && *u && (*u)->sinVerificar;
-            };
-            if (sinVerificar(*antes) && !sinVerificar(despues)) disparar();
+            if (!verificada(despues)) return;
+            // A session the service just confirmed, or one begun after another (or none): what
+            // it kept goes out now, once the providers of that session are rebuilt.
+            if (antes && verificada(*antes) && !otraSesion) return;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), disparar, Qt::QueuedConnection);
         });
     inicial_ = async::singleShot(std::chrono::milliseconds(0), disparar);
     return SyncState{};
 }
 
-void SyncController::nuevaSesion() {
+void SyncController::empezarDeCero() {
     rechazosSeguidos_ = 0;
     noAntesDe_ = QDateTime();
     reintento_.reset();
     setState(SyncState{}); // a run of the previous session stores nothing now
-    std::weak_ptr<SyncController> weak = std::static_pointer_cast<SyncController>(keepAlive());
-    inicial_ = async::singleShot(std::chrono::milliseconds(0), [weak] {
-        if (auto self = weak.lock()) self->lanzar();
-    });
 }
 
 void SyncController::lanzar() {
@@ -163,8 +166,8 @@ async::Task<void> SyncController::sincronizar() {
     }
     ocupado_ = false;
     if (!call.current()) {
-        // Another session began meanwhile: this outcome is not its own, and its first run
-        // was dropped while this one ran.
+        // Another session began meanwhile: this outcome is not its own, and the run it asked
+        // for was dropped while this one ran.
         if (mounted()) lanzar();
         co_return;
     }

@@ -168,9 +168,8 @@ TEST_F(SyncControllerTest, NoRunWhileNobodyIsSignedIn) {
     EXPECT_EQ(fakes.connectivity->checks, 0);
     EXPECT_EQ(operaciones().at(0).estado, "pendiente") << "the queue waits for a signed-in run";
 
-    // Signing in starts a run at once, without waiting for the next tick.
+    // The sign-in itself starts the run that sends it.
     firmar(test::user("Ana"));
-    timers.advance(0ms);
     ASSERT_TRUE(esperar(E::sincronizado));
     EXPECT_TRUE(operaciones().empty());
 
@@ -204,16 +203,13 @@ TEST_F(SyncControllerTest, ANewSessionStartsCleanAndRunsAtOnce) {
     pullAnswers("T2");
     firmar(usuarioDeOtroNegocioSincronizado());
     EXPECT_EQ(ultimo, SyncState{});
-    EXPECT_EQ(timers.pending().front(), 0ms) << "a run right away, not at the next tick";
-    timers.advance(0ms);
-    ASSERT_TRUE(esperar(E::sincronizado));
+    ASSERT_TRUE(esperar(E::sincronizado)) << "a run right away, not at the next tick";
     EXPECT_EQ(ultimo.error, std::nullopt);
     EXPECT_EQ(pulls(), 2u);
 
     // The same user and business again (a refreshed user) is the same session.
     estados.clear();
     firmar(usuarioDeOtroNegocioSincronizado());
-    timers.advance(0ms);
     test::processEvents();
     EXPECT_TRUE(estados.empty());
     EXPECT_EQ(pulls(), 2u);
@@ -228,7 +224,7 @@ TEST_F(SyncControllerTest, ARunOfTheSessionBeforeStoresNothingAndTheNewSessionRu
     ASSERT_TRUE(esperar(E::sincronizando));
 
     firmar(usuarioDeOtroNegocioSincronizado());
-    timers.advance(0ms); // the new session's first run meets the old one still running
+    test::processEvents(); // the new session's run meets the old one still running
     EXPECT_EQ(ultimo, SyncState{});
     pull.abrir();
     ASSERT_TRUE(test::waitUntil([&] { return pulls() == 2; }));
@@ -236,6 +232,33 @@ TEST_F(SyncControllerTest, ARunOfTheSessionBeforeStoresNothingAndTheNewSessionRu
     EXPECT_EQ(estados, (std::vector<E>{E::desconocido, E::sincronizando, E::desconocido, E::sincronizando,
                                        E::sincronizado}))
         << "the failure of the first session's run never showed";
+}
+
+// Every session begun in the run starts one, a session the service confirms too; the same user
+// answered again does not.
+TEST_F(SyncControllerTest, EachNewOrConfirmedSessionStartsARunAndTheSameUserAnsweredAgainDoesNot) {
+    crear();
+    timers.advance(0ms);
+    ASSERT_TRUE(esperar(E::sincronizado));
+    ASSERT_EQ(pulls(), 1u);
+
+    firmar(test::user("Ana"));
+    test::processEvents();
+    EXPECT_EQ(pulls(), 1u) << "the same session";
+
+    firmar(std::nullopt);
+    UserModel recordado = test::user("Ana");
+    recordado.sinVerificar = true;
+    firmar(recordado);
+    test::processEvents();
+    EXPECT_EQ(pulls(), 1u) << "nothing goes out before the service confirms the session";
+    firmar(test::user("Ana"));
+    ASSERT_TRUE(test::waitUntil([&] { return pulls() == 2; }));
+    ASSERT_TRUE(esperar(E::sincronizado));
+
+    firmar(std::nullopt);
+    firmar(test::user("Bruno"));
+    ASSERT_TRUE(test::waitUntil([&] { return pulls() == 3; }));
 }
 
 TEST_F(SyncControllerTest, LivesUnwatchedUntilTheContainerGoes) {
