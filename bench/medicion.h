@@ -32,6 +32,8 @@ public:
         ultimo_ = 0;
         timer_.start();
     }
+    // Milliseconds since empezar().
+    double transcurrido() const { return reloj_.nsecsElapsed() / 1e6; }
     // Milliseconds of the longest stall since empezar().
     double terminar() {
         timer_.stop();

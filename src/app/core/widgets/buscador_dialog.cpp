@@ -25,7 +25,8 @@ BuscadorDialog::BuscadorDialog(const Busqueda &busqueda, QWidget *parent)
     spinner_->hide(); // shown while a search runs
     connect(campo_->lineEdit(), &QLineEdit::textChanged, this, &BuscadorDialog::alCambiar);
 
-    lista_ = new ListaConVacio(QStringLiteral("Buscá para ver resultados"), QStringLiteral("sinResultados"));
+    lista_ = new ListaConVacio(QStringLiteral("Buscá para ver resultados"), QStringLiteral("sinResultados"),
+                               FilasPorClave::Construccion::aDemanda);
     lista_->desplazable()->setObjectName(QStringLiteral("resultados"));
     lista_->setFixedHeight(280);
     agregar(campo_);

@@ -6,13 +6,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-ListaConVacio::ListaConVacio(const QString &textoVacio, const QString &nombreVacio, QWidget *parent)
+ListaConVacio::ListaConVacio(const QString &textoVacio, const QString &nombreVacio,
+                             FilasPorClave::Construccion construccion, QWidget *parent)
     : QStackedWidget(parent) {
     auto *vacio = new PlainLabel(textoVacio);
     vacio->setObjectName(nombreVacio);
     vacio->setAlignment(Qt::AlignCenter);
     vacio->setProperty("role", QStringLiteral("muted"));
-    filas_ = new FilasPorClave;
+    filas_ = new FilasPorClave(construccion);
     auto *lista = new QWidget;
     auto *listaLayout = new QVBoxLayout(lista);
     listaLayout->setContentsMargins(0, 0, 0, 0);

@@ -2,7 +2,8 @@
 
 // A scrolling column of keyed rows (FilasPorClave) or, in its place while there are none, a
 // muted line centred. mostrar() takes what FilasPorClave::mostrar takes and shows whichever
-// fits the items.
+// fits the items. Built Construccion::aDemanda, only the rows in sight are made (results of a
+// search); rows being edited want the default, every row made.
 //
 //   auto *lista = new ListaConVacio(QStringLiteral("Todavía no agregaste artículos"),
 //                                   QStringLiteral("sinLineas"));
@@ -23,7 +24,9 @@ class QScrollArea;
 class ListaConVacio : public QStackedWidget {
     Q_OBJECT
 public:
-    ListaConVacio(const QString &textoVacio, const QString &nombreVacio, QWidget *parent = nullptr);
+    ListaConVacio(const QString &textoVacio, const QString &nombreVacio,
+                  FilasPorClave::Construccion construccion = FilasPorClave::Construccion::todas,
+                  QWidget *parent = nullptr);
 
     template <typename Item, typename... ComoFilas>
     void mostrar(const std::vector<Item> &items, ComoFilas &&...comoFilas) {

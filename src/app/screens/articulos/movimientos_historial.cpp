@@ -22,7 +22,7 @@ MovimientosHistorial::MovimientosHistorial(QWidget *parent) : QWidget(parent) {
     mensaje_->setContentsMargins(0, 8, 0, 8);
     mensaje_->hide();
 
-    filas_ = new FilasPorClave;
+    filas_ = new FilasPorClave(FilasPorClave::Construccion::aDemanda);
     filas_->setObjectName(QStringLiteral("movimientos"));
     filas_->hide();
 

@@ -178,7 +178,7 @@ CuentaCorrienteVista::CuentaCorrienteVista(QWidget *parent) : QWidget(parent) {
     columna->addLayout(fila);
     vacio_ = textoMutedCentrado(QStringLiteral("Todavía no tiene movimientos."), QStringLiteral("sinMovimientos"));
     columna->addWidget(vacio_);
-    movimientos_ = new FilasPorClave;
+    movimientos_ = new FilasPorClave(FilasPorClave::Construccion::aDemanda);
     movimientos_->setObjectName(QStringLiteral("movimientos"));
     columna->addWidget(movimientos_);
 }

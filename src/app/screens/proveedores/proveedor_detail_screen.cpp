@@ -12,6 +12,7 @@
 #include "core/widgets/botones.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/detalle_de_documento.h"
+#include "core/widgets/filas_por_clave.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
@@ -172,11 +173,15 @@ void ProveedorDetailScreen::renderCuenta() {
                                                        .arg(color.name())));
     if (cuenta->movimientos.data.empty())
         cuenta_->addWidget(avisoDeSeccion(QStringLiteral("Todavía no tiene movimientos."), QStringLiteral("sinMovimientos")));
-    for (const CuentaCorrienteMovimientoModel &m : cuenta->movimientos.data) {
-        auto *fila = new MovimientoCtaCteItem(m);
-        fila->setObjectName(QStringLiteral("movimiento"));
-        cuenta_->addWidget(fila);
-    }
+    // Only the movements in sight are made: an account of years costs a screenful.
+    auto *movimientos = new FilasPorClave(FilasPorClave::Construccion::aDemanda);
+    movimientos->mostrar(cuenta->movimientos.data, [](const CuentaCorrienteMovimientoModel &m) { return m.id; },
+                         [](const CuentaCorrienteMovimientoModel &m) {
+                             auto *fila = new MovimientoCtaCteItem(m);
+                             fila->setObjectName(QStringLiteral("movimiento"));
+                             return fila;
+                         });
+    cuenta_->addWidget(movimientos);
 }
 
 void ProveedorDetailScreen::renderCompras() {

@@ -41,7 +41,7 @@ SocioIngresosScreen::SocioIngresosScreen(SocioModel socio, QWidget *parent) : QW
     auto *v = new QVBoxLayout(contenido_);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    filas_ = new FilasPorClave;
+    filas_ = new FilasPorClave(FilasPorClave::Construccion::aDemanda);
     filas_->setObjectName(QStringLiteral("entradas"));
     v->addWidget(filas_);
     pie_ = new QWidget;

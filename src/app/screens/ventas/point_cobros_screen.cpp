@@ -59,7 +59,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget *parent) : QWidget(parent) {
     auto *columna = new QVBoxLayout(lista_);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
-    filas_ = new FilasPorClave;
+    filas_ = new FilasPorClave(FilasPorClave::Construccion::aDemanda);
     columna->addWidget(filas_);
     pie_ = new QWidget;
     auto *pie = new QHBoxLayout(pie_);

@@ -1,10 +1,12 @@
 // Long lists and page opening, offscreen at 1280x800 against the scripted service: the article
 // list over 10 000 local articles (time to the first rows, the longest event-loop stall, the
 // memory it took), one search keystroke over them, and the longest stall when Socios,
-// Artículos or Ventas is opened a second time. Each figure is printed beside its floor: the
-// same rows in a bare QListView, or a page with nothing in it.
-//
-//   build/bench/listas_bench            (QT_QPA_PLATFORM=offscreen is set when missing)
+// Artículos or Ventas is opened a second time. The floors: the same rows in a bare QListView,
+// or a page with nothing in it.
+#include "figuras/figuras.h"
+
+#include "medicion.h"
+
 #include "fake_platform.h"
 #include "fake_service.h"
 #include "local_database.h"
@@ -37,55 +39,15 @@
 #include <cstdio>
 #include <functional>
 
+namespace figuras_listas {
+
 using OJson = nlohmann::ordered_json;
 
-namespace {
+using medicion::informar;
 
 constexpr int kArticulos = 10000;
 
-// The longest time the event loop went without running a zero-interval timer.
-class MedidorDeBloqueos {
-public:
-    MedidorDeBloqueos() {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { marcar(); });
-    }
-    void empezar() {
-        reloj_.start();
-        ultimo_ = 0;
-        maximo_ = 0;
-        timer_.start();
-    }
-    void marcar() {
-        const qint64 ahora = reloj_.nsecsElapsed();
-        maximo_ = std::max(maximo_, ahora - ultimo_);
-        ultimo_ = ahora;
-    }
-    double terminar() {
-        marcar();
-        timer_.stop();
-        return double(maximo_) / 1e6;
-    }
-    double transcurrido() const { return double(reloj_.nsecsElapsed()) / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer reloj_;
-    qint64 ultimo_ = 0;
-    qint64 maximo_ = 0;
-};
-
-double memoriaMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &linea : f.readAll().split('\n'))
-        if (linea.startsWith("VmRSS:")) return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-void fila(const char *cifra, double valor, const char *unidad, double piso, const char *limite) {
-    std::printf("%-44s %9.1f %-3s  floor %8.1f   %s\n", cifra, valor, unidad, piso, limite);
-}
+double memoriaMb() { return medicion::memoriaKb("VmRSS") / 1024.0; }
 
 std::vector<LocalArticulosCompanion> articulosLocales() {
     static const char *const palabras[] = {"Agua", "Barra", "Proteina", "Creatina", "Toalla", "Guantes", "Bebida", "Shaker"};
@@ -142,7 +104,23 @@ OJson ventasRemotas(int cantidad) {
 }
 
 OJson periodo() {
-    return {{"total", 0}, {"cantidad", 0}, {"efectivo", 0}, {"tarjeta", 0}, {"cuenta_corriente", 0}};
+    return {{"total", 1250000}, {"cantidad", 42}, {"efectivo", 500000}, {"tarjeta", 450000},
+            {"cuenta_corriente", 100000}, {"transferencia", 200000}};
+}
+
+OJson meses() {
+    OJson lista = OJson::array();
+    for (int mes = 1; mes <= 6; ++mes)
+        lista.push_back({{"anio", 2026}, {"mes", mes}, {"total", 100000 * mes}, {"cantidad", 10 * mes}});
+    return lista;
+}
+
+OJson masVendidos() {
+    OJson lista = OJson::array();
+    for (int i = 0; i < 10; ++i)
+        lista.push_back({{"articulo_id", "a" + std::to_string(i)}, {"descripcion", "Artículo " + std::to_string(i)},
+                         {"cantidad_vendida", 50 - i}, {"total_vendido", 100000 * (50 - i)}});
+    return lista;
 }
 
 class Banco {
@@ -191,7 +169,7 @@ bool conFilas(QWidget *pantalla) {
 
 // The floor of a long list: the same number of one-line rows in a bare QListView.
 void pisoDeLista(double &tiempo, double &bloqueo, double &memoria) {
-    MedidorDeBloqueos medidor;
+    medicion::MedidorDeTrabas medidor;
     const double antes = memoriaMb();
     medidor.empezar();
     QStringList textos;
@@ -202,7 +180,7 @@ void pisoDeLista(double &tiempo, double &bloqueo, double &memoria) {
     vista->setModel(modelo);
     vista->resize(1000, 600);
     vista->show();
-    QTest::qWaitForWindowExposed(vista);
+    if (!QTest::qWaitForWindowExposed(vista)) std::printf("la lista del piso no se mostró\n");
     test::processEvents();
     tiempo = medidor.transcurrido();
     bloqueo = medidor.terminar();
@@ -211,50 +189,10 @@ void pisoDeLista(double &tiempo, double &bloqueo, double &memoria) {
     delete modelo;
 }
 
-void listaDeArticulosLocales() {
-    double pisoTiempo = 0, pisoBloqueo = 0, pisoMemoria = 0;
-    pisoDeLista(pisoTiempo, pisoBloqueo, pisoMemoria);
-
-    Banco banco;
-    auto db = banco.contenedor().read(sync_providers::appDatabaseProvider);
-    const auto filas = articulosLocales();
-    test::runSync(db->batch([&](db::Batch &b) { b.insertAll(db->localArticulos, filas); }), std::chrono::minutes(2));
-    banco.servicio.stop(); // no answer: the list reads the local copy
-
-    MedidorDeBloqueos medidor;
-    const double antes = memoriaMb();
-    medidor.empezar();
-    auto *pantalla = new ArticulosListScreen;
-    banco.nav.push(pantalla);
-    const bool listo = test::waitUntil(
-        [&] { return conFilas(pantalla) && pantalla->findChild<FilasPorClave *>()->cantidad() == kArticulos; },
-        std::chrono::seconds(120));
-    const double tiempo = medidor.transcurrido();
-    const double bloqueo = medidor.terminar();
-    const double memoria = memoriaMb() - antes;
-    if (!listo) std::printf("the 10 000 local articles were not shown\n");
-    fila("10 000 local articles: time to rows (ms)", tiempo, "ms", pisoTiempo, "");
-    fila("10 000 local articles: longest stall (ms)", bloqueo, "ms", pisoBloqueo, "limit 100 ms");
-    fila("10 000 local articles: memory growth (MB)", memoria, "MB", pisoMemoria, "limit 50 MB");
-
-    // One keystroke: "S" narrows the 10 000, then "Sh" to the shakers.
-    auto *buscar = pantalla->findChild<QLineEdit *>(QStringLiteral("buscar"));
-    auto *lista = pantalla->findChild<FilasPorClave *>();
-    for (const char tecla : {'S', 'h'}) {
-        const qsizetype antesDeLaTecla = lista->cantidad();
-        medidor.empezar();
-        QTest::keyClick(buscar, tecla);
-        test::waitUntil([&] { return lista->cantidad() != antesDeLaTecla; }, std::chrono::seconds(10));
-        const double bloqueoTecla = medidor.terminar();
-        std::printf("%-44s %9.1f ms   (%lld → %lld rows; limit 100 ms)\n", "search keystroke: longest stall",
-                    bloqueoTecla, qint64(antesDeLaTecla), qint64(lista->cantidad()));
-    }
-}
-
 // Opens the page twice; answers the longest stall of the second opening until its rows show.
 double segundaApertura(Banco &banco, const std::function<QWidget *()> &crear) {
     for (int vez = 0; vez < 2; ++vez) {
-        MedidorDeBloqueos medidor;
+        medicion::MedidorDeTrabas medidor;
         medidor.empezar();
         QWidget *pantalla = crear();
         banco.nav.replaceAll(pantalla);
@@ -268,33 +206,75 @@ double segundaApertura(Banco &banco, const std::function<QWidget *()> &crear) {
     return 0;
 }
 
-void reaperturas() {
+} // namespace figuras_listas
+
+void figuras::listaLocal() {
+    using namespace figuras_listas;
+    medicion::titulo("Lista de 10 000 artículos locales (piso: las mismas filas en un QListView)");
+    double pisoTiempo = 0, pisoBloqueo = 0, pisoMemoria = 0;
+    pisoDeLista(pisoTiempo, pisoBloqueo, pisoMemoria);
+
+    Banco banco;
+    auto db = banco.contenedor().read(sync_providers::appDatabaseProvider);
+    const auto filas = articulosLocales();
+    test::runSync(db->batch([&](db::Batch &b) { b.insertAll(db->localArticulos, filas); }), std::chrono::minutes(2));
+    banco.servicio.stop(); // no answer: the list reads the local copy
+
+    medicion::MedidorDeTrabas medidor;
+    const double antes = memoriaMb();
+    medidor.empezar();
+    auto *pantalla = new ArticulosListScreen;
+    banco.nav.push(pantalla);
+    const bool listo = test::waitUntil(
+        [&] { return conFilas(pantalla) && pantalla->findChild<FilasPorClave *>()->cantidad() == kArticulos; },
+        std::chrono::seconds(120));
+    const double tiempo = medidor.transcurrido();
+    const double bloqueo = medidor.terminar();
+    const double memoria = memoriaMb() - antes;
+    if (!listo) std::printf("los 10 000 artículos locales no se mostraron\n");
+    const auto piso = [](double valor, const char *unidad) {
+        return "piso " + QString::number(valor, 'f', 1).toStdString() + " " + unidad;
+    };
+    informar("tiempo hasta las filas (ms)", tiempo, "ms", piso(pisoTiempo, "ms"), listo);
+    informar("traba más larga (ms)", bloqueo, "ms", "< 100; " + piso(pisoBloqueo, "ms"), listo && bloqueo < 100);
+    informar("memoria que tomó (MB)", memoria, "MB", "< 50; " + piso(pisoMemoria, "MB"), listo && memoria < 50);
+
+    // One keystroke: "S" narrows the 10 000, then "Sh" to the shakers.
+    auto *buscar = pantalla->findChild<QLineEdit *>(QStringLiteral("buscar"));
+    auto *lista = pantalla->findChild<FilasPorClave *>();
+    for (const char tecla : {'S', 'h'}) {
+        const qsizetype antesDeLaTecla = lista->cantidad();
+        medidor.empezar();
+        QTest::keyClick(buscar, tecla);
+        const bool cambio = test::waitUntil([&] { return lista->cantidad() != antesDeLaTecla; }, std::chrono::seconds(10));
+        const double bloqueoTecla = medidor.terminar();
+        const std::string nombre = "tecla de búsqueda, " + std::to_string(antesDeLaTecla) + " → " +
+                                   std::to_string(lista->cantidad()) + " filas: traba (ms)";
+        informar(nombre, bloqueoTecla, "ms", "< 100", cambio && bloqueoTecla < 100);
+    }
+}
+
+void figuras::reaperturas() {
+    using namespace figuras_listas;
+    medicion::titulo("Página abierta por segunda vez: traba más larga (piso: una página vacía)");
     Banco banco;
     banco.servicio.on("GET", "/articulos", test::Answer::json(articulosRemotos(50)));
     banco.servicio.on("GET", "/socios", test::Answer::json(sociosRemotos(50)));
     banco.servicio.on("GET", "/ventas", test::Answer::json(ventasRemotas(50)));
     banco.servicio.on("GET", "/ventas/estadisticas",
                       test::Answer::json({{"hoy", periodo()}, {"semana", periodo()}, {"mes", periodo()}, {"anio", periodo()}}));
-    banco.servicio.on("GET", "/ventas/estadisticas-mensuales", test::Answer::json({{"meses", OJson::array()}}));
-    banco.servicio.on("GET", "/ventas/productos-mas-vendidos", test::Answer::json({{"productos", OJson::array()}}));
+    banco.servicio.on("GET", "/ventas/estadisticas-mensuales", test::Answer::json({{"meses", meses()}}));
+    banco.servicio.on("GET", "/ventas/productos-mas-vendidos", test::Answer::json({{"productos", masVendidos()}}));
     banco.servicio.on("GET", "/arca/estado", test::Answer::json({{"activo", false}}));
 
     const double vacia = segundaApertura(banco, [] { return new QWidget; });
-    fila("Socios opened again: longest stall", segundaApertura(banco, [] { return new SociosListScreen; }), "ms", vacia,
-         "limit 50 ms");
-    fila("Artículos opened again: longest stall", segundaApertura(banco, [] { return new ArticulosListScreen; }), "ms",
-         vacia, "limit 50 ms");
-    fila("Ventas opened again: longest stall", segundaApertura(banco, [] { return new VentasListScreen; }), "ms", vacia,
-         "limit 50 ms");
-}
-
-} // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::printf("%-44s %13s  %14s   %s\n", "figure", "value", "floor", "target");
-    listaDeArticulosLocales();
-    reaperturas();
-    return 0;
+    const std::string piso = "< 50; piso " + QString::number(vacia, 'f', 1).toStdString() + " ms";
+    const std::vector<std::pair<std::string, std::function<QWidget *()>>> paginas = {
+        {"Socios", [] { return new SociosListScreen; }},
+        {"Artículos", [] { return new ArticulosListScreen; }},
+        {"Ventas", [] { return new VentasListScreen; }}};
+    for (const auto &[nombre, crear] : paginas) {
+        const double traba = segundaApertura(banco, crear);
+        informar(nombre + " (ms)", traba, "ms", piso, traba < 50);
+    }
 }
