@@ -16,6 +16,8 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QTest>
 

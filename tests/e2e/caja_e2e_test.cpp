@@ -290,8 +290,8 @@ TEST_F(VentaEndToEnd, AfterARestartWithoutTheServiceTheDeskKeepsWorkingAndItsWor
 }
 
 // The same, but the service no longer accepts the token: signed out, and the work waits for the
-// next sign-in to this business. Disabled: after that sign-in the kept movement is not sent yet.
-TEST_F(CajaEndToEnd, DISABLED_ARestartWithoutTheServiceWhoseTokenIsThenRefusedSignsOutAndKeepsTheWork) {
+// next sign-in to this business, which sends it at once.
+TEST_F(CajaEndToEnd, ARestartWithoutTheServiceWhoseTokenIsThenRefusedSignsOutAndKeepsTheWork) {
     iniciarSesion();
     abrirLaCaja();
     const std::string token = fakes.secureStore->values.value(QStringLiteral("auth_token")).toStdString();
@@ -301,6 +301,7 @@ TEST_F(CajaEndToEnd, DISABLED_ARestartWithoutTheServiceWhoseTokenIsThenRefusedSi
     ASSERT_TRUE(waitForTop<CajaScreen>());
     ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("registrarMovimiento")) != nullptr; }, 15s));
     registrarMovimiento(QStringLiteral("75"), QStringLiteral("Antes del rechazo"));
+    ASSERT_TRUE(test::waitUntil([&] { return colaLocal().size() == 1; }));
 
     standin.start(puerto);
     ASSERT_EQ(standin.call("POST", "/logout", nullptr, token).status, 204);
@@ -313,9 +314,9 @@ TEST_F(CajaEndToEnd, DISABLED_ARestartWithoutTheServiceWhoseTokenIsThenRefusedSi
     typeShown(QStringLiteral("password"), standin.adminPassword());
     clickShown(QStringLiteral("ingresar"));
     ASSERT_TRUE(test::waitUntil([&] { return top<HomeScreen>() != nullptr; }, 15s));
-    sincronizar();
+    // No connection report, no timer: the sign-in itself starts the replay.
+    ASSERT_TRUE(test::waitUntil([&] { return colaLocal().empty(); }, 30s)) << indicador().toStdString();
     EXPECT_EQ(movimientosPorNota(), (std::map<std::string, int>{{"Antes del rechazo", 1}}));
-    EXPECT_TRUE(colaLocal().empty());
 }
 
 } // namespace e2e

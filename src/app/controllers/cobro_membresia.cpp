@@ -31,6 +31,8 @@ std::map<QString, CobroMembresia> leerCobros(const QString &archivo) {
             cobro.formaPago = text(c, "forma_pago");
             cobro.ordenId = optText(c, "orden_id");
             cobro.sinRespuesta = boolean(c, "sin_respuesta");
+            if (const Json *i = optMember(c, "intento_point"))
+                cobro.intentoPoint = IntentoPoint{text(*i, "id"), text(*i, "terminal_id"), integer(*i, "monto")};
             if (cobro.retenido()) cobros[text(c, "socio_id")] = std::move(cobro);
         }
         return cobros;
@@ -51,6 +53,10 @@ void escribirCobros(const QString &archivo, const std::map<QString, CobroMembres
         j["forma_pago"] = c.formaPago;
         j["orden_id"] = textoOpcional(c.ordenId);
         j["sin_respuesta"] = c.sinRespuesta;
+        if (c.intentoPoint)
+            j["intento_point"] = {{"id", c.intentoPoint->id.toStdString()},
+                                  {"terminal_id", c.intentoPoint->terminalId.toStdString()},
+                                  {"monto", c.intentoPoint->monto}};
         lista.push_back(std::move(j));
     }
     if (lista.empty()) {

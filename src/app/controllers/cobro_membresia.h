@@ -2,14 +2,16 @@
 
 // The charge of a membership being assigned, per member, kept for the session and, while it
 // holds money on a card or its outcome is unknown, in a file of the business: the assignment id
-// made at the first attempt, the plan and method charged and the Point charge. Leaving "Asignar
-// servicio" (or the program) and coming back resends the same id with the same charge, never a
-// second card charge. Forgotten once the service records the membership.
+// made at the first attempt, the plan and method charged and the Point charge, or its intent of
+// unknown outcome. Leaving "Asignar servicio" (or the program) and coming back resends the same
+// id with the same charge, or looks the intent up first, never a second card charge. Forgotten
+// once the service records the membership.
 //
 //   auto cobros = container.read(cobro_membresia::cobrosMembresiaProvider.notifier());
 //   cobros->guardar(socioId, cobro);   ...   cobros->olvidar(socioId);
 
 #include "core/state/state.h"
+#include "models/intento_point.h"
 
 #include <QString>
 
@@ -22,9 +24,11 @@ struct CobroMembresia {
     QString formaPago;
     std::optional<QString> ordenId; // the Point charge's intent id, or "manual"
     bool sinRespuesta = false;      // an attempt got no answer: the service may hold it
+    // A Point payment intent whose outcome is not known yet: looked up before any other charge.
+    std::optional<IntentoPoint> intentoPoint;
 
     // The plan and the method can no longer change.
-    bool retenido() const { return ordenId.has_value() || sinRespuesta; }
+    bool retenido() const { return ordenId.has_value() || sinRespuesta || intentoPoint.has_value(); }
     bool operator==(const CobroMembresia &) const = default;
 };
 

@@ -3,10 +3,12 @@
 #include "controllers/auth_controller.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/sync_service.h"
+#include "providers/sesion_actual.h"
 #include "providers/sync_providers.h"
 
 #include "core/network/api_error.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -19,6 +21,12 @@ namespace {
 
 SyncState estadoSin(SyncEstado estado) { return SyncState{estado, std::nullopt}; }
 SyncState estadoError(const QString &texto) { return SyncState{SyncEstado::error, texto}; }
+
+// Signed in as a user the service has confirmed.
+bool verificada(const state::AsyncValue<std::optional<UserModel>> &sesion) {
+    const auto *u = sesion.valueOrNull();
+    return u && *u && !(*u)->sinVerificar;
+}
 
 // The replay stopped at an operation the service turned away for now.
 bool esDemora(std::exception_ptr error) {
@@ -52,11 +60,12 @@ SyncState SyncController::build() {
     periodico_ = async::periodic(kIntervalo, disparar);
     ref().listen<state::AsyncValue<std::optional<UserModel>>>(
         auth_controller::authControllerProvider, [disparar](const auto *antes, const auto &despues) {
-            const auto sinVerificar = [](const auto &s) {
-                const auto *u = s.valueOrNull();
-                return u && *u && (*u)->sinVerificar;
-            };
-            if (antes && sinVerificar(*antes) && !sinVerificar(despues) && !despues.isLoading()) disparar();
+            if (despues.isLoading() || !verificada(despues)) return;
+            // A session the service just confirmed, or one begun after another (or none): what
+            // it kept goes out now, once the providers of that session are rebuilt.
+            if (antes && verificada(*antes) && sesion_actual::claveDe(*antes) == sesion_actual::claveDe(despues))
+                return;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), disparar, Qt::QueuedConnection);
         });
     inicial_ = async::singleShot(std::chrono::milliseconds(0), disparar);
     return SyncState{};

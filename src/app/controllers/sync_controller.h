@@ -1,9 +1,9 @@
 #pragma once
 
 // Decides when a synchronisation run happens and holds its outcome. Once built (when the top
-// bar first shows its indicator) it starts a run at once, every 120 s and whenever a
-// connection is reported, one run at a time, for as long as the container lives. Nothing runs
-// while nobody is signed in. A run the service turns away for now (5xx, 408, 429) is tried
+// bar first shows its indicator) it starts a run at once, every 120 s, whenever a connection
+// is reported and whenever a session begins or the service confirms one, one run at a time, for
+// as long as the container lives. Nothing runs while nobody is signed in. A run the service turns away for now (5xx, 408, 429) is tried
 // again after a wait that doubles each time (15 s up to 10 min); until then other triggers
 // are dropped.
 

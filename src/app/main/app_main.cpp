@@ -9,7 +9,6 @@
 #include "main/main_app.h"
 #include "main/plugin_registrant.h"
 #include "screens/servicios/cobro_con_point.h"
-#include "screens/ventas/point_charge_dialog.h"
 #include "services/deep_link_service.h"
 #include "services/secure_storage_service.h"
 
@@ -52,7 +51,7 @@ int enter(platform::HostContext *context) {
     platform::setServices(PluginRegistrant::registerPlugins(*context->registry));
     fonts::loadApplicationFonts();
     // Memberships charged by card use the point of sale's terminal dialog.
-    cobro_con_point::registrar(&PointChargeDialog::abrir);
+    cobro_con_point::registrarDialogoDelPunto();
 
     // One container for the whole run, released before the application object goes.
     auto *container = new state::ProviderContainer();

@@ -302,8 +302,11 @@ TEST_F(Auth, AStartWithoutAnAnswerOpensAsTheTokensRememberedUserUntilTheServiceS
     auto renombrado = userJson();
     renombrado["name"] = "Ana Beltrán";
     service.on("GET", "/me", Answer::json(renombrado));
-    timers.advance(AuthController::kVerificacion);
-    ASSERT_TRUE(test::waitUntil([&] { return authState().hasValue() && !authState().value()->sinVerificar; }));
+    // A tick while the last check is still running is skipped: keep ticking until one asks.
+    ASSERT_TRUE(test::waitUntil([&] {
+        if (!timers.pending().empty()) timers.advance(AuthController::kVerificacion);
+        return authState().hasValue() && !authState().value()->sinVerificar;
+    }));
     EXPECT_EQ(authState().value()->name, "Ana Beltrán");
     EXPECT_TRUE(timers.pending().empty());
 
@@ -329,7 +332,7 @@ TEST_F(Auth, TheRememberedUserBelongsToItsTokenOnly) {
     service.on("GET", "/me", Answer::dropped());
     resetContainer();
     const auto s = settled();
-    ASSERT_TRUE(s.isData());
+    ASSERT_TRUE(s.isData()) << s.errorText().toStdString();
     EXPECT_FALSE(s.value().has_value());
     EXPECT_EQ(fakes.secureStore->values.value("auth_token"), "otro-token") << "kept for the next start";
 

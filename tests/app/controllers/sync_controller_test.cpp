@@ -168,8 +168,8 @@ TEST_F(SyncControllerTest, NoRunWhileNobodyIsSignedIn) {
     EXPECT_EQ(fakes.connectivity->checks, 0);
     EXPECT_EQ(operaciones().at(0).estado, "pendiente") << "the queue waits for a signed-in run";
 
+    // The sign-in itself starts the run that sends it.
     firmar(test::user("Ana"));
-    timers.advance(120s);
     ASSERT_TRUE(esperar(E::sincronizado));
     EXPECT_TRUE(operaciones().empty());
 
@@ -180,6 +180,33 @@ TEST_F(SyncControllerTest, NoRunWhileNobodyIsSignedIn) {
     test::processEvents();
     EXPECT_EQ(estados.back(), E::sincronizado);
     EXPECT_EQ(pulls(), 1u);
+}
+
+// Every session begun in the run starts one, a session the service confirms too; the same user
+// answered again does not.
+TEST_F(SyncControllerTest, EachNewOrConfirmedSessionStartsARunAndTheSameUserAnsweredAgainDoesNot) {
+    crear();
+    timers.advance(0ms);
+    ASSERT_TRUE(esperar(E::sincronizado));
+    ASSERT_EQ(pulls(), 1u);
+
+    firmar(test::user("Ana"));
+    test::processEvents();
+    EXPECT_EQ(pulls(), 1u) << "the same session";
+
+    firmar(std::nullopt);
+    UserModel recordado = test::user("Ana");
+    recordado.sinVerificar = true;
+    firmar(recordado);
+    test::processEvents();
+    EXPECT_EQ(pulls(), 1u) << "nothing goes out before the service confirms the session";
+    firmar(test::user("Ana"));
+    ASSERT_TRUE(test::waitUntil([&] { return pulls() == 2; }));
+    ASSERT_TRUE(esperar(E::sincronizado));
+
+    firmar(std::nullopt);
+    firmar(test::user("Bruno"));
+    ASSERT_TRUE(test::waitUntil([&] { return pulls() == 3; }));
 }
 
 TEST_F(SyncControllerTest, LivesUnwatchedUntilTheContainerGoes) {

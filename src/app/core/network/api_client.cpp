@@ -67,6 +67,15 @@ void armConnectTimeout(QNetworkReply *reply, std::chrono::milliseconds timeout) 
 // Answers at most this large are decoded where they arrive; larger ones off the event loop.
 constexpr qsizetype kDecodeInPlace = 64 * 1024;
 
+// A connection closed before the body announced in Content-Length arrived. (A compressed answer
+// announces its compressed size, so it is not compared.)
+bool cutShort(const QNetworkReply *reply, qsizetype received) {
+    if (!reply->rawHeader("Content-Encoding").isEmpty()) return false;
+    bool ok = false;
+    const qint64 announced = reply->rawHeader("Content-Length").toLongLong(&ok);
+    return ok && received < announced;
+}
+
 struct Answered {
     int status = 0;
     QByteArray data;
@@ -87,6 +96,8 @@ Answered finish(QNetworkReply *reply, std::chrono::milliseconds receiveTimeout) 
         throw ApiError(reply->errorString());
 
     QByteArray data = reply->readAll();
+    if (cutShort(reply, data.size()))
+        throw ApiError(QStringLiteral("answer cut short: %1 bytes received").arg(data.size()));
     if (!isSuccess(status)) throw ApiError(ApiResponse{status, decode(data), {}});
     return {status, std::move(data)};
 }

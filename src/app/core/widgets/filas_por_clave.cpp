@@ -185,16 +185,30 @@ void FilasPorClave::seguirDesplazamiento() {
     if (!area_) return;
     connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ubicar(); });
     area_->viewport()->installEventFilter(this);
+    // A block above the list that grows or shrinks moves the list inside the scrolled page
+    // without scrolling it: the rows in sight change all the same.
+    // (The page under the viewport moves when scrolled: the scroll bar already says so.)
+    for (QWidget *w = parentWidget(); w && w->parentWidget() && w->parentWidget() != area_->viewport();
+         w = w->parentWidget())
+        w->installEventFilter(this);
 }
 
 bool FilasPorClave::eventFilter(QObject *watched, QEvent *event) {
-    if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) ubicar();
+    const bool cambio = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (area_ && cambio && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        const bool dentro = w->isAncestorOf(this) && area_->viewport()->isAncestorOf(w) &&
+                            w->parentWidget() != area_->viewport();
+        if (w == area_->viewport() || dentro) ubicar();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 bool FilasPorClave::event(QEvent *event) {
-    // A row asked for another size (its texts changed): place them again.
-    if (construccion_ == Construccion::aDemanda && event->type() == QEvent::LayoutRequest) ubicar();
+    // A row asked for another size (its texts changed), or the list moved: place them again.
+    if (construccion_ == Construccion::aDemanda &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Move))
+        ubicar();
     return QWidget::event(event);
 }
 

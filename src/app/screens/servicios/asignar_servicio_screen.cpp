@@ -121,6 +121,7 @@ AsignarServicioScreen::AsignarServicioScreen(SocioModel socio, QWidget *parent)
         asignacionId_ = cobro->asignacionId;
         ordenId_ = cobro->ordenId;
         sinRespuesta_ = cobro->sinRespuesta;
+        intentoPoint_ = cobro->intentoPoint;
         formaPago_ = cobro->formaPago;
         servicioRetenido_ = cobro->servicioId;
     }
@@ -146,7 +147,9 @@ qint64 AsignarServicioScreen::total() const {
     return pos_screen::totalConDescuento(elegido_->precio, static_cast<int>(socio_.porcentajeDescuento));
 }
 
-bool AsignarServicioScreen::bloqueado() const { return ordenId_.has_value() || sinRespuesta_; }
+bool AsignarServicioScreen::bloqueado() const {
+    return ordenId_.has_value() || sinRespuesta_ || intentoPoint_.has_value();
+}
 
 void AsignarServicioScreen::render() {
     const auto estado = consumer_->watch(servicios_providers::serviciosActivosProvider);
@@ -183,8 +186,7 @@ void AsignarServicioScreen::construirFormulario() {
     etiqueta->setBuddy(servicio_);
     connect(servicio_, &QComboBox::activated, this, [this](int indice) { elegirServicio(indice); });
     v->addWidget(servicio_);
-    avisoRetenido_ = new PlainLabel(QStringLiteral("Ya se cobró con tarjeta para este servicio: tocá Cobrar y asignar "
-                                                   "para guardarlo. No se vuelve a cobrar."));
+    avisoRetenido_ = new PlainLabel;
     avisoRetenido_->setObjectName(QStringLiteral("avisoCobroRetenido"));
     avisoRetenido_->setWordWrap(true);
     avisoRetenido_->setStyleSheet(QStringLiteral("font-weight: 600;"));
@@ -236,7 +238,13 @@ void AsignarServicioScreen::refrescarFormulario() {
     selector_->setSeleccionado(formaPago_);
     servicio_->setEnabled(!bloqueado());
     selector_->setEnabled(!bloqueado());
-    avisoRetenido_->setVisible(ordenId_ && *ordenId_ != QLatin1String("manual"));
+    const bool aprobado = ordenId_ && *ordenId_ != QLatin1String("manual");
+    avisoRetenido_->setText(aprobado ? QStringLiteral("Ya se cobró con tarjeta para este servicio: tocá Cobrar y asignar "
+                                                      "para guardarlo. No se vuelve a cobrar.")
+                                     : QStringLiteral("No sabemos cómo terminó el cobro con Point de este servicio: tocá "
+                                                      "Cobrar y asignar para consultarlo. Hasta saberlo no se pueden "
+                                                      "cambiar el servicio ni la forma de pago."));
+    avisoRetenido_->setVisible(aprobado || (intentoPoint_ && !ordenId_));
     total_->setText(dinero::texto(total()));
     cobrar_->setLabel(ocupado_ ? QStringLiteral("Guardando...") : QStringLiteral("Cobrar y asignar"));
     cobrar_->setEnabled(elegido_.has_value() && !ocupado_);
@@ -260,17 +268,41 @@ void AsignarServicioScreen::cobrar() {
         });
         return;
     }
-    if (formaPago_ == forma_pago_selector::tarjeta && conectado_ && cobro_con_point::disponible() && !ordenId_) {
-        cobro_con_point::abrir(this, total(), [self](std::optional<QString> orden) {
-            if (!self || !orden) return;
-            self->ordenId_ = *orden;
-            self->guardarCobro();
-            self->refrescarFormulario();
-            self->enviar();
-        });
+    // An intent of unknown outcome is looked up on the terminal before anything else.
+    if (formaPago_ == forma_pago_selector::tarjeta && !ordenId_ &&
+        (intentoPoint_ || (conectado_ && cobro_con_point::disponible()))) {
+        cobrarConPoint();
         return;
     }
     enviar();
+}
+
+void AsignarServicioScreen::cobrarConPoint() {
+    const QPointer<AsignarServicioScreen> self(this);
+    guardarCobro();
+    // Kept for the member even if this page is gone when the dialog ends.
+    auto cobros = consumer_->read(cobro_membresia::cobrosMembresiaProvider.notifier());
+    const QString socioId = socio_.id;
+    const auto cambiar = [cobros, socioId](auto modificar) {
+        CobroMembresia cobro = cobros->de(socioId).value_or(CobroMembresia{});
+        modificar(cobro);
+        cobros->guardar(socioId, std::move(cobro));
+    };
+    cobro_con_point::Seguimiento seguimiento{
+        .pendiente = intentoPoint_, .alCambiar = [self, cambiar](std::optional<IntentoPoint> intento) {
+            if (self) self->intentoPoint_ = intento;
+            cambiar([&](CobroMembresia &c) { c.intentoPoint = intento; });
+            if (self) self->refrescarFormulario();
+        }};
+    cobro_con_point::abrir(this, intentoPoint_ ? intentoPoint_->monto : total(), std::move(seguimiento),
+                           [self, cambiar](std::optional<QString> orden) {
+                               if (!orden) return;
+                               cambiar([&](CobroMembresia &c) { c.ordenId = orden; });
+                               if (!self) return;
+                               self->ordenId_ = *orden;
+                               self->refrescarFormulario();
+                               self->enviar();
+                           });
 }
 
 void AsignarServicioScreen::enviar() {
@@ -294,7 +326,8 @@ void AsignarServicioScreen::guardarCobro() {
                                             .servicioId = elegido_ ? std::optional<QString>(elegido_->id) : std::nullopt,
                                             .formaPago = formaPago_,
                                             .ordenId = ordenId_,
-                                            .sinRespuesta = sinRespuesta_});
+                                            .sinRespuesta = sinRespuesta_,
+                                            .intentoPoint = intentoPoint_});
 }
 
 void AsignarServicioScreen::terminar(std::exception_ptr error, bool sinRespuesta) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/intento_point.h"
 #include "models/servicio_model.h"
 #include "models/socio_model.h"
 
@@ -23,7 +24,8 @@ class Consumer;
 // assignment id is made once and resent by every retry; once a terminal charge was approved (or
 // an attempt got no answer) the plan and the method stay as they are, so a retry cannot charge
 // anything else. The charge is kept per member beyond the page and the run (cobro_membresia):
-// opening the page again offers to finish it, never a second card charge.
+// opening the page again offers to finish it, never a second card charge. So is a terminal
+// charge whose creation got no answer: "Cobrar y asignar" looks it up before another can start.
 // Children by object name: "servicio", "terminos", "formaPago", "total", "cobrar",
 // "avisoCobroRetenido".
 class AsignarServicioScreen : public QWidget {
@@ -37,6 +39,7 @@ public:
     bool conectado() const { return conectado_; }
     const std::optional<QString> &asignacionId() const { return asignacionId_; }
     const std::optional<QString> &ordenId() const { return ordenId_; }
+    const std::optional<IntentoPoint> &intentoPoint() const { return intentoPoint_; }
     PaginaConEstados *pagina() const { return pagina_; }
 
 private:
@@ -49,6 +52,7 @@ private:
     void terminar(std::exception_ptr error, bool sinRespuesta);
     bool bloqueado() const;
     void guardarCobro();
+    void cobrarConPoint();
 
     SocioModel socio_;
     state::Consumer *consumer_;
@@ -61,6 +65,7 @@ private:
     bool sinRespuesta_ = false; // an attempt got no answer: the service may hold it
     std::optional<QString> asignacionId_;
     std::optional<QString> ordenId_;
+    std::optional<IntentoPoint> intentoPoint_; // a terminal charge of unknown outcome
     std::optional<QString> servicioRetenido_; // the kept charge's plan, until the list shows it
 
     QWidget *formulario_ = nullptr;

@@ -7,6 +7,8 @@
 #include "core/network/api_client.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace std::chrono_literals;
 using test::Answer;
@@ -75,6 +77,26 @@ TEST_F(ApiClientFailureTest, RefusedAndCutOffConnectionsHaveNoResponse) {
     settings::setApiBaseUrl(QUrl("http://nombre-que-no-existe.invalid"));
     ApiClient unknownHost;
     EXPECT_FALSE(failureOf(unknownHost.get("/me")).hasResponse());
+}
+
+TEST_F(ApiClientFailureTest, AnAnswerCutShortOfItsLengthIsNoAnswer) {
+    // Headers and the start of the body in one write, then the connection closes at once.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n{\"da");
+            socket->disconnectFromHost();
+        });
+    });
+    settings::setApiBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
+    ApiClient client;
+    for (int i = 0; i < 20; ++i) {
+        const ApiError cut = failureOf(client.get("/articulos"));
+        EXPECT_FALSE(cut.hasResponse()) << "attempt " << i;
+    }
 }
 
 TEST_F(ApiClientFailureTest, ReceiveTimeOutHasNoResponse) {

@@ -5,6 +5,7 @@
 
 #include "app_fixture.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/filas_por_clave.h"
 #include "core/widgets/list_tile.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace filas_a_demanda_test {
 
@@ -158,4 +160,36 @@ TEST_F(ListaLarga, ARowHoldingTheFocusStaysWhenScrolledAway) {
     ASSERT_EQ(pagina.lista()->fila("s0"), campo);
     EXPECT_EQ(campo->text(), "escrito");
     EXPECT_NE(pagina.lista()->fila("s399"), nullptr);
+}
+
+TEST_F(ListaLarga, ABlockAboveThatShrinksBringsTheRowsBelowItIntoSight) {
+    // A page of blocks, as a detail page is: the list sits under a block whose height changes
+    // when its own data arrives, which moves the list without any scrolling.
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(0, 0, 0, 0);
+    auto *marco = new QWidget; // the list's own card, the block that actually moves
+    auto *bloque = new QWidget;
+    bloque->setFixedHeight(330);
+    auto *filas = new FilasPorClave(FilasPorClave::Construccion::aDemanda, marco);
+    (new QVBoxLayout(marco))->addWidget(filas);
+    columna->addWidget(bloque);
+    columna->addWidget(marco);
+    columna->addStretch(1);
+    area.setWidget(contenido);
+    area.resize(500, 400);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    filas->mostrar(socias(20), [](const Socia &s) { return s.id; },
+                   [](const Socia &s) { return new ListTile(nullptr, s.nombre, QStringLiteral("DNI"), nullptr); });
+    test::processEvents();
+    const auto antes = filas->filas().size();
+    ASSERT_GE(antes, 1u);
+    ASSERT_LE(antes, 2u) << "only the top of the list is in sight";
+
+    bloque->setFixedHeight(0);
+    ASSERT_TRUE(test::waitUntil([&] { return filas->filas().size() >= 5; }))
+        << filas->filas().size() << " rows made for a list now in sight from the top";
 }

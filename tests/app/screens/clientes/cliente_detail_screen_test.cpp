@@ -12,6 +12,9 @@
 #include "screens/clientes/cliente_form_screen.h"
 #include "screens/clientes/pago_cta_cte_dialog.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include <QLabel>
 
 using test::Answer;
@@ -65,7 +68,10 @@ TEST_F(ClienteDetailScreenTest, ShowsTheCustomerItsFiguresAccountAndSales) {
     EXPECT_EQ(textOf(QStringLiteral("saldo")), "Saldo: $50.00");
     EXPECT_EQ(textOf(QStringLiteral("limite")), "(límite $40.00)");
     EXPECT_EQ(page->cuenta()->movimientos()->filas().size(), 2u);
-    EXPECT_EQ(test::filasDeLista(page->seccionVentas()).size(), 2);
+    // The second sale is below the fold: its row is made once scrolled into sight.
+    for (QWidget *w = page->seccionVentas(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ASSERT_TRUE(test::waitUntil([&] { return test::filasDeLista(page->seccionVentas()).size() == 2; }));
     EXPECT_TRUE(test::filasDeLista(page->seccionVentas()).at(1).startsWith("Venta #11 · $25.00"));
     test::grabToPng(pages()->window(), QStringLiteral("cliente_detalle"));
 }

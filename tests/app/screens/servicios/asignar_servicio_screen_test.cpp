@@ -5,7 +5,7 @@
 #include "screens/servicios/cobro_con_point.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
 
-#include "app/screens/socios/socios_pages_fixture.h"
+#include "app/screens/servicios/asignar_servicio_fixture.h"
 #include "core/network/api_error.h"
 #include "core/widgets/campo_monto.h"
 
@@ -16,46 +16,16 @@
 using test::Answer;
 using test::OJson;
 
-class AsignarServicioScreenTest : public test::SociosPagesFixture {
+class AsignarServicioScreenTest : public test::AsignarServicioFixture {
 protected:
     void SetUp() override {
-        test::SociosPagesFixture::SetUp();
-        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
-        service.on("GET", "/tenant/mercadopago/status", Answer::json({{"connected", true}}));
-        service.on("GET", "/gimnasio/servicios",
-                   Answer::json(OJson::array({test::servicioJson("p1", "Pase libre", 1999),
-                                              test::servicioJson("p2", "Pilates", 5000)})));
-        service.on("GET", "/caja/actual", Answer::json(404, {{"message", "Sin caja"}}));
-        service.on("GET", "/gimnasio/socios/s1/membresias", Answer::json(OJson::array()));
-        cobro_con_point::registrar([this](QWidget *, qint64 total, cobro_con_point::AlTerminar fin) {
+        test::AsignarServicioFixture::SetUp();
+        cobro_con_point::registrar([this](QWidget *, qint64 total, cobro_con_point::Seguimiento,
+                                          cobro_con_point::AlTerminar fin) {
             totalesCobrados.push_back(total);
             fin(respuestaPoint);
         });
     }
-    void TearDown() override {
-        cobro_con_point::registrar({});
-        test::SociosPagesFixture::TearDown();
-    }
-    AsignarServicioScreen *abrir() {
-        OJson socio = test::socioJson("s1", "Ana Pérez");
-        socio["porcentaje_descuento"] = 10;
-        pages()->push(new QWidget);
-        auto *s = open(new AsignarServicioScreen(SocioModel::fromJson(socio)));
-        EXPECT_TRUE(test::waitUntil([&] { return shown<QComboBox>("servicio") != nullptr && s->conectado(); }));
-        return s;
-    }
-    void elegir(int indice) {
-        auto *combo = shown<QComboBox>("servicio");
-        combo->setCurrentIndex(indice);
-        emit combo->activated(indice);
-    }
-    // Picks the payment method by its label.
-    void formaDePago(const QString &etiqueta) {
-        for (auto *b : shown<QWidget>("formaPago")->findChildren<QPushButton *>())
-            if (b->text() == etiqueta && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
-        test::processEvents();
-    }
-    std::vector<test::RecordedRequest> asignaciones() { return service.requests("POST", "/gimnasio/socios/s1/membresias"); }
 
     std::optional<QString> respuestaPoint = QStringLiteral("ord-77");
     std::vector<qint64> totalesCobrados;

@@ -1,0 +1,91 @@
+// A membership charged on the card terminal whose payment intent got no answer: the intent is
+// kept for the member beyond the page and the run, and the next "Cobrar y asignar" looks it up
+// under the same id before any other charge can start.
+#include "app/screens/servicios/asignar_servicio_fixture.h"
+
+#include "controllers/cobro_membresia.h"
+#include "fake_timers.h"
+#include "screenshot.h"
+#include "screens/ventas/point_charge_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+using namespace std::chrono_literals;
+
+namespace test {
+
+class AsignarServicioPointTest : public AsignarServicioFixture {
+protected:
+    FakeTimers timers;
+    FakeTimersScope timersScope{timers};
+
+    void SetUp() override {
+        AsignarServicioFixture::SetUp();
+        cobro_con_point::registrarDialogoDelPunto();
+        service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", {{{"id", "T1"}}}}}));
+        service.on("GET", "/tenant/mercadopago/payment-intent/ord-1", Answer::json({{"status", "FINISHED"}}));
+    }
+    PointChargeDialog *point() { return dialog<PointChargeDialog>(); }
+    std::optional<CobroMembresia> guardado() {
+        return container().read(cobro_membresia::cobrosMembresiaProvider.notifier())->de(QStringLiteral("s1"));
+    }
+    std::vector<RecordedRequest> intentos() { return service.requests("POST", "/tenant/mercadopago/payment-intent"); }
+};
+
+TEST_F(AsignarServicioPointTest, AnIntentWithoutAnswerIsKeptAndLookedUpBeforeAnotherChargeCanStart) {
+    service.on("POST", "/tenant/mercadopago/payment-intent",
+               std::vector<Answer>{Answer::dropped(), Answer::json(201, {{"payment_intent_id", "ord-1"}})});
+    service.on("POST", "/gimnasio/socios/s1/membresias", Answer::json(201, membresiaJson("m1", "Pilates")));
+    abrir();
+    elegir(1);
+    formaDePago("Tarjeta");
+    click("cobrar");
+    ASSERT_TRUE(waitDialog<PointChargeDialog>());
+    ASSERT_TRUE(waitUntil([&] { return point() && point()->etapa() == PointChargeDialog::Etapa::error; }));
+    EXPECT_TRUE(point()->mensaje().startsWith("No sabemos si el cobro llegó al Point")) << point()->mensaje().toStdString();
+    click("cerrar");
+    ASSERT_TRUE(waitNoDialog());
+    ASSERT_EQ(intentos().size(), 1u);
+    const OJson intento = intentos()[0].json();
+    ASSERT_TRUE(guardado() && guardado()->intentoPoint);
+    EXPECT_EQ(guardado()->intentoPoint->monto, 4500);
+    EXPECT_TRUE(asignaciones().empty());
+
+    for (const bool nuevaCorrida : {false, true}) {
+        SCOPED_TRACE(nuevaCorrida ? "a new run" : "the page left and opened again");
+        pages()->replaceAll(new QWidget);
+        processEvents();
+        if (nuevaCorrida) resetContainer();
+        auto *otra = abrir();
+        ASSERT_TRUE(waitUntil([&] { return shown("avisoCobroRetenido") != nullptr; }));
+        EXPECT_TRUE(shown<QLabel>("avisoCobroRetenido")->text().startsWith("No sabemos cómo terminó el cobro con Point"));
+        ASSERT_TRUE(otra->intentoPoint().has_value());
+        EXPECT_EQ(QString::fromStdString(intento["id"].get<std::string>()), otra->intentoPoint()->id);
+        EXPECT_EQ(shown<QComboBox>("servicio")->currentText(), shown<QComboBox>("servicio")->itemText(1));
+        EXPECT_FALSE(shown<QComboBox>("servicio")->isEnabled());
+        EXPECT_FALSE(shown<QWidget>("formaPago")->isEnabled());
+        if (nuevaCorrida) grabToPng(otra, QStringLiteral("asignar_servicio_cobro_desconocido"));
+    }
+
+    // The same intent asked again: the service answers the one it made, which the terminal approves.
+    click("cobrar");
+    ASSERT_TRUE(waitDialog<PointChargeDialog>());
+    ASSERT_TRUE(waitUntil([&] { return intentos().size() == 2; }));
+    EXPECT_EQ(intentos()[1].json(), intento) << "the same intent, not a new charge";
+    EXPECT_EQ(service.requests("GET", "/tenant/mercadopago/devices").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] {
+        auto *cancelar = point() ? point()->findChild<QPushButton *>(QStringLiteral("cancelar")) : nullptr;
+        return cancelar && cancelar->isEnabled();
+    }));
+    timers.advance(2s);
+    ASSERT_TRUE(waitUntil([&] { return point() && point()->etapa() == PointChargeDialog::Etapa::aprobado; }));
+    timers.advance(600ms);
+    ASSERT_TRUE(waitUntil([&] { return asignaciones().size() == 1; }));
+    EXPECT_EQ(asignaciones()[0].json()["mp_order_id"], "ord-1");
+    EXPECT_EQ(intentos().size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return !guardado().has_value(); }));
+}
+
+} // namespace test
