@@ -29,7 +29,7 @@ public:
 namespace articulos_controller {
 
 inline const state::NotifierProvider<ArticuloFiltersNotifier> articuloFiltersProvider{
-    {.name = QStringLiteral("articuloFiltersProvider")}};
+    {.name = QStringLiteral("articuloFiltersProvider"), .sessionScoped = true}};
 
 // The first page of the search for the current filter text.
 extern const state::FutureProvider<PaginatedResponse<ArticuloModel>> articulosListProvider;

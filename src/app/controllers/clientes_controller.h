@@ -29,7 +29,7 @@ public:
 namespace clientes_controller {
 
 inline const state::NotifierProvider<ClienteFiltersNotifier> clienteFiltersProvider{
-    {.name = QStringLiteral("clienteFiltersProvider")}};
+    {.name = QStringLiteral("clienteFiltersProvider"), .sessionScoped = true}};
 
 // The first page of customers (no search).
 extern const state::FutureProvider<PaginatedResponse<ClienteModel>> clientesListProvider;

@@ -59,16 +59,28 @@ SyncState SyncController::build() {
     });
     periodico_ = async::periodic(kIntervalo, disparar);
     ref().listen<state::AsyncValue<std::optional<UserModel>>>(
-        auth_controller::authControllerProvider, [disparar](const auto *antes, const auto &despues) {
-            if (despues.isLoading() || !verificada(despues)) return;
+        auth_controller::authControllerProvider, [disparar, weak](const auto *antes, const auto &despues) {
+            if (despues.isLoading()) return;
+            const sesion_actual::Clave ahora = sesion_actual::claveDe(despues);
+            const bool otraSesion = antes && !ahora.vacia() && ahora != sesion_actual::claveDe(*antes);
+            if (otraSesion) {
+                if (auto self = weak.lock()) self->empezarDeCero();
+            }
+            if (!verificada(despues)) return;
             // A session the service just confirmed, or one begun after another (or none): what
             // it kept goes out now, once the providers of that session are rebuilt.
-            if (antes && verificada(*antes) && sesion_actual::claveDe(*antes) == sesion_actual::claveDe(despues))
-                return;
+            if (antes && verificada(*antes) && !otraSesion) return;
             QMetaObject::invokeMethod(QCoreApplication::instance(), disparar, Qt::QueuedConnection);
         });
     inicial_ = async::singleShot(std::chrono::milliseconds(0), disparar);
     return SyncState{};
+}
+
+void SyncController::empezarDeCero() {
+    rechazosSeguidos_ = 0;
+    noAntesDe_ = QDateTime();
+    reintento_.reset();
+    setState(SyncState{}); // a run of the previous session stores nothing now
 }
 
 void SyncController::lanzar() {
@@ -153,7 +165,13 @@ async::Task<void> SyncController::sincronizar() {
         fallo = std::current_exception();
     }
     ocupado_ = false;
-    if (conectado && mounted()) programarReintento(fallo && esDemora(fallo));
+    if (!call.current()) {
+        // Another session began meanwhile: this outcome is not its own, and the run it asked
+        // for was dropped while this one ran.
+        if (mounted()) lanzar();
+        co_return;
+    }
+    if (conectado) programarReintento(fallo && esDemora(fallo));
     if (fallo)
         setState(call, estadoError(async::describe(fallo)));
     else if (!conectado)

@@ -3,7 +3,9 @@
 // Decides when a synchronisation run happens and holds its outcome. Once built (when the top
 // bar first shows its indicator) it starts a run at once, every 120 s, whenever a connection
 // is reported and whenever a session begins or the service confirms one, one run at a time, for
-// as long as the container lives. Nothing runs while nobody is signed in. A run the service turns away for now (5xx, 408, 429) is tried
+// as long as the container lives. Nothing runs while nobody is signed in. A new session
+// (another user or business) starts clean: the state goes back to its initial one and earlier
+// waits are dropped. A run the service turns away for now (5xx, 408, 429) is tried
 // again after a wait that doubles each time (15 s up to 10 min); until then other triggers
 // are dropped.
 
@@ -34,6 +36,7 @@ public:
 
 private:
     void lanzar();
+    void empezarDeCero();
     bool haySesion();
     bool sesionSinVerificar();
     // After a run: a refusal for now schedules the next try further away; anything else ends

@@ -33,7 +33,7 @@ async::Task<ComisionesReporteModel> comisionesDelMesElegido(state::Ref ref) {
 const state::FutureProvider<std::vector<EmpleadoModel>> empleadosListProvider{listarEmpleados,
                                                                               {.name = "empleadosListProvider", .sessionScoped = true}};
 
-const state::NotifierProvider<ComisionesMesNotifier> comisionesMesProvider{{.name = "comisionesMesProvider"}};
+const state::NotifierProvider<ComisionesMesNotifier> comisionesMesProvider{{.name = "comisionesMesProvider", .sessionScoped = true}};
 
 const state::FutureProvider<ComisionesReporteModel> comisionesReporteProvider{
     comisionesDelMesElegido, {.name = "comisionesReporteProvider", .sessionScoped = true}};

@@ -10,9 +10,9 @@ const state::Provider<std::shared_ptr<ReportesRepository>> reportesRepositoryPro
         std::make_shared<ReportesApiService>(ref.watch(auth_providers::apiClientProvider)));
 }};
 
-const state::NotifierProvider<ReporteTipoNotifier> reporteTipoProvider{{.name = "reporteTipoProvider"}};
+const state::NotifierProvider<ReporteTipoNotifier> reporteTipoProvider{{.name = "reporteTipoProvider", .sessionScoped = true}};
 
-const state::NotifierProvider<ReporteMesNotifier> reporteMesProvider{{.name = "reporteMesProvider"}};
+const state::NotifierProvider<ReporteMesNotifier> reporteMesProvider{{.name = "reporteMesProvider", .sessionScoped = true}};
 
 namespace {
 

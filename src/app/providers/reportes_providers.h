@@ -24,7 +24,8 @@ namespace reportes_providers {
 // One ReportesApiService and ReportesRepository over the shared client.
 extern const state::Provider<std::shared_ptr<ReportesRepository>> reportesRepositoryProvider;
 
-// Grouping and month, kept for the run: the section reopens on the last ones chosen.
+// Grouping and month, kept for the session: the section reopens on the last ones chosen; the
+// next user starts from the defaults.
 extern const state::NotifierProvider<ReporteTipoNotifier> reporteTipoProvider;
 extern const state::NotifierProvider<ReporteMesNotifier> reporteMesProvider;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Providers of the members section: the repository, the list's search text, the first page
-// for that text, and one member and its change history by id. The records are reset with the
-// session; the search text is kept for the whole run.
+// for that text, and one member and its change history by id. The records and the search text
+// are reset with the session.
 
 #include "core/network/paginated_response.h"
 #include "core/state/state.h"
@@ -23,7 +23,7 @@ namespace socios_providers {
 extern const state::Provider<std::shared_ptr<SociosRepository>> sociosRepositoryProvider;
 
 inline const state::NotifierProvider<SocioBusquedaNotifier> socioBusquedaProvider{
-    {.name = QStringLiteral("socioBusquedaProvider")}};
+    {.name = QStringLiteral("socioBusquedaProvider"), .sessionScoped = true}};
 
 // The first page for the search text; asked again whenever the text changes.
 extern const state::FutureProvider<PaginatedResponse<SocioModel>> sociosListProvider;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The sales records the sales screens and the home dashboard watch, with their selections. All
-// kept for the whole run: they change only when a watched selection changes or someone
-// invalidates them; the records are reset with the session.
+// kept for the session: they change only when a watched selection changes or someone
+// invalidates them; records and selections start afresh with each session.
 
 #include "core/network/paginated_response.h"
 #include "core/state/state.h"
@@ -32,9 +32,9 @@ namespace ventas_providers {
 extern const state::Provider<std::shared_ptr<VentasRepository>> ventasRepositoryProvider;
 
 inline const state::NotifierProvider<VentaFiltroEstadoNotifier> ventaFiltroEstadoProvider{
-    {.name = QStringLiteral("ventaFiltroEstadoProvider")}};
+    {.name = QStringLiteral("ventaFiltroEstadoProvider"), .sessionScoped = true}};
 inline const state::NotifierProvider<ProductoRankingPeriodoNotifier> productoRankingPeriodoProvider{
-    {.name = QStringLiteral("productoRankingPeriodoProvider")}};
+    {.name = QStringLiteral("productoRankingPeriodoProvider"), .sessionScoped = true}};
 
 // The first page of sales for the current state filter.
 extern const state::FutureProvider<PaginatedResponse<VentaModel>> ventasListProvider;

@@ -182,6 +182,58 @@ TEST_F(SyncControllerTest, NoRunWhileNobodyIsSignedIn) {
     EXPECT_EQ(pulls(), 1u);
 }
 
+// Another user of another business.
+UserModel usuarioDeOtroNegocioSincronizado() {
+    UserModel u = test::user("Beto");
+    u.id = QStringLiteral("u2");
+    u.tenantId = QStringLiteral("t2");
+    return u;
+}
+
+TEST_F(SyncControllerTest, ANewSessionStartsCleanAndRunsAtOnce) {
+    service.on("GET", "/sync/pull", Answer::json(500, {{"message", "boom"}}));
+    crear();
+    timers.advance(0ms);
+    ASSERT_TRUE(esperar(E::error));
+
+    // Signed out, the last outcome stays; the next session does not inherit it.
+    firmar(std::nullopt);
+    test::processEvents();
+    EXPECT_EQ(ultimo.estado, E::error);
+    pullAnswers("T2");
+    firmar(usuarioDeOtroNegocioSincronizado());
+    EXPECT_EQ(ultimo, SyncState{});
+    ASSERT_TRUE(esperar(E::sincronizado)) << "a run right away, not at the next tick";
+    EXPECT_EQ(ultimo.error, std::nullopt);
+    EXPECT_EQ(pulls(), 2u);
+
+    // The same user and business again (a refreshed user) is the same session.
+    estados.clear();
+    firmar(usuarioDeOtroNegocioSincronizado());
+    test::processEvents();
+    EXPECT_TRUE(estados.empty());
+    EXPECT_EQ(pulls(), 2u);
+}
+
+TEST_F(SyncControllerTest, ARunOfTheSessionBeforeStoresNothingAndTheNewSessionRunsAfterIt) {
+    test::CompuertaPorTurnos pull;
+    service.on("GET", "/sync/pull",
+               pull.retenerEnTurno({Answer::json(500, {{"message", "boom"}}), Answer::json(OJson{{"server_time", "T2"}})}, 0));
+    crear();
+    timers.advance(0ms);
+    ASSERT_TRUE(esperar(E::sincronizando));
+
+    firmar(usuarioDeOtroNegocioSincronizado());
+    test::processEvents(); // the new session's run meets the old one still running
+    EXPECT_EQ(ultimo, SyncState{});
+    pull.abrir();
+    ASSERT_TRUE(test::waitUntil([&] { return pulls() == 2; }));
+    ASSERT_TRUE(esperar(E::sincronizado));
+    EXPECT_EQ(estados, (std::vector<E>{E::desconocido, E::sincronizando, E::desconocido, E::sincronizando,
+                                       E::sincronizado}))
+        << "the failure of the first session's run never showed";
+}
+
 // Every session begun in the run starts one, a session the service confirms too; the same user
 // answered again does not.
 TEST_F(SyncControllerTest, EachNewOrConfirmedSessionStartsARunAndTheSameUserAnsweredAgainDoesNot) {

@@ -6,6 +6,7 @@
 #include "core/navigation/simple_page.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/contenido_en_espera.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -29,7 +30,7 @@ ArticuloDetailScreen::ArticuloDetailScreen(QString id, QWidget *parent) : QWidge
     setObjectName(QStringLiteral("articuloDetailScreen"));
     consumer_ = new state::Consumer(this, [this] { render(); });
 
-    contenido_ = new QWidget;
+    contenido_ = contenido_en_espera::reservar(this, new QWidget);
     auto *columna = new QVBoxLayout(contenido_);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(12);

@@ -10,6 +10,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/botones.h"
+#include "core/widgets/contenido_en_espera.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/snack_bar.h"
@@ -61,7 +62,7 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     setObjectName(QStringLiteral("clienteDetailScreen"));
     pagina_ = new PaginaConEstados({.anchoMaximo = kAnchoDetalleCliente, .margenes = QMargins(24, 24, 24, 24)});
 
-    contenido_ = new QWidget;
+    contenido_ = contenido_en_espera::reservar(this, new QWidget);
     auto *columna = new QVBoxLayout(contenido_);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(12);
@@ -71,7 +72,7 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     columna->addWidget(cliente_detalle::divisor());
     columna->addWidget(cliente_detalle::titulo(QStringLiteral("Total comprado")));
     estadisticas_ = bloqueDelCliente(QStringLiteral("estadisticas"), QStringLiteral("Error al cargar estadísticas: "));
-    resumen_ = new ResumenDeCompras;
+    resumen_ = contenido_en_espera::reservar(this, new ResumenDeCompras);
     columna->addWidget(estadisticas_);
 
     columna->addWidget(cliente_detalle::divisor());
@@ -85,7 +86,7 @@ ClienteDetailScreen::ClienteDetailScreen(QString id, QWidget *parent) : QWidget(
     encabezado->addWidget(registrarPago_);
     columna->addLayout(encabezado);
     cuenta_ = bloqueDelCliente(QStringLiteral("cuentaCorriente"), QStringLiteral("Error al cargar cuenta corriente: "));
-    cuentaVista_ = new CuentaCorrienteVista;
+    cuentaVista_ = contenido_en_espera::reservar(this, new CuentaCorrienteVista);
     columna->addWidget(cuenta_);
 
     columna->addWidget(cliente_detalle::divisor());

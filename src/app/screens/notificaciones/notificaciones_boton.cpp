@@ -1,23 +1,16 @@
 #include "screens/notificaciones/notificaciones_boton.h"
 
-#include "core/async/timers.h"
 #include "core/navigation/navigator.h"
-#include "core/platform/platform.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "providers/notificaciones_providers.h"
+#include "providers/notificaciones_sondeo.h"
 #include "screens/notificaciones/notificaciones_screen.h"
 
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-constexpr std::chrono::seconds kSondeo{180};
-
-} // namespace
 
 NotificacionesBoton::NotificacionesBoton(QWidget *parent)
     : IconButton(QStringLiteral("notifications_none"), Qt::white, QStringLiteral("Notificaciones"), 24, parent) {
@@ -26,12 +19,7 @@ NotificacionesBoton::NotificacionesBoton(QWidget *parent)
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (Navigator *n = Navigator::of(this)) n->push(new NotificacionesScreen);
     });
-    sondeo_ = async::periodic(kSondeo, [this] { refrescar(); });
-    if (auto lifecycle = platform::services().lifecycle) {
-        ciclo_ = lifecycle->changes().listen([this](const platform::AppLifecycleState &s) {
-            if (s == platform::AppLifecycleState::resumed) refrescar();
-        });
-    }
+    consumer_->listen<bool>(notificaciones_sondeo::sondeoProvider, [](const bool *, const bool &) {});
     consumer_->renderNow();
 }
 
@@ -47,8 +35,6 @@ QColor NotificacionesBoton::colorDelContador(const NotificacionesModel &notifica
                                     [](const NotificacionModel &n) { return n.esAlerta(); });
     return alerta ? palette::statusRed : palette::accent;
 }
-
-void NotificacionesBoton::refrescar() { consumer_->invalidate(notificaciones_providers::notificacionesProvider); }
 
 void NotificacionesBoton::render() {
     const auto estado = consumer_->watch(notificaciones_providers::notificacionesProvider);

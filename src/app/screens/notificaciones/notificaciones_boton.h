@@ -2,18 +2,11 @@
 
 // The notifications bell of the top bar: a white outlined bell with a badge holding the
 // count of notices ("99+" from 100), red when one of them is an alert and orange otherwise,
-// hidden at 0. Pressing it opens the notifications page. While it exists it keeps the list
-// fresh: every 180 s and whenever the application comes back to the foreground it asks for
-// the list again.
+// hidden at 0. Pressing it opens the notifications page. While it exists the application's one
+// poll keeps the list fresh (notificaciones_sondeo), however many bells are open.
 
-#include "core/async/subscription.h"
 #include "core/widgets/icon_button.h"
 
-#include <memory>
-
-namespace async {
-class TimerHandle;
-}
 namespace state {
 class Consumer;
 }
@@ -38,11 +31,8 @@ protected:
 
 private:
     void render();
-    void refrescar();
 
     state::Consumer *consumer_;
-    std::unique_ptr<async::TimerHandle> sondeo_;
-    async::Subscription ciclo_;
     QString badge_;
     QColor badgeColor_;
 };

@@ -1,5 +1,6 @@
 #include "screens/notificaciones/notificaciones_screen.h"
 
+#include "controllers/auth_controller.h"
 #include "core/navigation/app_section.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
@@ -51,10 +52,19 @@ NotificacionesScreen::NotificacionesScreen(QWidget *parent) : QWidget(parent) {
     consumer_->renderNow();
 }
 
-QWidget *NotificacionesScreen::paginaPara(const QString &tipo) {
-    if (tipo == QLatin1String("stock")) return new StockFaltanteScreen;
-    if (tipo == QLatin1String("point")) return new PointCobrosScreen;
-    if (tipo == QLatin1String("presupuesto")) return app_section::primeraPagina(AppSection::presupuestos);
+QWidget *NotificacionesScreen::paginaPara(const QString &tipo, const std::optional<UserModel> &usuario) {
+    std::optional<AppSection> seccion;
+    if (tipo == QLatin1String("stock")) seccion = AppSection::articulos;
+    if (tipo == QLatin1String("point")) seccion = AppSection::ventas;
+    if (tipo == QLatin1String("presupuesto")) seccion = AppSection::presupuestos;
+    if (!seccion) return nullptr;
+    for (const AppSectionRecord &r : app_section::buildAppSections(usuario)) {
+        if (r.section != *seccion) continue;
+        if (!r.visible) return nullptr;
+        if (*seccion == AppSection::articulos) return new StockFaltanteScreen;
+        if (*seccion == AppSection::ventas) return new PointCobrosScreen;
+        return r.builder();
+    }
     return nullptr;
 }
 
@@ -105,6 +115,8 @@ QWidget *NotificacionesScreen::contenidoPara(const NotificacionesModel &notifica
 void NotificacionesScreen::abrir(const QString &tipo) {
     Navigator *navigator = Navigator::of(this);
     if (!navigator) return;
-    if (QWidget *pagina = paginaPara(tipo)) navigator->push(pagina);
+    const auto auth = consumer_->read(auth_controller::authControllerProvider);
+    const std::optional<UserModel> *usuario = auth.valueOrNull();
+    if (QWidget *pagina = paginaPara(tipo, usuario ? *usuario : std::nullopt)) navigator->push(pagina);
 }
 

@@ -6,6 +6,7 @@
 #include "core/state/releer.h"
 #include "core/theme/palette.h"
 #include "core/widgets/chip_de_color.h"
+#include "core/widgets/contenido_en_espera.h"
 #include "core/widgets/filas_por_clave.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_button.h"
@@ -49,7 +50,7 @@ StockFaltanteScreen::StockFaltanteScreen(QWidget *parent) : QWidget(parent) {
          .anchoMaximo = 820});
     pagina_->setObjectName(QStringLiteral("pagina"));
 
-    contenido_ = new QWidget;
+    contenido_ = contenido_en_espera::reservar(this, new QWidget);
     auto *columna = new QVBoxLayout(contenido_);
     columna->setContentsMargins(0, 0, 0, 24);
     columna->setSpacing(0);

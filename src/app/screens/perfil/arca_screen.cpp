@@ -6,6 +6,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/botones.h"
 #include "core/widgets/campo_con_etiqueta.h"
+#include "core/widgets/contenido_en_espera.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/interruptor.h"
@@ -66,7 +67,7 @@ ArcaScreen::ArcaScreen(QWidget *parent) : QWidget(parent) {
          .anchoMaximo = kAnchoArca,
          .margenes = QMargins(16, 16, 16, 16)});
 
-    contenido_ = new QWidget;
+    contenido_ = contenido_en_espera::reservar(this, new QWidget);
     auto *columna = new QVBoxLayout(contenido_);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);

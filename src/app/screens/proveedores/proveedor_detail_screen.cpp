@@ -11,6 +11,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/botones.h"
 #include "core/widgets/busy_spinner.h"
+#include "core/widgets/contenido_en_espera.h"
 #include "core/widgets/detalle_de_documento.h"
 #include "core/widgets/filas_por_clave.h"
 #include "core/widgets/icon_button.h"
@@ -74,7 +75,7 @@ PlainLabel *avisoDeSeccion(const QString &texto, const QString &nombre) {
 ProveedorDetailScreen::ProveedorDetailScreen(QString proveedorId, QWidget *parent)
     : QWidget(parent), proveedorId_(std::move(proveedorId)) {
     pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(24, 20, 24, 24)});
-    contenido_ = new QWidget;
+    contenido_ = contenido_en_espera::reservar(this, new QWidget);
     auto *v = new QVBoxLayout(contenido_);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(8);
@@ -99,7 +100,6 @@ ProveedorDetailScreen::ProveedorDetailScreen(QString proveedorId, QWidget *paren
     compras_->setSpacing(0);
     v->addLayout(compras_);
     v->addStretch(1);
-    contenido_->hide();
 
     editar_ = new IconButton(QStringLiteral("edit"), palette::ink, QStringLiteral("Editar"));
     editar_->setObjectName(QStringLiteral("editar"));

@@ -4,6 +4,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/busy_spinner.h"
+#include "core/widgets/contenido_en_espera.h"
 #include "core/widgets/filas_por_clave.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -37,7 +38,7 @@ SocioIngresosScreen::SocioIngresosScreen(SocioModel socio, QWidget *parent) : QW
          },
          .anchoMaximo = 720});
 
-    contenido_ = new QWidget;
+    contenido_ = contenido_en_espera::reservar(this, new QWidget);
     auto *v = new QVBoxLayout(contenido_);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);

@@ -44,7 +44,9 @@ OJ cuatroAvisos() {
 
 class NotificacionesTest : public test::PagesFixture {
 protected:
-    std::vector<state::Override> overrides() override { return {test::signedInAs(test::user("Ana"))}; }
+    // A desk user who may see the sales (and so the Point charges and the quotes).
+    virtual UserModel usuario() { return test::user("Ana", {}, {}, {"consultar_ventas"}); }
+    std::vector<state::Override> overrides() override { return {test::signedInAs(usuario())}; }
     void SetUp() override {
         PagesFixture::SetUp();
         AppTheme::light().apply(nav.get());
@@ -146,6 +148,47 @@ TEST_F(NotificacionesTest, TheBellAsksAgainEvery180SecondsAndOnReturnToTheForegr
     EXPECT_TRUE(timers.pending().empty());
 }
 
+TEST_F(NotificacionesTest, OnePollForTheApplicationHoweverManyBellsAreOpen) {
+    test::FakeTimers timers;
+    test::FakeTimersScope scope(timers);
+    service.on("GET", "/notificaciones", Answer::json({{"total", 1}, {"data", {aviso("stock", "aviso", "S", nullptr, 1)}}}));
+    // Three pages stacked, each with its bell, as three section pages each have their top bar.
+    std::vector<QPointer<NotificacionesBoton>> bells;
+    for (int i = 0; i < 3; ++i) bells.emplace_back(abrirCampana());
+    ASSERT_TRUE(test::waitUntil([&] { return bells[2]->badgeText() == "1"; }));
+    EXPECT_EQ(pedidos(), 1u);
+    const auto timersDeSondeo = [&] {
+        const auto pendientes = timers.pending();
+        return std::count(pendientes.begin(), pendientes.end(), std::chrono::milliseconds(180000));
+    };
+    EXPECT_EQ(timersDeSondeo(), 1);
+
+    timers.advance(std::chrono::seconds(180));
+    ASSERT_TRUE(test::waitUntil([&] { return pedidos() == 2; }));
+    test::processEvents();
+    EXPECT_EQ(pedidos(), 2u) << "one request per tick, not one per bell";
+    fakes.lifecycle->set(platform::AppLifecycleState::inactive);
+    fakes.lifecycle->set(platform::AppLifecycleState::resumed);
+    ASSERT_TRUE(test::waitUntil([&] { return pedidos() == 3; }));
+    test::processEvents();
+    EXPECT_EQ(pedidos(), 3u) << "one request per return to the foreground";
+
+    // The poll outlives the pages closed above the first; it ends with the last bell.
+    pages()->pop();
+    pages()->pop();
+    test::processEvents();
+    ASSERT_FALSE(bells[1]);
+    timers.advance(std::chrono::seconds(180));
+    ASSERT_TRUE(test::waitUntil([&] { return pedidos() == 4; }));
+    EXPECT_EQ(bells[0]->badgeText(), "1");
+    pages()->replaceAll(new QWidget);
+    test::processEvents();
+    EXPECT_TRUE(timers.pending().empty());
+    fakes.lifecycle->set(platform::AppLifecycleState::resumed);
+    test::processEvents();
+    EXPECT_EQ(pedidos(), 4u);
+}
+
 TEST_F(NotificacionesTest, ThePageListsTheCardsInOrderAndEachKindOpensItsPage) {
     service.on("GET", "/notificaciones", Answer::json(cuatroAvisos()));
     service.on("GET", "/articulos/stock-bajo", Answer::json({{"data", OJ::array()}, {"sin_stock", 0}}));
@@ -192,6 +235,56 @@ TEST_F(NotificacionesTest, ThePageListsTheCardsInOrderAndEachKindOpensItsPage) {
     abrirTarjeta(3);
     EXPECT_EQ(pages()->depth(), depth) << "another kind opens nothing";
     click("verFaltantes");
+    EXPECT_TRUE(waitForTop<StockFaltanteScreen>());
+}
+
+TEST_F(NotificacionesTest, ANoticeOpensItsPageOnlyForAUserWhoMayOpenItsSection) {
+    const UserModel admin = test::user("Ana", {"admin_comercio"}, {"Administrador"});
+    const UserModel consulta = test::user("Caro", {"cajero"}, {"Empleado"}, {"consultar_ventas"});
+    const UserModel vende = test::user("Beto", {"cajero"}, {"Empleado"}, {"ingresar_ventas", "ingresar_compras"});
+    enum Pagina { ninguna, faltantes, cobros, presupuestos };
+    const struct {
+        const char *tipo;
+        std::optional<UserModel> usuario;
+        Pagina pagina;
+    } casos[] = {
+        {"stock", admin, faltantes},      {"stock", consulta, faltantes},      {"stock", vende, faltantes},
+        {"point", admin, cobros},         {"point", consulta, cobros},         {"point", vende, ninguna},
+        {"presupuesto", admin, presupuestos}, {"presupuesto", consulta, presupuestos}, {"presupuesto", vende, ninguna},
+        {"point", std::nullopt, ninguna}, {"presupuesto", std::nullopt, ninguna}, {"vencimientos", admin, ninguna},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + (c.usuario ? c.usuario->name.toStdString() : "nadie"));
+        std::unique_ptr<QWidget> pagina(NotificacionesScreen::paginaPara(QString::fromUtf8(c.tipo), c.usuario));
+        switch (c.pagina) {
+        case ninguna: EXPECT_EQ(pagina, nullptr); break;
+        case faltantes: EXPECT_NE(dynamic_cast<StockFaltanteScreen *>(pagina.get()), nullptr); break;
+        case cobros: EXPECT_NE(dynamic_cast<PointCobrosScreen *>(pagina.get()), nullptr); break;
+        case presupuestos: EXPECT_NE(dynamic_cast<PresupuestosListScreen *>(pagina.get()), nullptr); break;
+        }
+    }
+}
+
+// A user who may not see the sales.
+class NotificacionesSinVentas : public NotificacionesTest {
+protected:
+    UserModel usuario() override { return test::user("Beto", {"cajero"}, {"Empleado"}, {"ingresar_ventas"}); }
+};
+
+TEST_F(NotificacionesSinVentas, TheCardsOfPointChargesAndQuotesOpenNothingTheStockCardStillOpens) {
+    service.on("GET", "/notificaciones", Answer::json(cuatroAvisos()));
+    service.on("GET", "/articulos/stock-bajo", Answer::json({{"data", OJ::array()}, {"sin_stock", 0}}));
+    open(new NotificacionesScreen);
+    ASSERT_TRUE(test::waitUntil([&] { return tarjetas().size() == 4; }));
+    const int depth = pages()->depth();
+    for (size_t i : {1u, 2u}) {
+        QTest::mouseClick(tarjetas()[i], Qt::LeftButton, {}, QPoint(30, 20));
+        test::processEvents();
+        EXPECT_EQ(pages()->depth(), depth) << i;
+    }
+    EXPECT_EQ(service.requests("GET", "/tenant/mercadopago/cobros").size(), 0u);
+    EXPECT_EQ(service.requests("GET", "/presupuestos").size(), 0u);
+    QTest::mouseClick(tarjetas()[0], Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_TRUE(waitForTop<StockFaltanteScreen>());
 }
 
