@@ -69,7 +69,33 @@ TEST_F(StandinPlanillaSocios, AFileSavedAsWindows1252IsReadAsSuch) {
     const std::string csv = "nombre;dni;servicio;vence\r\nI\xF1" "aki;41000010;Musculaci\xF3" "n libre;30/11/2099\r\n";
     const json informe = importar(csv, false);
     EXPECT_EQ(informe.at("nuevos"), 1);
+    EXPECT_EQ(informe.at("con_servicio"), 1) << "the plan's name read as Windows-1252 is found";
     EXPECT_NE(exportar().find("Iñaki;41000010;"), std::string::npos);
+}
+
+// A row's plan is the existing plan of that name: letters in any case and blanks around or
+// between the words do not matter, an accent does (another letter, another name).
+TEST_F(StandinPlanillaSocios, ARowsPlanIsTheExistingPlanOfThatName) {
+    const std::string csv = "nombre;dni;servicio;vence\r\n"
+                            "Eva;41000020;Musculación libre;30/11/2099\r\n"
+                            "Fede;41000021;  MUSCULACIÓN   Libre ;30/11/2099\r\n"
+                            "Gabi;41000022;Musculacion libre;30/11/2099\r\n"
+                            "Hugo;41000023;Yoga;30/11/2099\r\n";
+    const json seco = importar(csv, true);
+    EXPECT_EQ(seco.at("nuevos"), 4);
+    EXPECT_EQ(seco.at("con_servicio"), 2) << seco.dump();
+    EXPECT_EQ(seco.at("cantidad_avisos"), 2);
+    ASSERT_EQ(seco.at("avisos").size(), 2u);
+    EXPECT_EQ(seco.at("avisos")[0].at("fila"), 4);
+    EXPECT_EQ(seco.at("avisos")[0].at("motivo"), "No hay un servicio llamado Musculacion libre: se carga sin servicio.");
+    EXPECT_EQ(seco.at("avisos")[1].at("fila"), 5);
+
+    EXPECT_EQ(importar(csv, false).at("con_servicio"), 2);
+    const std::string salida = exportar();
+    EXPECT_NE(salida.find("Eva;41000020;;;;;Musculación libre;30/11/2099;\r\n"), std::string::npos) << salida;
+    EXPECT_NE(salida.find("Fede;41000021;;;;;Musculación libre;30/11/2099;\r\n"), std::string::npos)
+        << "the plan keeps its own name";
+    EXPECT_NE(salida.find("Gabi;41000022;;;;;;;\r\n"), std::string::npos);
 }
 
 } // namespace standin_planilla_socios_test

@@ -142,7 +142,11 @@ Respuesta importar(const Peticion &p, Almacen &almacen) {
         throw invalido("archivo", "La planilla necesita las columnas nombre y dni.");
 
     std::map<std::string, Json> servicios;
-    for (Json &s : almacen.todos(membresias::kTipoServicio)) servicios[claveDeNombre(texto(s, "nombre"))] = std::move(s);
+    for (Json &s : almacen.todos(membresias::kTipoServicio)) {
+        // The key first: the assignment takes its value (moved from `s`) before the key is read.
+        const std::string clave = claveDeNombre(texto(s, "nombre"));
+        servicios[clave] = std::move(s);
+    }
     std::map<std::string, bool> dnis;
     for (const Json &c : almacen.todos(clientes::kTipo)) dnis[texto(c, "dni")] = true;
 

@@ -55,6 +55,21 @@ void Navigator::replace(QWidget *page) {
     release(old);
 }
 
+bool Navigator::replace(const QWidget *widget, QWidget *page) {
+    QWidget *old = pageOf(widget);
+    const auto it = std::find(pages_.begin(), pages_.end(), old);
+    if (!old || it == pages_.end()) return false;
+    if (old == top()) {
+        replace(page);
+        return true;
+    }
+    install(page);
+    page->hide(); // until it comes on top
+    *it = page;
+    release(old);
+    return true;
+}
+
 void Navigator::replaceAll(QWidget *page) {
     install(page);
     auto old = std::move(pages_);

@@ -20,6 +20,9 @@ public:
     void push(QWidget *page);
     // Replaces the top page (which is released).
     void replace(QWidget *page);
+    // Puts `page` in place of the page that holds `widget`, wherever it lies in the stack: the
+    // top page stays unless it is that page. Answers whether it did.
+    bool replace(const QWidget *widget, QWidget *page);
     // Replaces every page: `page` becomes the only one.
     void replaceAll(QWidget *page);
     // Releases the top page when another lies below; answers whether it did.

@@ -1,6 +1,6 @@
 #include "core/widgets/guardado_de_formulario.h"
 
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/network/falla_de_guardado.h"
 #include "core/network/validation_errors.h"
 #include "core/widgets/primary_button.h"
@@ -8,8 +8,9 @@
 
 #include <QWidget>
 
-GuardadoDeFormulario::GuardadoDeFormulario(QWidget *pagina, PrimaryButton *boton, std::function<void()> mostrarErrores)
-    : pagina_(pagina), boton_(boton), mostrarErrores_(std::move(mostrarErrores)) {}
+GuardadoDeFormulario::GuardadoDeFormulario(QWidget *pagina, PrimaryButton *boton, QString aviso,
+                                           std::function<void()> mostrarErrores)
+    : pagina_(pagina), boton_(boton), aviso_(std::move(aviso)), mostrarErrores_(std::move(mostrarErrores)) {}
 
 GuardadoDeFormulario::~GuardadoDeFormulario() = default;
 
@@ -23,7 +24,7 @@ void GuardadoDeFormulario::rechazar(ValidationErrors errores) {
 }
 
 void GuardadoDeFormulario::enviar(std::function<async::Task<void>()> envio) {
-    if (guardando_) return;
+    if (guardando()) return;
     guardando_ = true;
     boton_->setLabel(QStringLiteral("Guardando..."));
     boton_->setEnabled(false);
@@ -44,11 +45,12 @@ void GuardadoDeFormulario::enviar(std::function<async::Task<void>()> envio) {
 void GuardadoDeFormulario::terminar(std::exception_ptr error) {
     guardando_ = false;
     boton_->setLabel(QStringLiteral("Guardar"));
-    boton_->setEnabled(true);
     if (!error) {
-        if (Navigator *n = Navigator::of(pagina_); n && n->isTopmost(pagina_)) n->pop();
+        guardado_ = true;
+        cierre_de_formulario::cerrar(pagina_, aviso_);
         return;
     }
+    boton_->setEnabled(true);
     FallaDeGuardado falla = FallaDeGuardado::de(error);
     if (falla.errores) errores_ = std::make_unique<ValidationErrors>(std::move(*falla.errores));
     mostrarErrores_();

@@ -75,7 +75,7 @@ void ArticuloDetailScreen::render() {
     const bool puede = articulos_permiso::puedeModificar(consumer_->watch(auth_controller::authControllerProvider));
     editar_->setVisible(puede);
     ajustar_->setVisible(puede);
-    ajustar_->setEnabled(!ajustando_);
+    ajustar_->setOcupado(ajustando_);
 
     const auto articulo = consumer_->watch(ac::articuloDetailProvider(id_));
     historial_->mostrar(consumer_->watch(ac::articuloMovimientosProvider(id_)));

@@ -3,6 +3,7 @@
 #include "controllers/articulos_controller.h"
 #include "core/async/timers.h"
 #include "core/formato/formato.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
 #include "core/state/state.h"
@@ -304,7 +305,9 @@ async::Task<void> ArticuloFormScreen::enviar(OrderedJson cuerpo) {
             if (!alive) co_return;
         }
         consumer_->invalidate(ac::articulosListProvider);
-        if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+        // Saved: nothing more is sent from this form.
+        guardar_->setAction({});
+        cierre_de_formulario::cerrar(this, QStringLiteral("Artículo guardado"));
     } catch (...) {
         const QString mensaje = QStringLiteral("Error al guardar: ") + async::describe(std::current_exception());
         if (alive) snack_bar::show(this, mensaje);

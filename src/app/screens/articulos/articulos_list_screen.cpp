@@ -12,6 +12,7 @@
 #include "core/widgets/material_icons.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/refresh_action.h"
+#include "core/widgets/boton_ocupado.h"
 #include "screens/articulos/articulo_detail_screen.h"
 #include "screens/articulos/articulo_form_screen.h"
 #include "screens/articulos/articulo_list_item.h"
@@ -93,7 +94,7 @@ ArticulosListScreen::ArticulosListScreen(QWidget *parent) : QWidget(parent) {
 void ArticulosListScreen::render() {
     const bool puede = articulos_permiso::puedeModificar(consumer_->watch(auth_controller::authControllerProvider));
     menuBoton_->setVisible(puede);
-    menuBoton_->setEnabled(!ocupada_);
+    boton_ocupado::poner(menuBoton_, ocupada_);
     nuevo_->setVisible(puede);
 
     const auto estado = consumer_->watch(ac::articulosListProvider);

@@ -14,6 +14,7 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/boton_ocupado.h"
 #include "models/permission_keys.h"
 #include "providers/clientes_providers.h"
 #include "screens/clientes/cliente_detail_vistas.h"
@@ -111,7 +112,7 @@ void ClienteDetailScreen::render() {
     const auto permite = [usuario](const QString &clave) { return usuario && *usuario && (*usuario)->hasPermission(clave); };
     editar_->setVisible(permite(permission_keys::modificarClientes));
     registrarPago_->setVisible(permite(permission_keys::actualizarCaja));
-    registrarPago_->setEnabled(!pagando_);
+    boton_ocupado::poner(registrarPago_, pagando_);
 
     const auto cliente = consumer_->watch(cc::clienteDetailProvider(id_));
     const auto ventas = consumer_->watch(cc::clienteVentasProvider(id_));
@@ -162,7 +163,7 @@ void ClienteDetailScreen::registrarPago() {
 void ClienteDetailScreen::enviarPago(const PagoCtaCte &pago) {
     if (pagando_) return;
     pagando_ = true;
-    registrarPago_->setEnabled(false);
+    boton_ocupado::poner(registrarPago_, true);
     const QPointer<ClienteDetailScreen> self(this);
     const auto terminar = [self](std::exception_ptr error) {
         if (self) self->pagoTerminado(error);
@@ -177,7 +178,7 @@ void ClienteDetailScreen::enviarPago(const PagoCtaCte &pago) {
 
 void ClienteDetailScreen::pagoTerminado(std::exception_ptr error) {
     pagando_ = false;
-    registrarPago_->setEnabled(true);
+    boton_ocupado::poner(registrarPago_, false);
     if (error)
         snack_bar::show(this, resultado_incierto::textoDeFalla(
                                   error, QStringLiteral("No se pudo registrar: ") + ValidationErrors::messageOf(error)));

@@ -3,7 +3,7 @@
 #include "controllers/clientes_controller.h"
 #include "core/formato/dinero.h"
 #include "core/formato/porcentaje.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/pantalla_simple.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
@@ -167,11 +167,13 @@ void ClienteFormScreen::guardar() {
 }
 
 void ClienteFormScreen::terminar(std::exception_ptr error) {
-    guardando_ = false;
     guardar_->setBusy(false);
     if (error) {
+        guardando_ = false;
         snack_bar::show(this, QStringLiteral("Error al guardar: ") + ValidationErrors::messageOf(error));
         return;
     }
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+    // Saved: nothing more is sent from this form.
+    guardar_->setAction({});
+    cierre_de_formulario::cerrar(this, QStringLiteral("Cliente guardado"));
 }

@@ -11,6 +11,7 @@
 #include "core/widgets/list_tile.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/boton_ocupado.h"
 #include "models/permission_keys.h"
 #include "providers/compras_providers.h"
 #include "screens/ventas/anulacion_con_motivo.h"
@@ -71,7 +72,7 @@ void CompraDetailScreen::render() {
         pagina_->mostrarContenido(contenido(*compra));
     }
     anular_->setVisible(compra && puedeAnular && !compra->estaAnulada());
-    anular_->setEnabled(!anulando_);
+    boton_ocupado::poner(anular_, anulando_);
 }
 
 void CompraDetailScreen::pedirMotivo() {

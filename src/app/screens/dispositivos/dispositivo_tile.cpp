@@ -10,6 +10,7 @@
 #include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/boton_ocupado.h"
 #include "providers/dispositivos_providers.h"
 #include "screens/caja/cerrar_caja_dialog.h"
 
@@ -132,12 +133,12 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget *pagina, 
 
 void DispositivoTile::cambiarEstado() {
     if (!accion_->isEnabled()) return;
-    accion_->setEnabled(false);
+    boton_ocupado::poner(accion_, true);
     const QPointer<DispositivoTile> self(this);
     const QPointer<QWidget> pagina = pagina_;
     async::whenDone(pedirCambioDeEstado(repositorioDeDispositivos(), dispositivo_.id, dispositivo_.activo()),
                     [self, pagina](std::exception_ptr error) {
-                        if (self) self->accion_->setEnabled(true);
+                        if (self) boton_ocupado::poner(self->accion_, false);
                         avisarFallaDeDispositivo(pagina, error);
                     });
 }
@@ -170,12 +171,15 @@ void DispositivoTile::cerrarCaja() {
 }
 
 void DispositivoTile::cerrarConMonto(qint64 contado) {
+    // Off since the flow began; busy while the close is sent.
+    accion_->setEnabled(true);
+    boton_ocupado::poner(accion_, true);
     const QPointer<DispositivoTile> self(this);
     const QPointer<QWidget> pagina = pagina_;
     async::whenDone(pedirCierreRemoto(repositorioDeDispositivos(), dispositivo_.id, contado,
                                       nombreParaCierre(dispositivo_), pagina_),
                     [self, pagina](std::exception_ptr error) {
-                        if (self) self->accion_->setEnabled(true);
+                        if (self) boton_ocupado::poner(self->accion_, false);
                         avisarFallaDeDispositivo(pagina, error);
                     });
 }

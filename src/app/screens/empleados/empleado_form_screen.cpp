@@ -1,7 +1,7 @@
 #include "screens/empleados/empleado_form_screen.h"
 
 #include "core/async/tasks.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/simple_page.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
@@ -109,11 +109,13 @@ void EmpleadoFormScreen::guardar() {
 }
 
 void EmpleadoFormScreen::terminar(std::exception_ptr error) {
-    guardando_ = false;
     guardar_->setBusy(false);
     if (error) {
+        guardando_ = false;
         snack_bar::show(this, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error));
         return;
     }
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+    // Saved: nothing more is sent from this form.
+    guardar_->setAction({});
+    cierre_de_formulario::cerrar(this, QStringLiteral("Empleado guardado"));
 }

@@ -1,7 +1,7 @@
 #include "screens/empleados/empleado_permisos_screen.h"
 
 #include "core/async/tasks.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/simple_page.h"
 #include "core/state/state.h"
 #include "core/widgets/botones.h"
@@ -110,12 +110,13 @@ void EmpleadoPermisosScreen::guardar() {
 }
 
 void EmpleadoPermisosScreen::terminar(std::exception_ptr error) {
-    guardando_ = false;
-    guardar_->setEnabled(true);
     guardar_->setText(QStringLiteral("Guardar"));
     if (error) {
+        guardando_ = false;
+        guardar_->setEnabled(true);
         snack_bar::show(this, QStringLiteral("No se pudieron guardar los permisos."));
         return;
     }
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+    // Saved: the button stays off and nothing more is sent from this page.
+    cierre_de_formulario::cerrar(this, QStringLiteral("Permisos guardados"));
 }

@@ -5,6 +5,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/boton_ocupado.h"
 
 #include <QDebug>
 #include <QFrame>
@@ -101,9 +102,8 @@ QWidget *OperacionesRechazadasDialog::tarjeta(const OperacionRechazada &op) {
     col->addWidget(motivo);
     auto *descartar = FormDialog::boton(QStringLiteral("Descartar"), QStringLiteral("descartar"));
     connect(descartar, &QPushButton::clicked, this, [this, descartar, id = op.id] {
-        descartar->setEnabled(false);
         auto alive = async::guard(this);
-        async::whenDone(this->descartar(id), [alive](std::exception_ptr error) {
+        boton_ocupado::mientras(descartar, [this, id] { return this->descartar(id); }, [alive](std::exception_ptr error) {
             if (alive && error) snack_bar::show(alive, QStringLiteral("No se pudo descartar: ") + async::describe(error));
         });
     });

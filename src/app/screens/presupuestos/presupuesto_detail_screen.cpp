@@ -3,6 +3,7 @@
 #include "controllers/auth_controller.h"
 #include "controllers/presupuestos_controller.h"
 #include "core/documentos/impresion.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
 #include "core/network/validation_errors.h"
@@ -151,12 +152,10 @@ async::Task<void> PresupuestoDetailScreen::duplicar() {
         co_return;
     }
     setOcupado(false);
-    Navigator *n = Navigator::of(this);
-    if (!n) co_return;
-    auto *detalle = new PresupuestoDetailScreen(nuevo->id);
-    n->replace(detalle);
-    snack_bar::show(detalle, QStringLiteral("Se creó el presupuesto #") + QString::number(nuevo->numero) +
-                                 QStringLiteral(" con los precios de hoy."));
+    // The new quote takes this one's place, also under another page.
+    snack_bar::show(this, QStringLiteral("Se creó el presupuesto #") + QString::number(nuevo->numero) +
+                              QStringLiteral(" con los precios de hoy."));
+    cierre_de_formulario::reemplazar(this, new PresupuestoDetailScreen(nuevo->id), QString());
 }
 
 void PresupuestoDetailScreen::pedirMotivo() {
@@ -215,7 +214,9 @@ async::Task<void> PresupuestoDetailScreen::convertirAVenta(QString formaPago) {
         co_return;
     }
     setOcupado(false);
-    if (Navigator *n = Navigator::of(this)) n->replace(new VentaDetailScreen(venta->id));
+    // The sale takes the quote's place, also under another page.
+    cierre_de_formulario::reemplazar(this, new VentaDetailScreen(venta->id),
+                                     QStringLiteral("Presupuesto convertido en venta"));
 }
 
 async::Task<std::optional<EnlacePresupuesto>> PresupuestoDetailScreen::pedirEnlace() {

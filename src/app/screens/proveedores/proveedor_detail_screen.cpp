@@ -18,6 +18,7 @@
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/boton_ocupado.h"
 #include "models/permission_keys.h"
 #include "providers/proveedores_providers.h"
 #include "screens/clientes/movimiento_cta_cte_item.h"
@@ -112,7 +113,7 @@ void ProveedorDetailScreen::render() {
     const bool puedeModificar = permiso_actual::tiene(consumer_, permission_keys::modificarProveedores);
     editar_->setVisible(puedeModificar);
     registrarPago_->setVisible(puedeModificar);
-    registrarPago_->setEnabled(!pagando_);
+    boton_ocupado::poner(registrarPago_, pagando_);
     const auto estado = consumer_->watch(proveedores_controller::proveedorDetailProvider(proveedorId_));
     if (!pagina_->mostrar(estado)) return;
     renderDatos();

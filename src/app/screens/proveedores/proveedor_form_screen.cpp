@@ -1,7 +1,7 @@
 #include "screens/proveedores/proveedor_form_screen.h"
 
 #include "controllers/proveedores_controller.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/pantalla_simple.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
@@ -104,11 +104,13 @@ async::Task<void> ProveedorFormScreen::enviar(OrderedJson body) {
         state::container().invalidate(proveedores_controller::proveedoresListProvider);
     }
     if (!alive) co_return;
-    guardando_ = false;
     guardar_->setBusy(false);
     if (error) {
+        guardando_ = false;
         snack_bar::show(this, QStringLiteral("Error al guardar: ") + async::describe(error));
         co_return;
     }
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+    // Saved: nothing more is sent from this form.
+    guardar_->setAction({});
+    cierre_de_formulario::cerrar(this, QStringLiteral("Proveedor guardado"));
 }

@@ -3,7 +3,7 @@
 #include "controllers/permiso_actual.h"
 #include "controllers/remitos_controller.h"
 #include "core/formato/formato.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/simple_page.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
@@ -171,12 +171,10 @@ async::Task<void> RemitoDetailScreen::convertir(QString formaPago) {
     }
     if (!error || resultado_incierto::es(error)) releerRemitoYLista(id);
     if (!alive) co_return;
-    if (!error) {
-        if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) {
-            n->replace(new VentaDetailScreen(*ventaId));
-            co_return;
-        }
-    }
+    // The sale takes the note's place, also under another page.
+    if (!error && cierre_de_formulario::reemplazar(this, new VentaDetailScreen(*ventaId),
+                                                   QStringLiteral("Remito convertido en venta")))
+        co_return;
     terminar(QStringLiteral("No se pudo convertir: "), error);
 }
 

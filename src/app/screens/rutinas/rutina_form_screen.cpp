@@ -1,5 +1,6 @@
 #include "screens/rutinas/rutina_form_screen.h"
 
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
 #include "core/state/state.h"
@@ -226,7 +227,10 @@ async::Task<void> RutinaFormScreen::enviar(OrderedJson cuerpo) {
         terminar(falla);
         co_return;
     }
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop(QVariant::fromValue(*guardada));
+    // Saved: nothing more is sent from this form.
+    guardar_->setOcupado(false);
+    guardar_->setEnabled(false);
+    cierre_de_formulario::cerrar(this, QStringLiteral("Rutina guardada"), QVariant::fromValue(*guardada));
 }
 
 void RutinaFormScreen::terminar(const QString &error) {

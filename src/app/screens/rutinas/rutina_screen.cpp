@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "core/documentos/impresion.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
 #include "core/network/validation_errors.h"
@@ -262,7 +263,7 @@ async::Task<void> RutinaScreen::borrar() {
     auto alive = async::guard(this);
     const QString id = rutinaId_;
     const QString socioId = socioId_;
-    borrar_->setEnabled(false);
+    boton_ocupado::poner(borrar_, true);
     std::exception_ptr error;
     try {
         auto repository = state::container().read(rutinas_providers::rutinasRepositoryProvider);
@@ -273,10 +274,10 @@ async::Task<void> RutinaScreen::borrar() {
         error = std::current_exception();
     }
     if (!alive) co_return;
-    borrar_->setEnabled(true);
     if (error) {
+        boton_ocupado::poner(borrar_, false);
         snack_bar::show(this, QStringLiteral("No se pudo borrar: ") + ValidationErrors::messageOf(error));
         co_return;
     }
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+    cierre_de_formulario::cerrar(this, QStringLiteral("Rutina borrada"));
 }

@@ -5,7 +5,7 @@
 #include "core/async/tasks.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/network/api_error.h"
 #include "core/state/state.h"
 #include "core/widgets/form_dialog.h"
@@ -331,17 +331,15 @@ void AsignarServicioScreen::guardarCobro() {
 }
 
 void AsignarServicioScreen::terminar(std::exception_ptr error, bool sinRespuesta) {
-    ocupado_ = false;
     if (!error) {
+        // Assigned: the page stays busy, so nothing more is sent from it, and leaves.
         snack_bar::show(this, elegido_->nombre + QStringLiteral(" asignado a ") + socio_.nombre + QStringLiteral("."));
-        if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) {
-            n->pop();
-            return;
-        }
-    } else {
-        if (sinRespuesta) sinRespuesta_ = true;
-        guardarCobro();
-        snack_bar::show(this, asignar_servicio_screen::mensajeDe(error, ordenId_.has_value()));
+        cierre_de_formulario::cerrar(this, QString());
+        return;
     }
+    ocupado_ = false;
+    if (sinRespuesta) sinRespuesta_ = true;
+    guardarCobro();
+    snack_bar::show(this, asignar_servicio_screen::mensajeDe(error, ordenId_.has_value()));
     refrescarFormulario();
 }

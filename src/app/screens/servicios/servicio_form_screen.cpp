@@ -113,7 +113,8 @@ ServicioFormScreen::ServicioFormScreen(std::optional<ServicioModel> servicio, QW
     activo_ = interruptor(columna, QStringLiteral("Activo"), QStringLiteral("Si lo desactivás, no se puede asignar a nadie más."),
                           QStringLiteral("activo"), !servicio_ || servicio_->activo);
     guardar_ = campos_de_formulario::botonGuardar(columna, [this] { guardar(); });
-    guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, [this] { mostrarErrores(); });
+    guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, QStringLiteral("Servicio guardado"),
+                                                     [this] { mostrarErrores(); });
 
     if (servicio_) {
         nombre_->setText(servicio_->nombre);

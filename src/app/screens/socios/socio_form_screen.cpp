@@ -125,7 +125,8 @@ SocioFormScreen::SocioFormScreen(std::optional<SocioModel> socio, QWidget *paren
     guardar_ = campos_de_formulario::botonGuardar(columna, [this] { guardar(); });
     // Scrolled to the end, "Guardar" stays clear of a floating message.
     columna->addSpacing(72);
-    guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, [this] { mostrarErrores(); });
+    guardado_ = std::make_unique<GuardadoDeFormulario>(this, guardar_, QStringLiteral("Socio guardado"),
+                                                     [this] { mostrarErrores(); });
 
     pantalla_simple::montar(this, socio_ ? QStringLiteral("Editar socio") : QStringLiteral("Nuevo socio"),
                             columnaCentrada, SimplePage::Body::scrolling);

@@ -1,7 +1,7 @@
 #include "screens/ventas/nota_credito_form_screen.h"
 
 #include "controllers/notas_credito_controller.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/simple_page.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
@@ -205,6 +205,7 @@ async::Task<void> NotaCreditoFormScreen::generar(std::vector<NotaCreditoItemDraf
         consumer_->renderNow();
         co_return;
     }
+    // Generated: the form stays busy, so nothing more is sent from it, and leaves.
     snack_bar::show(this, QStringLiteral("Nota de crédito generada"));
-    if (Navigator *n = Navigator::of(this); n && n->isTopmost(this)) n->pop();
+    cierre_de_formulario::cerrar(this, QString());
 }

@@ -292,6 +292,7 @@ void PosScreen::cobrar() {
     QPointer<PosScreen> alive(this);
     if (formaPago_ == forma_pago_selector::efectivo) {
         FormDialog::abrir(new EfectivoPagoDialog(monto, this), [alive, items](bool confirmado) {
+            if (alive) alive->recuperarTeclado();
             if (alive && confirmado) alive->confirmar(items);
         });
         return;
@@ -310,6 +311,7 @@ void PosScreen::cobrar() {
                  notifier->guardarIntentoPoint(std::move(intento), cliente);
              }},
             [alive, items, notifier, cliente, cobrado](std::optional<QString> resultado) {
+                if (alive) alive->recuperarTeclado();
                 if (!resultado) return;
                 notifier->guardarCobroPoint(*resultado, cliente, cobrado);
                 if (alive) alive->confirmar(items);
@@ -317,6 +319,12 @@ void PosScreen::cobrar() {
         return;
     }
     confirmar(std::move(items));
+}
+
+void PosScreen::recuperarTeclado() {
+    if (celular_ || !cuerpo_ || !isVisible()) return;
+    window()->activateWindow();
+    cuerpo_->raiz->setFocus(Qt::OtherFocusReason);
 }
 
 void PosScreen::confirmar(std::vector<CartItem> items) {

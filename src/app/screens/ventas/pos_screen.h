@@ -58,6 +58,9 @@ private:
     void alCambiarVenta(const VentaModel &venta);
     void setCliente(std::optional<ClienteModel> cliente);
     void confirmar(std::vector<CartItem> items);
+    // After a charge dialog closes: the window and the desktop body take the keys again, so F2
+    // and F12 work without a click.
+    void recuperarTeclado();
     void alLeerMercadoPago(bool conectado);
     bool bloqueada() const;
     void vaciarConCobroAprobado();

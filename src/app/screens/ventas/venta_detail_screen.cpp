@@ -8,6 +8,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
+#include "core/widgets/boton_ocupado.h"
 #include "models/permission_keys.h"
 #include "providers/ventas_providers.h"
 #include "screens/ventas/anulacion_con_motivo.h"
@@ -60,7 +61,7 @@ void VentaDetailScreen::render() {
     const bool acciones = venta && puedeDevolver && !venta->estaAnulada();
     notaCredito_->setVisible(acciones);
     anular_->setVisible(acciones);
-    anular_->setEnabled(!anulando_);
+    boton_ocupado::poner(anular_, anulando_);
 }
 
 void VentaDetailScreen::abrirNotaCredito() {

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 QWidget *page(const char *name) {
     auto *w = new QWidget;
@@ -88,6 +90,50 @@ TEST(Navigator, RemoveReleasesAPageWhereverItLiesAndKeepsTheTop) {
     auto *suelto = new QWidget;
     EXPECT_FALSE(nav.remove(suelto)) << "not in this stack";
     delete suelto;
+}
+
+TEST(Navigator, ReplacingAPageBelowPutsTheNewOneInItsPlaceAndKeepsTheTop) {
+    Navigator nav;
+    nav.resize(400, 300);
+    nav.show();
+    std::vector<QPointer<QWidget>> pila;
+    for (const char *nombre : {"a", "b", "c"}) {
+        pila.emplace_back(page(nombre));
+        nav.push(pila.back());
+    }
+    QPointer<QWidget> b = pila[1], c = pila[2];
+    auto *inner = new QPushButton(b);
+    QSignalSpy topChanged(&nav, &Navigator::topChanged);
+
+    QPointer<QWidget> nuevo = page("nuevo");
+    EXPECT_TRUE(nav.replace(inner, nuevo));
+    test::processEvents();
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(nav.top(), c);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_FALSE(nuevo->isVisible()) << "it waits below";
+    EXPECT_EQ(nav.depth(), 3);
+    EXPECT_EQ(topChanged.count(), 0);
+    nav.hide();
+    nav.show();
+    EXPECT_FALSE(nuevo->isVisible()) << "showing the window again does not bring it up";
+
+    nav.pop();
+    EXPECT_EQ(nav.top(), nuevo);
+    EXPECT_TRUE(nuevo->isVisible());
+    EXPECT_EQ(nuevo->size(), nav.size());
+
+    QPointer<QWidget> otro = page("otro");
+    EXPECT_TRUE(nav.replace(nuevo, otro)); // the top page: as replace
+    test::processEvents();
+    EXPECT_TRUE(nuevo.isNull());
+    EXPECT_EQ(nav.top(), otro);
+    EXPECT_EQ(nav.depth(), 2);
+    auto *suelto = new QWidget;
+    auto *sobra = new QWidget;
+    EXPECT_FALSE(nav.replace(suelto, sobra)) << "not in this stack";
+    delete suelto;
+    delete sobra;
 }
 
 TEST(Navigator, AfterFirstFrameRunsOnceAfterTheWidgetIsShown) {

@@ -13,9 +13,13 @@
 #include "screens/ventas/anular_venta_dialog.h"
 #include "screens/ventas/venta_detail_screen.h"
 #include "models/articulo_model.h"
+#include "compuerta_por_turnos.h"
 #include "plain_text_check.h"
 
+#include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 using test::Answer;
 using test::OJson;
@@ -288,4 +292,64 @@ TEST_F(PresupuestosScreensTest, ConvertingVoidingAndDuplicating) {
     ASSERT_TRUE(test::waitUntil([&] { return top<PresupuestoDetailScreen>() && top<PresupuestoDetailScreen>()->presupuestoId() == "p5"; }));
     EXPECT_TRUE(waitForMessage(QStringLiteral("Se creó el presupuesto #12 con los precios de hoy.")));
     EXPECT_EQ(pages()->depth(), 2);
+}
+
+// A conversion or a duplicate that finishes while another page covers the quote (the bell
+// opened the notifications) puts its page where the quote was: the page on top stays.
+TEST_F(PresupuestosScreensTest, AConversionOrADuplicateUnderAnotherPageTakesOnlyTheQuotesPlace) {
+    fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+    service.on("GET", "/ventas/v9", Answer::json(test::ventaJson("v9", 99)));
+    service.on("GET", "/ventas/v9/notas-credito", Answer::json(OJson::array()));
+    service.on("GET", "/presupuestos/p5", Answer::json(cotizacionJson("p5", 12)));
+    struct Caso {
+        const char *nombre;
+        const char *ruta;
+        Answer respuesta;
+        std::function<void()> pedir;
+        std::function<bool(QWidget *)> esLaNueva;
+        QString aviso;
+    };
+    const std::vector<Caso> casos = {
+        {"conversion", "/presupuestos/p1/convertir-venta", Answer::json(201, test::ventaJson("v9", 99)),
+         [&] {
+             click(QStringLiteral("convertir"));
+             ASSERT_TRUE(waitDialog<ConvertirVentaDialog>());
+             clickShown(QStringLiteral("confirmar"));
+         },
+         [](QWidget *w) {
+             auto *venta = dynamic_cast<VentaDetailScreen *>(w);
+             return venta && venta->ventaId() == "v9";
+         },
+         QStringLiteral("Presupuesto convertido en venta")},
+        {"duplicate", "/presupuestos/p1/duplicar", Answer::json(201, cotizacionJson("p5", 12)),
+         [&] { click(QStringLiteral("duplicar")); },
+         [](QWidget *w) {
+             auto *otro = dynamic_cast<PresupuestoDetailScreen *>(w);
+             return otro && otro->presupuestoId() == "p5";
+         },
+         QStringLiteral("Se creó el presupuesto #12 con los precios de hoy.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        pages()->replaceAll(new QWidget);
+        QWidget *debajo = pages()->top();
+        test::CompuertaPorTurnos compuerta;
+        service.on("POST", c.ruta, compuerta.retener(c.respuesta));
+        QPointer<PresupuestoDetailScreen> presupuesto = detalle();
+        c.pedir();
+        ASSERT_TRUE(test::waitUntil([&] { return service.requests("POST", c.ruta).size() == 1; }));
+
+        auto *encima = open(new QWidget);
+        compuerta.abrir();
+        ASSERT_TRUE(test::waitUntil([&] { return presupuesto.isNull(); })) << "the quote leaves";
+        EXPECT_EQ(pages()->top(), encima) << "the page on top stays";
+        EXPECT_EQ(pages()->depth(), 3);
+        EXPECT_TRUE(waitForMessage(c.aviso));
+        pages()->pop();
+        EXPECT_TRUE(c.esLaNueva(pages()->top())) << "in the quote's place";
+        pages()->pop();
+        EXPECT_EQ(pages()->top(), debajo);
+        EXPECT_EQ(service.requests("POST", c.ruta).size(), 1u);
+        service.clearRequests();
+    }
 }

@@ -13,6 +13,7 @@
 #include "screens/ventas/articulo_search_field.h"
 #include "screens/ventas/item_cantidad_dialog.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 using test::Answer;
@@ -109,6 +110,34 @@ TEST_F(RemitosScreensTest, TheDetailConvertsANoteIntoASaleAndRefusesAnAccountSal
               R"({"id":"*","tipo_comprobante":"X","forma_pago":"tarjeta","device_id":"dev-1"})");
     nav->pop();
     EXPECT_EQ(nav->depth(), 1) << "going back from the sale skips the note";
+}
+
+TEST_F(RemitosScreensTest, AConversionUnderAnotherPageTakesOnlyTheNotesPlace) {
+    service.on("GET", "/remitos/r1", Answer::json(remitoJson("r1", 7)));
+    service.on("GET", "/ventas/v9", Answer::json(test::ventaJsonDeRemito()));
+    service.on("GET", "/ventas/v9/notas-credito", Answer::json(OJson::array()));
+    test::CompuertaPorTurnos compuerta;
+    service.on("POST", "/remitos/r1/convertir-venta", compuerta.retener(Answer::json(201, test::ventaJsonDeRemito())));
+    fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+    auto *debajo = open(new QWidget);
+    QPointer<RemitoDetailScreen> detalle = open(new RemitoDetailScreen(QStringLiteral("r1")));
+    ASSERT_TRUE(waitShown("contenidoRemito"));
+    convertirCon("efectivo");
+    ASSERT_TRUE(waitUntil([&] { return pedidos("POST", "/remitos/r1/convertir-venta") == 1; }));
+
+    // The bell opens another page over the note while the conversion runs.
+    auto *encima = open(new QWidget);
+    compuerta.abrir();
+    ASSERT_TRUE(waitUntil([&] { return detalle.isNull(); })) << "the note leaves";
+    EXPECT_EQ(pages()->top(), encima) << "the page on top stays";
+    EXPECT_EQ(pages()->depth(), 3);
+    EXPECT_TRUE(waitForMessage("Remito convertido en venta"));
+    pages()->pop();
+    ASSERT_TRUE(top<VentaDetailScreen>()) << "the sale is where the note was";
+    EXPECT_EQ(top<VentaDetailScreen>()->ventaId(), "v9");
+    pages()->pop();
+    EXPECT_EQ(pages()->top(), debajo);
+    EXPECT_EQ(pedidos("POST", "/remitos/r1/convertir-venta"), 1u);
 }
 
 TEST_F(RemitosScreensTest, AVoidSendsItsReasonAndTheReloadedNoteOffersNoAction) {

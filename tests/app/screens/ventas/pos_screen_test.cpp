@@ -99,6 +99,30 @@ TEST_F(PosScreenTest, F12ChargesAfterAPaymentChipIsClickedWithoutGoingBackToTheS
     EXPECT_TRUE(waitDialog<EfectivoPagoDialog>());
 }
 
+TEST_F(PosScreenTest, F12ChargesAgainAfterThePointDialogIsClosedWithoutGoingBackToTheSearch) {
+    conectado(true);
+    service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", OJson::array()}}));
+    tresLineas();
+    abrirPos();
+    ASSERT_TRUE(test::waitUntil([&] { return pos()->mercadoPagoConectado(); }));
+    metodo(QStringLiteral("tarjeta"));
+    const auto pulsarF12 = [&] {
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : pos()->window(), Qt::Key_F12);
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        pulsarF12();
+        ASSERT_TRUE(waitDialog<PointChargeDialog>());
+        auto *point = dialog<PointChargeDialog>();
+        ASSERT_TRUE(test::waitUntil([&] { return point->etapa() == PointChargeDialog::Etapa::error; }));
+        click(QStringLiteral("cerrar"));
+        ASSERT_TRUE(waitNoDialog());
+        test::processEvents();
+    }
+    EXPECT_TRUE(ventas().empty()) << "a closed Point dialog sends no sale";
+}
+
 TEST_F(PosScreenTest, AnArticleThatWouldMakeTheTotalInexactIsRefusedWithAMessage) {
     service.on("GET", "/articulos",
                Answer::json({{"data", {{{"id", "caro"}, {"descripcion", "Equipo"}, {"precio_costo", 1},
