@@ -1,5 +1,6 @@
 #include "services/articulos_repository.h"
 
+#include "core/async/en_segundo_plano.h"
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
 #include "core/network/api_endpoints.h"
@@ -8,8 +9,12 @@
 
 namespace {
 
+// Up to this many local rows are made into articles on the event loop's thread.
+constexpr size_t kFilasEnElHilo = 500;
+
 // A local row as an article: no stock minimum, VAT 21, the promotion and the price in force
 // worked out at `now` (both bounds inclusive).
+
 ArticuloModel articuloModelFromLocal(const LocalArticulo &row, const QDateTime &now) {
     ArticuloModel a;
     a.id = row.id;
@@ -73,13 +78,22 @@ async::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline
     if (!text.isEmpty()) {
         query.where(t.descripcion.contains(text) || t.codigoBarras.contains(text) || t.codigoInterno.contains(text));
     }
-    const std::vector<LocalArticulo> rows = co_await query.get();
-    PaginatedResponse<ArticuloModel> page;
-    page.currentPage = 1;
-    page.lastPage = 1;
-    page.data.reserve(rows.size());
-    for (const LocalArticulo &row : rows) page.data.push_back(articuloModelFromLocal(row, async::now()));
-    co_return page;
+    std::vector<LocalArticulo> leidas = co_await query.get();
+    auto rows = std::make_shared<const std::vector<LocalArticulo>>(std::move(leidas));
+    const QDateTime now = async::now();
+    const auto comoPagina = [rows, now] {
+        PaginatedResponse<ArticuloModel> page;
+        page.currentPage = 1;
+        page.lastPage = 1;
+        page.data.reserve(rows->size());
+        for (const LocalArticulo &row : *rows) page.data.push_back(articuloModelFromLocal(row, now));
+        return page;
+    };
+    if (rows->size() < kFilasEnElHilo) co_return comoPagina();
+    // Thousands of local articles are made off the event loop's thread.
+    auto pagina = async::enSegundoPlano<PaginatedResponse<ArticuloModel>>(comoPagina);
+    PaginatedResponse<ArticuloModel> hecha = co_await std::move(pagina);
+    co_return hecha;
 }
 
 async::Task<ArticuloModel> ArticulosRepository::ver(QString id) {

@@ -2,6 +2,7 @@
 
 #include "core/platform/platform.h"
 
+#include <QHash>
 #include <QUuid>
 
 // The device-id creation running now, shared by every caller that arrives meanwhile. (Named:
@@ -12,11 +13,21 @@ struct DeviceIdCreation {
     std::optional<QString> id;
     std::exception_ptr error;
 };
+
+// A read of one entry running now, shared by the reads of the same entry of the same store
+// that arrive meanwhile (the start switch and the update gate both ask for the tablet token).
+struct SharedRead {
+    std::weak_ptr<platform::SecureStore> store;
+    async::Waiters done;
+    std::optional<QString> value;
+    std::exception_ptr error;
+};
 } // namespace secure_storage_detail
 
 namespace {
 
 using secure_storage_detail::DeviceIdCreation;
+using secure_storage_detail::SharedRead;
 
 const QString kToken = QStringLiteral("auth_token");
 const QString kTabletToken = QStringLiteral("tablet_token");
@@ -26,6 +37,39 @@ const QString kPairingSessionId = QStringLiteral("sesion_pos_id");
 const QString kPairingToken = QStringLiteral("sesion_pos_pairing_token");
 
 platform::SecureStore &store() { return platform::require(platform::services().secureStore, "almacén seguro"); }
+
+QHash<QString, std::shared_ptr<SharedRead>> &readsInFlight() {
+    static QHash<QString, std::shared_ptr<SharedRead>> reads;
+    return reads;
+}
+
+async::Task<std::optional<QString>> readShared(QString key) {
+    const std::shared_ptr<platform::SecureStore> current = platform::services().secureStore;
+    const std::shared_ptr<SharedRead> running = readsInFlight().value(key);
+    if (running && running->store.lock() == current) {
+        co_await running->done.wait();
+        if (running->error) std::rethrow_exception(running->error);
+        // A copy: GCC 12 moves out of a member named in co_return, and others read it too.
+        std::optional<QString> value = running->value;
+        co_return value;
+    }
+    auto read = std::make_shared<SharedRead>();
+    read->store = current;
+    readsInFlight().insert(key, read);
+    try {
+        read->value = co_await store().read(key);
+    } catch (...) {
+        read->error = std::current_exception();
+    }
+    if (readsInFlight().value(key) == read) readsInFlight().remove(key);
+    read->done.notifyAll();
+    if (read->error) std::rethrow_exception(read->error);
+    std::optional<QString> value = read->value;
+    co_return value;
+}
+
+// A write or removal: reads asked for later read the entry again.
+void forgetRead(const QString &key) { readsInFlight().remove(key); }
 
 std::shared_ptr<DeviceIdCreation> &creationInFlight() {
     static std::shared_ptr<DeviceIdCreation> current;
@@ -38,11 +82,18 @@ async::Task<std::optional<QString>> SecureStorageService::getToken() const { ret
 async::Task<void> SecureStorageService::saveToken(const QString &token) const { return store().write(kToken, token); }
 async::Task<void> SecureStorageService::deleteToken() const { return store().remove(kToken); }
 
-async::Task<std::optional<QString>> SecureStorageService::getTabletToken() const { return store().read(kTabletToken); }
+async::Task<std::optional<QString>> SecureStorageService::getTabletToken() const { return readShared(kTabletToken); }
 async::Task<void> SecureStorageService::saveTabletToken(const QString &token) const {
-    return store().write(kTabletToken, token);
+    // A read begun before the write (or during it) is no answer for a read asked after it.
+    forgetRead(kTabletToken);
+    co_await store().write(kTabletToken, token);
+    forgetRead(kTabletToken);
 }
-async::Task<void> SecureStorageService::deleteTabletToken() const { return store().remove(kTabletToken); }
+async::Task<void> SecureStorageService::deleteTabletToken() const {
+    forgetRead(kTabletToken);
+    co_await store().remove(kTabletToken);
+    forgetRead(kTabletToken);
+}
 
 async::Task<std::optional<QString>> SecureStorageService::getDeviceNombre() const { return store().read(kDeviceNombre); }
 async::Task<void> SecureStorageService::saveDeviceNombre(const QString &nombre) const {

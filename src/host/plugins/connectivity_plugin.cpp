@@ -9,10 +9,23 @@ namespace {
 using platform::ConnectionType;
 
 // QNetworkInformation with the reachability backend; no backend, or an unknown state,
-// counts as connected so that a missing monitor never blocks synchronisation.
+// counts as connected so that a missing monitor never blocks synchronisation. The backend
+// (and the libraries it loads) is loaded on first use, not while the program starts.
 class NetworkInformationMonitor final : public platform::ConnectivityMonitor {
 public:
-    NetworkInformationMonitor() {
+    platform::Task<QList<ConnectionType>> checkConnectivity() override {
+        cargarBackend();
+        co_return current();
+    }
+    async::Stream<QList<ConnectionType>> changes() override {
+        cargarBackend();
+        return controller_.stream();
+    }
+
+private:
+    void cargarBackend() {
+        if (cargado_) return;
+        cargado_ = true;
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
         if (auto *info = QNetworkInformation::instance()) {
             QObject::connect(info, &QNetworkInformation::reachabilityChanged, &context_,
@@ -22,10 +35,6 @@ public:
         }
     }
 
-    platform::Task<QList<ConnectionType>> checkConnectivity() override { co_return current(); }
-    async::Stream<QList<ConnectionType>> changes() override { return controller_.stream(); }
-
-private:
     static QList<ConnectionType> current() {
         auto *info = QNetworkInformation::instance();
         if (!info) return {ConnectionType::other};
@@ -45,6 +54,7 @@ private:
 
     async::StreamController<QList<ConnectionType>> controller_;
     QObject context_;
+    bool cargado_ = false;
 };
 
 } // namespace

@@ -2,9 +2,34 @@
 
 #include "app_fixture.h"
 
+#include "core/async/tasks.h"
+#include "core/platform/platform.h"
+
 #include <QUuid>
 
 using SecureStorage = test::AppFixture;
+
+namespace secure_storage_test {
+
+// A store whose reads wait until the test lets them go, as a keychain answers later.
+class StoreThatHoldsReads : public test::FakeSecureStore {
+public:
+    platform::Task<std::optional<QString>> read(const QString &key) override {
+        calls.push_back(QStringLiteral("read ") + key);
+        co_await held.wait();
+        if (!values.contains(key)) co_return std::nullopt;
+        co_return values.value(key);
+    }
+    async::Waiters held;
+};
+
+async::Task<void> readTabletTokenInto(std::optional<QString> *into) {
+    const SecureStorageService service;
+    auto read = service.getTabletToken();
+    *into = co_await std::move(read);
+}
+
+} // namespace secure_storage_test
 
 TEST_F(SecureStorage, DeviceIdIsTheVersion5UuidOfTheMachineIdentifier) {
     const std::pair<const char *, const char *> vectors[] = {
@@ -95,4 +120,46 @@ TEST_F(SecureStorage, EntriesAreKeptApartAndPairingGoesInOrder) {
     EXPECT_EQ(fakes.secureStore->calls,
               (std::vector<QString>{"delete sesion_pos_id", "delete sesion_pos_pairing_token", "delete sesion_pos_id",
                                     "delete sesion_pos_pairing_token"}));
+}
+
+TEST_F(SecureStorage, OverlappingTabletTokenReadsAskTheStoreOnceAndAWriteMakesTheNextReadAskAgain) {
+    using namespace secure_storage_test;
+    auto store = std::make_shared<StoreThatHoldsReads>();
+    store->values.insert("tablet_token", "tab-1");
+    platform::Services services = fakes.services();
+    services.secureStore = store;
+    platform::setServices(services);
+    const auto reads = [&] { return std::count(store->calls.begin(), store->calls.end(), QString("read tablet_token")); };
+
+    // The start switch and the update gate ask at the same time: one read answers both.
+    std::optional<QString> first, second;
+    auto a = readTabletTokenInto(&first);
+    auto b = readTabletTokenInto(&second);
+    EXPECT_EQ(reads(), 1);
+    store->held.notifyAll();
+    test::runSync(std::move(a));
+    test::runSync(std::move(b));
+    EXPECT_EQ(first, "tab-1");
+    EXPECT_EQ(second, "tab-1");
+
+    // A read that began before a removal answers no read asked after it.
+    std::optional<QString> before = QStringLiteral("unset"), after = QStringLiteral("unset");
+    auto c = readTabletTokenInto(&before);
+    test::runSync(SecureStorageService().deleteTabletToken());
+    auto d = readTabletTokenInto(&after);
+    EXPECT_EQ(reads(), 3);
+    store->held.notifyAll();
+    test::runSync(std::move(c));
+    test::runSync(std::move(d));
+    EXPECT_EQ(after, std::nullopt);
+
+    // Settled reads are not kept: the next one asks the store again.
+    store->values.insert("tablet_token", "tab-2");
+    std::optional<QString> later;
+    auto e = readTabletTokenInto(&later);
+    store->held.notifyAll();
+    test::runSync(std::move(e));
+    EXPECT_EQ(later, "tab-2");
+    EXPECT_EQ(reads(), 4);
+    platform::setServices(fakes.services());
 }

@@ -50,7 +50,8 @@ SocioDetailScreen::SocioDetailScreen(QString socioId, QWidget *parent) : QWidget
 }
 
 void SocioDetailScreen::editar() {
-    const auto *socio = consumer_->read(socios_providers::socioDetailProvider(socioId_)).valueOrNull();
+    const auto estado = consumer_->read(socios_providers::socioDetailProvider(socioId_));
+    const auto *socio = estado.valueOrNull();
     if (!socio) return;
     if (Navigator *n = Navigator::of(this)) n->push(new SocioFormScreen(*socio));
 }
