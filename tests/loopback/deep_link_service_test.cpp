@@ -1,4 +1,4 @@
-// The browser sign-in listener on 127.0.0.1:8888, over real HTTP.
+// The browser sign-in listener on the loopback address, over real HTTP.
 #include "services/deep_link_service.h"
 #include "services/google_auth_service.h"
 
@@ -18,9 +18,20 @@ struct Page {
     QString html;
 };
 
+// A loopback port free now: the listener under test takes it, so another program holding 8888
+// on the machine changes nothing here.
+quint16 puertoLibre() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    return probe.serverPort();
+}
+
+quint16 puertoDeLaPrueba = 0;
+
 QCoro::Task<Page> visitLoopback(QString query) {
     QNetworkAccessManager nam;
-    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:8888/") + query)));
+    QNetworkReply *reply =
+        nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(puertoDeLaPrueba) + query)));
     co_await reply;
     Page p{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
            reply->header(QNetworkRequest::ContentTypeHeader).toString(), QString::fromUtf8(reply->readAll())};
@@ -34,7 +45,9 @@ class Loopback : public test::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        test::runSync(DeepLinkService::initialize());
+        puertoDeLaPrueba = puertoLibre();
+        ASSERT_NE(puertoDeLaPrueba, 0);
+        test::runSync(DeepLinkService::initialize(puertoDeLaPrueba));
         ASSERT_TRUE(DeepLinkService::isListening());
         DeepLinkService::onToken = [this](const QString &t) { events << "token:" + t; };
         DeepLinkService::onTenantSelection = [this](const QString &ticket, const QList<TenantOption> &l) {
@@ -134,8 +147,8 @@ TEST_F(Loopback, PendingSignInExpiresAfterTenMinutes) {
 
 TEST(LoopbackPort, TakenPortLeavesTheApplicationWithoutTheListener) {
     QTcpServer squatter;
-    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 8888));
-    test::runSync(DeepLinkService::initialize());
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+    test::runSync(DeepLinkService::initialize(squatter.serverPort()));
     EXPECT_FALSE(DeepLinkService::isListening());
     DeepLinkService::shutdown();
 }
