@@ -85,6 +85,7 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     EXPECT_EQ(subidas()[0].parts[1].content, "1");
     test::grabToPng(d, "importar_socios_revision");
 
+    const size_t listas = service.requests("GET", "/gimnasio/socios").size();
     click("importar");
     ASSERT_TRUE(test::waitUntil([&] { return d->importando(); }));
     EXPECT_EQ(botones(d), (QStringList{"Cancelar (apagado)", "Importar 5 socios (apagado)"}));
@@ -98,7 +99,6 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     EXPECT_EQ(d->titulo()->text(), "Importación terminada");
     EXPECT_EQ(textos(d), (QStringList{"Socios nuevos: 5", "Con servicio vigente: 2"}));
     EXPECT_EQ(botones(d), (QStringList{"Listo"}));
-    const size_t listas = service.requests("GET", "/gimnasio/socios").size();
     click("importar");
     ASSERT_TRUE(waitNoDialog());
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/gimnasio/socios").size() > listas; }))
