@@ -92,6 +92,8 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     QTest::keyClick(d, Qt::Key_Escape);
     d->close();
     EXPECT_TRUE(d->isVisible()) << "the real import cannot be left";
+    // Counted before the import ends: the list may be read again as soon as it does.
+    const size_t listas = service.requests("GET", "/gimnasio/socios").size();
     real.abrir();
 
     ASSERT_TRUE(test::waitUntil([&] { return d->hecho(); }));
