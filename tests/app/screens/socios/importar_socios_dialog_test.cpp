@@ -85,7 +85,6 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     EXPECT_EQ(subidas()[0].parts[1].content, "1");
     test::grabToPng(d, "importar_socios_revision");
 
-    const size_t listas = service.requests("GET", "/gimnasio/socios").size();
     click("importar");
     ASSERT_TRUE(test::waitUntil([&] { return d->importando(); }));
     EXPECT_EQ(botones(d), (QStringList{"Cancelar (apagado)", "Importar 5 socios (apagado)"}));
