@@ -4,7 +4,10 @@
 #include "core/network/resultado_incierto.h"
 #include "core/state/state.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <coroutine>
 #include <map>
 
 namespace mapa_de_escrituras {
@@ -18,6 +21,15 @@ using E = Escritura;
 #define CUENTA_DE_CLIENTE D::cliente, D::socio, D::cuentaDeCliente, D::estadisticasDeCliente, D::ventasDeCliente
 // What a sale or a conversion to one moves: the sales, the register, stock and the customer.
 #define VENTA_NUEVA D::ventas, D::estadisticasDeVentas, D::caja, D::articulos, D::articulo, D::faltantes, CUENTA_DE_CLIENTE
+
+// Resumes the awaiting coroutine on the next turn of the UI loop, after what was queued before.
+struct SiguienteVuelta {
+    bool await_ready() const noexcept { return QCoreApplication::instance() == nullptr; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        QMetaObject::invokeMethod(qApp, [h] { h.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+};
 
 struct Fila {
     const char *nombre;
@@ -81,7 +93,8 @@ const std::map<Escritura, Fila> &tabla() {
         {E::rutinaEliminada, {"rutinaEliminada", {{D::rutinasDeSocio}, {}}}},
         {E::ejercicioCreado, {"ejercicioCreado", {{D::ejerciciosPropios}, {}}}},
         {E::empleadoCambiado, {"empleadoCambiado", {{D::empleados}, {}}}},
-        {E::configuracionDeIngresos, {"configuracionDeIngresos", {{D::configuracionDeIngresos}, {}}}},
+        // The days of tolerance and notice decide who is about to expire.
+        {E::configuracionDeIngresos, {"configuracionDeIngresos", {{D::configuracionDeIngresos, D::vencimientos}, {}}}},
         {E::tabletRevocada, {"tabletRevocada", {{D::tablets}, {}}}},
         {E::arcaConfigurada, {"arcaConfigurada", {{D::arca}, {}}}},
     };
@@ -118,22 +131,25 @@ void releer(const std::vector<Dato> &datos, const Claves &claves) {
 
 async::Task<void> despues(Escritura escritura, Claves claves, std::exception_ptr error) {
     if (!state::hasContainer()) co_return;
-    std::shared_ptr<CajaController> caja;
+    bool enCaja = false;
     {
         const auto core = state::container().core().lock();
         if (!core) co_return;
-        std::vector<Dato> datos = cambiados(escritura, error);
-        const auto enCaja = std::find(datos.begin(), datos.end(), Dato::caja);
-        // This computer's register is read again here, and waited for.
-        if (enCaja != datos.end()) {
-            datos.erase(enCaja);
-            caja = state::detail::notifierOf(*core, caja_controller::cajaControllerProvider.notifier());
-        }
+        const std::vector<Dato> &datos = cambiados(escritura, error);
+        enCaja = std::find(datos.begin(), datos.end(), Dato::caja) != datos.end();
         releer(*core, datos, claves);
     }
-    if (!caja) co_return;
-    auto lectura = caja->refresh();
-    co_await std::move(lectura);
+    if (!enCaja) co_return;
+    // This computer's register is waited for: read once, in its turn among what a page shows
+    // (its read starts on the next turn of the loop), or now when nothing held it.
+    co_await SiguienteVuelta{};
+    if (!state::hasContainer()) co_return;
+    auto lectura = state::container().read(caja_controller::cajaControllerProvider.future());
+    try {
+        co_await std::move(lectura);
+    } catch (...) {
+        // The register's page shows the failure.
+    }
 }
 
 } // namespace mapa_de_escrituras

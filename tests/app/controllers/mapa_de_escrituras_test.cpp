@@ -31,6 +31,24 @@ struct Esperado {
 
 class MapaDeEscriturasTest : public test::AppFixture {};
 
+// Each write reads again at least what `casos` expects, by how it ended.
+void comprobar(const std::vector<Esperado> &casos) {
+    for (const Esperado &c : casos) {
+        SCOPED_TRACE(mapa_de_escrituras::nombre(c.escritura).toStdString());
+        for (Dato d : c.trasHacerse) {
+            EXPECT_TRUE(incluye(mapa_de_escrituras::cambiados(c.escritura, nullptr), d)) << mapa_de_escrituras::nombre(d).toStdString();
+            // No answer: the service may hold it, so it counts as done.
+            EXPECT_TRUE(incluye(mapa_de_escrituras::cambiados(c.escritura, sinRespuesta()), d))
+                << mapa_de_escrituras::nombre(d).toStdString();
+        }
+        for (Dato d : c.trasRechazo)
+            EXPECT_TRUE(incluye(mapa_de_escrituras::cambiados(c.escritura, rechazo()), d)) << mapa_de_escrituras::nombre(d).toStdString();
+        if (c.trasRechazo.empty()) {
+            EXPECT_TRUE(mapa_de_escrituras::cambiados(c.escritura, rechazo()).empty());
+        }
+    }
+}
+
 } // namespace mapa_de_escrituras_test
 
 using namespace mapa_de_escrituras_test;
@@ -64,18 +82,23 @@ TEST_F(MapaDeEscriturasTest, WhatIsReadAgainAfterWritesThatMoveMoneyStockOrADocu
         {Escritura::ventaRegistrada, {Dato::caja, Dato::notificaciones, Dato::articulo, Dato::cuentaDeCliente}, {}},
         {Escritura::sociosImportados, {Dato::socios, Dato::clientes}, {}},
     };
-    for (const Esperado &c : casos) {
-        SCOPED_TRACE(mapa_de_escrituras::nombre(c.escritura).toStdString());
-        for (Dato d : c.trasHacerse) {
-            EXPECT_TRUE(incluye(mapa_de_escrituras::cambiados(c.escritura, nullptr), d)) << mapa_de_escrituras::nombre(d).toStdString();
-            // No answer: the service may hold it, so it counts as done.
-            EXPECT_TRUE(incluye(mapa_de_escrituras::cambiados(c.escritura, sinRespuesta()), d))
-                << mapa_de_escrituras::nombre(d).toStdString();
-        }
-        for (Dato d : c.trasRechazo)
-            EXPECT_TRUE(incluye(mapa_de_escrituras::cambiados(c.escritura, rechazo()), d)) << mapa_de_escrituras::nombre(d).toStdString();
-        if (c.trasRechazo.empty()) EXPECT_TRUE(mapa_de_escrituras::cambiados(c.escritura, rechazo()).empty());
-    }
+    comprobar(casos);
+}
+
+TEST_F(MapaDeEscriturasTest, WhatIsReadAgainAfterTheGymsAndTheAdministrationsWrites) {
+    comprobar({
+        {Escritura::rutinaGuardada, {Dato::rutinasDeSocio, Dato::rutina}, {}},
+        {Escritura::rutinaEliminada, {Dato::rutinasDeSocio}, {}},
+        {Escritura::ejercicioCreado, {Dato::ejerciciosPropios}, {}},
+        {Escritura::servicioGuardado, {Dato::servicios}, {}},
+        {Escritura::configuracionDeIngresos, {Dato::configuracionDeIngresos, Dato::vencimientos}, {}},
+        {Escritura::tabletRevocada, {Dato::tablets}, {}},
+        {Escritura::ingresoPermitido, {Dato::ingresos}, {}},
+        {Escritura::empleadoCambiado, {Dato::empleados}, {}},
+        {Escritura::terminalCambiada, {Dato::terminales}, {}},
+        {Escritura::cajaCerradaADistancia, {Dato::terminales, Dato::caja, Dato::historialDeCaja}, {}},
+        {Escritura::arcaConfigurada, {Dato::arca}, {}},
+    });
 }
 
 TEST_F(MapaDeEscriturasTest, ARefusedSupplierPaymentStillReadsTheBalanceAgainWithNoPageOpen) {

@@ -5,6 +5,7 @@
 #include "local_database.h"
 #include "signed_in.h"
 
+#include "controllers/caja_controller.h"
 #include "controllers/cart_controller.h"
 #include "controllers/venta_controller.h"
 #include "controllers/venta_en_curso.h"
@@ -294,6 +295,27 @@ TEST_F(VentaControllerTest, ARecordedSaleEmptiesTheCartAndRefreshesTheRegisterAn
         ASSERT_TRUE(test::waitUntil([&] { return pedidos("GET", "/notificaciones") == 2u; }));
         controller()->limpiar();
         EXPECT_EQ(estado().value(), std::nullopt);
+    }
+}
+
+TEST_F(VentaControllerTest, ASaleReadsTheRegisterOnceWhetherOrNotAPageShowsIt) {
+    using CajaState = state::AsyncValue<std::optional<CajaModel>>;
+    for (bool mostrada : {true, false}) {
+        SCOPED_TRACE(mostrada ? "shown" : "not shown");
+        resetContainer();
+        service.clearRequests();
+        service.on("POST", "/ventas", Answer::json(201, ventaRegistrada()));
+        container().read(venta_controller::ventaControllerProvider);
+        std::optional<async::Subscription> caja;
+        if (mostrada) {
+            caja = container().listen<CajaState>(caja_controller::cajaControllerProvider, [](const CajaState *, const CajaState &) {});
+            ASSERT_TRUE(test::waitUntil([&] { return pedidos("GET", "/caja/actual") == 1u; }));
+            test::processEvents();
+        }
+        const size_t antes = pedidos("GET", "/caja/actual");
+        test::runSync(controller()->confirmar(cargarCarrito()));
+        test::processEvents();
+        EXPECT_EQ(pedidos("GET", "/caja/actual") - antes, 1u);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "screens/dispositivos/dispositivo_tile.h"
 
-#include "controllers/caja_controller.h"
+#include "controllers/escrituras_de_administracion.h"
 #include "core/async/tasks.h"
 #include "core/formato/dinero.h"
 #include "core/network/validation_errors.h"
@@ -57,26 +57,11 @@ QString nombreParaCierre(const DispositivoModel &d) {
     return d.nombre ? *d.nombre : QStringLiteral("este dispositivo");
 }
 
-async::Task<void> pedirCambioDeEstado(std::shared_ptr<DispositivosRepository> repository, QString id, bool activo) {
-    if (activo) {
-        co_await repository->desactivar(id);
-    } else {
-        co_await repository->reactivar(id);
-    }
-    if (state::hasContainer()) state::container().invalidate(dispositivos_providers::dispositivosListProvider);
-}
-
-// Closes the register; on success reloads the terminals, this computer's register and the
-// register history, in that order, and then tells `pagina` (while it exists) the outcome.
+// Closes the register, then tells `pagina` (while it exists) the outcome.
 async::Task<void> pedirCierreRemoto(std::shared_ptr<DispositivosRepository> repository, QString id,
                                     qint64 contado, QString nombre, QPointer<QWidget> pagina) {
-    const CajaModel cerrada = co_await repository->cerrarCaja(id, contado);
-    if (state::hasContainer()) {
-        state::ProviderContainer &c = state::container();
-        c.invalidate(dispositivos_providers::dispositivosListProvider);
-        c.invalidate(caja_controller::cajaControllerProvider);
-        c.invalidate(caja_controller::cajaHistorialProvider);
-    }
+    auto cierre = escrituras_de_administracion::cerrarCajaDeTerminal(std::move(repository), std::move(id), contado);
+    const CajaModel cerrada = co_await std::move(cierre);
     if (pagina)
         snack_bar::show(pagina, QStringLiteral("Caja de ") + nombre + QStringLiteral(" cerrada: ") +
                                     dispositivo_tile::resultadoDeDiferencia(cerrada.diferencia) + QStringLiteral("."));
@@ -136,7 +121,7 @@ void DispositivoTile::cambiarEstado() {
     boton_ocupado::poner(accion_, true);
     const QPointer<DispositivoTile> self(this);
     const QPointer<QWidget> pagina = pagina_;
-    async::whenDone(pedirCambioDeEstado(repositorioDeDispositivos(), dispositivo_.id, dispositivo_.activo()),
+    async::whenDone(escrituras_de_administracion::cambiarEstadoDeTerminal(repositorioDeDispositivos(), dispositivo_.id, dispositivo_.activo()),
                     [self, pagina](std::exception_ptr error) {
                         if (self) boton_ocupado::poner(self->accion_, false);
                         avisarFallaDeDispositivo(pagina, error);

@@ -1,5 +1,6 @@
 #include "screens/empleados/escritura_de_empleado.h"
 
+#include "controllers/escrituras_de_administracion.h"
 #include "core/state/state.h"
 #include "providers/empleados_providers.h"
 
@@ -11,12 +12,12 @@ async::Task<void> esperarEscritura(QPointer<QWidget> pagina, std::shared_ptr<Emp
                                    std::function<void(std::exception_ptr)> terminar) {
     std::exception_ptr error;
     try {
-        co_await std::move(pedido);
+        auto cambio = escrituras_de_administracion::cambiarEmpleado(std::move(pedido));
+        co_await std::move(cambio);
     } catch (...) {
         error = std::current_exception();
     }
     repository.reset();
-    if (!error && state::hasContainer()) state::container().invalidate(empleados_providers::empleadosListProvider);
     if (pagina) terminar(error);
 }
 

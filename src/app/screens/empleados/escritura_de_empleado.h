@@ -12,9 +12,8 @@
 
 namespace escritura_de_empleado {
 
-// Awaits `pedido` (made by `repository`, kept alive until it ends); on success the
-// employees list is asked for again. Then, only while `pagina` exists, `terminar` gets the
-// failure, or null on success.
+// Awaits `pedido` (made by `repository`, kept alive until it ends) as a change to an employee.
+// Then, only while `pagina` exists, `terminar` gets the failure, or null on success.
 void enviar(QWidget *pagina, std::shared_ptr<EmpleadosRepository> repository,
             async::Task<EmpleadoModel> pedido, std::function<void(std::exception_ptr)> terminar);
 

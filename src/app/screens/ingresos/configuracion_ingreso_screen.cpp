@@ -1,6 +1,7 @@
 #include "screens/ingresos/configuracion_ingreso_screen.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/escrituras_del_gimnasio.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/enlace_externo.h"
@@ -178,8 +179,8 @@ async::Task<void> ConfiguracionIngresoScreen::guardarConfiguracion(qint64 tolera
     render();
     std::exception_ptr fallo;
     try {
-        auto repository = consumer_->read(ingresos_providers::ingresosRepositoryProvider);
-        auto pedido = repository->guardarConfiguracion(tolerancia, aviso, valorInterruptor_);
+        auto pedido = escrituras_del_gimnasio::guardarConfiguracionDeIngresos(
+            consumer_->read(ingresos_providers::ingresosRepositoryProvider), tolerancia, aviso, valorInterruptor_);
         co_await std::move(pedido);
     } catch (...) {
         fallo = std::current_exception();
@@ -188,7 +189,6 @@ async::Task<void> ConfiguracionIngresoScreen::guardarConfiguracion(qint64 tolera
     if (fallo) {
         avisar(configuracion_ingreso_screen::mensajeDe(fallo, QStringLiteral("No se pudo guardar.")));
     } else {
-        consumer_->invalidate(ingresos_providers::gimnasioConfigProvider);
         avisar(QStringLiteral("Guardado."));
     }
     guardando_ = false;

@@ -1,5 +1,6 @@
 #include "screens/ingresos/equipos_activados.h"
 
+#include "controllers/escrituras_del_gimnasio.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
@@ -86,14 +87,6 @@ void EquiposActivados::render() {
     filas_->setVisible(mostrarFilas && !lista->empty());
 }
 
-namespace {
-
-async::Task<void> revocarEquipo(std::shared_ptr<IngresosRepository> repository, QString id) {
-    co_await repository->revocarTablet(id);
-}
-
-} // namespace
-
 void EquiposActivados::desactivar(const QString &id, QPushButton *boton) {
     if (enCurso_.contains(id)) return; // one request per device at a time
     enCurso_.insert(id);
@@ -103,15 +96,11 @@ void EquiposActivados::desactivar(const QString &id, QPushButton *boton) {
     const QPointer<EquiposActivados> self(this);
     const QPointer<QPushButton> b(boton);
     auto repository = consumer_->read(ingresos_providers::ingresosRepositoryProvider);
-    async::whenDone(revocarEquipo(repository, id), [self, b, id](std::exception_ptr error) {
+    async::whenDone(escrituras_del_gimnasio::revocarTablet(repository, id), [self, b, id](std::exception_ptr error) {
         if (!self) return;
         self->enCurso_.remove(id);
         boton_ocupado::poner(b, false);
-        if (!error) {
-            self->consumer_->invalidate(ingresos_providers::tabletsProvider);
-            return;
-        }
-        if (navigation::isCurrent(self))
+        if (error && navigation::isCurrent(self))
             snack_bar::show(self, configuracion_ingreso_screen::mensajeDe(error, QStringLiteral("No se pudo desactivar.")));
     });
 }

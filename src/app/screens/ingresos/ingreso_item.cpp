@@ -1,5 +1,6 @@
 #include "screens/ingresos/ingreso_item.h"
 
+#include "controllers/escrituras_del_gimnasio.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
@@ -61,10 +62,8 @@ ChipDeColor *etiquetaDeIngreso(const QString &texto, const QColor &color) {
 
 } // namespace
 
-IngresoItem::IngresoItem(Contenido contenido, std::shared_ptr<IngresosRepository> repository,
-                         std::function<void()> alCambiar, QWidget *parent)
-    : QWidget(parent), contenido_(std::move(contenido)), repository_(std::move(repository)),
-      alCambiar_(std::move(alCambiar)) {
+IngresoItem::IngresoItem(Contenido contenido, std::shared_ptr<IngresosRepository> repository, QWidget *parent)
+    : QWidget(parent), contenido_(std::move(contenido)), repository_(std::move(repository)) {
     const IngresoModel &i = contenido_.ingreso;
     if (!i.aprobado && i.clienteId && contenido_.hoy) {
         boton_ = new QPushButton(QStringLiteral("Dejar pasar"));
@@ -111,21 +110,12 @@ void IngresoItem::dejarPasar() {
     });
 }
 
-namespace {
-
-async::Task<void> registrarDejarPasar(std::shared_ptr<IngresosRepository> repository, QString socioId,
-                                      std::optional<QString> nota) {
-    co_await repository->dejarPasar(socioId, nota);
-}
-
-} // namespace
-
 void IngresoItem::registrar(std::optional<QString> nota) {
     if (registrando_) return;
     registrando_ = true;
     boton_ocupado::poner(boton_, true);
     const QPointer<IngresoItem> self(this);
-    async::whenDone(registrarDejarPasar(repository_, *contenido_.ingreso.clienteId, std::move(nota)),
+    async::whenDone(escrituras_del_gimnasio::dejarPasar(repository_, *contenido_.ingreso.clienteId, std::move(nota)),
                     [self](std::exception_ptr error) {
                         if (self) self->terminar(error);
                     });
@@ -134,11 +124,7 @@ void IngresoItem::registrar(std::optional<QString> nota) {
 void IngresoItem::terminar(std::exception_ptr error) {
     registrando_ = false;
     boton_ocupado::poner(boton_, false);
-    if (error) {
-        if (navigation::isCurrent(this)) snack_bar::show(this, QStringLiteral("No se pudo registrar."));
-        return;
-    }
-    if (alCambiar_) alCambiar_();
+    if (error && navigation::isCurrent(this)) snack_bar::show(this, QStringLiteral("No se pudo registrar."));
 }
 
 DejarPasarDialog::DejarPasarDialog(const QString &nombre, QWidget *parent)

@@ -31,9 +31,7 @@ public:
         bool operator==(const Contenido &) const = default;
     };
 
-    // `alCambiar` runs after a successful let-through.
-    IngresoItem(Contenido contenido, std::shared_ptr<IngresosRepository> repository, std::function<void()> alCambiar,
-                QWidget *parent = nullptr);
+    IngresoItem(Contenido contenido, std::shared_ptr<IngresosRepository> repository, QWidget *parent = nullptr);
 
     // Asks for the reason and lets the member through.
     void dejarPasar();
@@ -48,7 +46,6 @@ private:
     bool preguntando_ = false;
     bool registrando_ = false;
     std::shared_ptr<IngresosRepository> repository_;
-    std::function<void()> alCambiar_;
 };
 
 // "¿Dejar pasar a …?" with the optional reason; accepted, motivo() is the trimmed text.

@@ -145,12 +145,7 @@ void IngresosScreen::render() {
     const bool hoy = !dia_;
     for (const IngresoModel &i : dia->data) filas.push_back({i, hoy});
     auto repository = consumer_->read(ingresos_providers::ingresosRepositoryProvider);
-    const QPointer<IngresosScreen> self(this);
     lista_->mostrarFilas(
         filas, [](const IngresoItem::Contenido &c) { return c.ingreso.id; },
-        [repository, self](const IngresoItem::Contenido &c) {
-            return new IngresoItem(c, repository, [self] {
-                if (self) self->consumer_->invalidateFamily(ingresos_providers::ingresosDelDiaProvider);
-            });
-        });
+        [repository](const IngresoItem::Contenido &c) { return new IngresoItem(c, repository); });
 }

@@ -1,5 +1,6 @@
 #include "screens/perfil/arca_screen.h"
 
+#include "controllers/escrituras_de_administracion.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
@@ -308,12 +309,6 @@ async::Task<std::optional<T>> ArcaScreen::hacer(QPointer<ArcaScreen> self, async
     co_return resultado;
 }
 
-void ArcaScreen::refrescar() {
-    if (!state::hasContainer()) return;
-    state::container().invalidate(arca_providers::arcaConfiguracionProvider);
-    state::container().invalidate(arca_providers::arcaEstadoProvider);
-}
-
 void ArcaScreen::guardar(std::optional<bool> activo) {
     if (ocupado_) return;
     const QString exito = !activo  ? QStringLiteral("Datos guardados")
@@ -323,10 +318,9 @@ void ArcaScreen::guardar(std::optional<bool> activo) {
 }
 
 async::Task<void> ArcaScreen::guardarConfiguracion(QPointer<ArcaScreen> self, OrderedJson cuerpo, QString exito) {
-    auto repository = self->consumer_->read(arca_providers::arcaRepositoryProvider);
-    auto pedido = repository->guardar(std::move(cuerpo));
-    auto guardada = co_await hacer(self, std::move(pedido), exito);
-    if (guardada) refrescar();
+    auto pedido = escrituras_de_administracion::guardarArca(self->consumer_->read(arca_providers::arcaRepositoryProvider),
+                                                           std::move(cuerpo));
+    co_await hacer(self, std::move(pedido), exito);
 }
 
 void ArcaScreen::generarPedido() {
@@ -349,11 +343,9 @@ void ArcaScreen::generarPedido() {
 }
 
 async::Task<void> ArcaScreen::pedirCertificado(QPointer<ArcaScreen> self) {
-    auto repository = self->consumer_->read(arca_providers::arcaRepositoryProvider);
-    auto pedido = repository->pedidoCertificado();
+    auto pedido = escrituras_de_administracion::pedirCertificadoArca(self->consumer_->read(arca_providers::arcaRepositoryProvider));
     auto respuesta = co_await hacer(self, std::move(pedido), QString());
     if (!respuesta || !self) co_return;
-    refrescar();
     PedidoDialog::abrir(self, respuesta->csr, respuesta->archivo);
 }
 
@@ -367,10 +359,9 @@ void ArcaScreen::subirCertificado() {
 }
 
 async::Task<void> ArcaScreen::cargarCertificado(QPointer<ArcaScreen> self, QString texto) {
-    auto repository = self->consumer_->read(arca_providers::arcaRepositoryProvider);
-    auto pedido = repository->subirCertificado(texto);
-    auto cargada = co_await hacer(self, std::move(pedido), QStringLiteral("Certificado cargado"));
-    if (cargada) refrescar();
+    auto pedido = escrituras_de_administracion::subirCertificadoArca(
+        self->consumer_->read(arca_providers::arcaRepositoryProvider), std::move(texto));
+    co_await hacer(self, std::move(pedido), QStringLiteral("Certificado cargado"));
 }
 
 void ArcaScreen::probar() {

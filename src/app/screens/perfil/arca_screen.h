@@ -61,7 +61,6 @@ private:
     static async::Task<void> pedirCertificado(QPointer<ArcaScreen> self);
     static async::Task<void> cargarCertificado(QPointer<ArcaScreen> self, QString texto);
     static async::Task<void> probarConexion(QPointer<ArcaScreen> self);
-    static void refrescar();
 
     state::Consumer *consumer_;
     PaginaConEstados *pagina_;

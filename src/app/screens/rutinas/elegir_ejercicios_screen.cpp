@@ -201,7 +201,6 @@ void ElegirEjerciciosScreen::crearPropio() {
     FormDialog::abrir(dialog, [self, d](bool aceptado) {
         if (!self || !d || !aceptado || !d->creado() || !navigation::isCurrent(self)) return;
         const EjercicioElegido nuevo = *d->creado();
-        self->consumer_->invalidate(rutinas_providers::ejerciciosPropiosProvider);
         if (!self->seleccionados_.contains(nuevo.clave())) {
             self->seleccionados_.insert(nuevo.clave(), nuevo);
             self->ordenSeleccion_.push_back(nuevo.clave());

@@ -1,5 +1,6 @@
 #include "screens/rutinas/nuevo_ejercicio_dialog.h"
 
+#include "controllers/escrituras_del_gimnasio.h"
 #include "core/catalogo/ejercicios.h"
 #include "core/platform/platform.h"
 #include "core/state/state.h"
@@ -121,8 +122,8 @@ async::Task<void> NuevoEjercicioDialog::guardar() {
     std::optional<EjercicioPropioModel> creado;
     QString falla;
     try {
-        auto repository = state::container().read(rutinas_providers::rutinasRepositoryProvider);
-        auto pedido = repository->crearEjercicio(nombre, grupo, bytes_, archivo_);
+        auto pedido = escrituras_del_gimnasio::crearEjercicio(
+            state::container().read(rutinas_providers::rutinasRepositoryProvider), nombre, grupo, bytes_, archivo_);
         creado = co_await std::move(pedido);
     } catch (...) {
         falla = rutinas_falla::mensajeDeFalla(std::current_exception(), QStringLiteral("No pudimos guardarlo."));

@@ -1,5 +1,6 @@
 #include "screens/rutinas/rutina_form_screen.h"
 
+#include "controllers/escrituras_del_gimnasio.h"
 #include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/simple_page.h"
@@ -213,12 +214,9 @@ async::Task<void> RutinaFormScreen::enviar(OrderedJson cuerpo) {
     std::optional<RutinaModel> guardada;
     QString falla;
     try {
-        auto repository = state::container().read(rutinas_providers::rutinasRepositoryProvider);
-        auto pedido = rutinaId ? repository->actualizar(*rutinaId, std::move(cuerpo))
-                               : repository->crear(socioId, std::move(cuerpo));
+        auto pedido = escrituras_del_gimnasio::guardarRutina(
+            state::container().read(rutinas_providers::rutinasRepositoryProvider), socioId, rutinaId, std::move(cuerpo));
         guardada = co_await std::move(pedido);
-        state::container().invalidate(rutinas_providers::rutinasDelSocioProvider(socioId));
-        state::container().invalidate(rutinas_providers::rutinaProvider(guardada->id));
     } catch (...) {
         falla = rutinas_falla::mensajeDeFalla(std::current_exception(), QStringLiteral("No pudimos guardar la rutina."));
     }

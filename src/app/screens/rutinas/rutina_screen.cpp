@@ -1,6 +1,7 @@
 #include "screens/rutinas/rutina_screen.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/escrituras_del_gimnasio.h"
 #include "core/documentos/impresion.h"
 #include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/navigator.h"
@@ -266,10 +267,9 @@ async::Task<void> RutinaScreen::borrar() {
     boton_ocupado::poner(borrar_, true);
     std::exception_ptr error;
     try {
-        auto repository = state::container().read(rutinas_providers::rutinasRepositoryProvider);
-        auto pedido = repository->eliminar(id);
+        auto pedido = escrituras_del_gimnasio::eliminarRutina(
+            state::container().read(rutinas_providers::rutinasRepositoryProvider), socioId, id);
         co_await std::move(pedido);
-        state::container().invalidate(rutinas_providers::rutinasDelSocioProvider(socioId));
     } catch (...) {
         error = std::current_exception();
     }

@@ -1,5 +1,6 @@
 #include "screens/servicios/servicio_form_screen.h"
 
+#include "controllers/escrituras_del_gimnasio.h"
 #include "core/async/tasks.h"
 #include "core/navigation/pantalla_simple.h"
 #include "core/network/validation_errors.h"
@@ -58,12 +59,9 @@ QComboBox *desplegable(const QString &nombre, const QList<std::pair<QString, QSt
 }
 
 async::Task<void> enviarServicio(std::optional<QString> id, OrderedJson cuerpo) {
-    auto repository = state::container().read(servicios_providers::serviciosRepositoryProvider);
-    co_await repository->guardar(id, std::move(cuerpo));
-    if (state::hasContainer()) {
-        state::container().invalidate(servicios_providers::serviciosTodosProvider);
-        state::container().invalidate(servicios_providers::serviciosActivosProvider);
-    }
+    auto guardado = escrituras_del_gimnasio::guardarServicio(
+        state::container().read(servicios_providers::serviciosRepositoryProvider), std::move(id), std::move(cuerpo));
+    co_await std::move(guardado);
 }
 
 } // namespace
