@@ -4,6 +4,7 @@
 // as the offline writers do, then runs one synchronisation against the service.
 //   replay_driver --url=http://127.0.0.1:PORT --token=TOKEN --device=ID [--encolar=N]
 // Exit status: 0 once nothing is left pending, 3 when something is, 2 on a failure.
+#include "opcion_de_linea.h"
 #include "run_sync.h"
 
 #include "core/config/settings.h"
@@ -23,13 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString opcion(const QStringList &args, const QString &nombre) {
-    const QString prefijo = QStringLiteral("--") + nombre + QLatin1Char('=');
-    for (const QString &a : args)
-        if (a.startsWith(prefijo)) return a.mid(prefijo.size());
-    return {};
-}
 
 offline_queue::Operacion operacion(const QString &tipo, OrderedJson cuerpo) {
     const QString id = escritura_offline::nuevoId();
@@ -63,17 +57,17 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("replay_driver"));
     const QStringList args = QCoreApplication::arguments();
-    const QString device = opcion(args, QStringLiteral("device"));
-    settings::setApiBaseUrl(QUrl(opcion(args, QStringLiteral("url"))));
+    const QString device = driver::opcion(args, QStringLiteral("device"));
+    settings::setApiBaseUrl(QUrl(driver::opcion(args, QStringLiteral("url"))));
     try {
         auto db = std::make_shared<AppDatabase>(app_database::openConnection(QStringLiteral("negocio")));
-        if (const int cantidad = opcion(args, QStringLiteral("encolar")).toInt(); cantidad > 0) {
+        if (const int cantidad = driver::opcion(args, QStringLiteral("encolar")).toInt(); cantidad > 0) {
             encolar(*db, device, cantidad);
             std::printf("encoladas %d\n", cantidad);
             std::fflush(stdout);
         }
         auto client = std::make_shared<ApiClient>();
-        client->setToken(opcion(args, QStringLiteral("token")));
+        client->setToken(driver::opcion(args, QStringLiteral("token")));
         auto servicio = std::make_shared<SyncService>(db, client);
         test::runSync(servicio->sincronizar(), 120s);
         const qint64 quedan = pendientes(*db);

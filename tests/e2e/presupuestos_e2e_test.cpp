@@ -6,6 +6,7 @@
 #include "app/screens/pages_fixture.h"
 #include "pdf_reader.h"
 
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "models/articulo_model.h"

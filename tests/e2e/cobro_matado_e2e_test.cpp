@@ -1,0 +1,136 @@
+// End to end with a real process killed: the application, in a program of its own, charges a
+// card sale on the stand-in's Point terminal; the service records the sale but its answer comes
+// late, and the program is killed with SIGKILL while the charge is approved and held on disk
+// and the sale is not recorded on its side. Started again on the same files, it finishes the
+// sale with that charge: one charge on the terminal, one sale joined to it.
+#include "run_sync.h"
+#include "standin_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace e2e {
+
+class CobroMatado : public ::testing::Test {
+protected:
+    test::StandinProcess standin;
+    QTemporaryDir datos;
+
+    void SetUp() override {
+        ASSERT_TRUE(datos.isValid());
+        standin.start();
+    }
+
+    std::unique_ptr<QProcess> lanzar(const QStringList &modo) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), datos.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), datos.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(VELMORA_COBRO_DRIVER_EXE),
+                 QStringList{QStringLiteral("--url=") + standin.baseUrl(), QStringLiteral("--email=") + standin.adminEmail(),
+                             QStringLiteral("--clave=") + standin.adminPassword()} +
+                     modo);
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+
+    // The held charge the program keeps on disk, or none.
+    std::optional<nlohmann::json> cobroEnElArchivo() {
+        QDirIterator it(datos.filePath(QStringLiteral("data")), {QStringLiteral("cobro_en_curso.json")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        if (!it.hasNext()) return std::nullopt;
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QByteArray bytes = f.readAll();
+        return nlohmann::json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+    }
+    std::optional<std::string> cargoAprobadoEnElArchivo() {
+        const auto j = cobroEnElArchivo();
+        if (!j || !j->is_object() || !j->value("mp_order_id", nlohmann::json()).is_string()) return std::nullopt;
+        return j->at("mp_order_id").get<std::string>();
+    }
+
+    // Every record of a paged list of the service.
+    std::vector<nlohmann::json> todos(const std::string &ruta) {
+        std::vector<nlohmann::json> lista;
+        for (int pagina = 1;; ++pagina) {
+            const nlohmann::json r = standin.get(ruta + "?page=" + std::to_string(pagina));
+            for (const auto &x : r.at("data")) lista.push_back(x);
+            if (pagina >= r.at("last_page").get<int>()) return lista;
+        }
+    }
+    std::set<std::string> idsDeCobros() {
+        std::set<std::string> ids;
+        for (const auto &c : todos("/tenant/mercadopago/cobros")) ids.insert(c.at("id").get<std::string>());
+        return ids;
+    }
+    // The charges made since `antes`.
+    std::vector<nlohmann::json> cobrosNuevos(const std::set<std::string> &antes) {
+        std::vector<nlohmann::json> nuevos;
+        for (const auto &c : todos("/tenant/mercadopago/cobros"))
+            if (!antes.count(c.at("id").get<std::string>())) nuevos.push_back(c);
+        return nuevos;
+    }
+    qint64 totalDeVentas() { return standin.get("/ventas").at("total").get<qint64>(); }
+};
+
+TEST_F(CobroMatado, AnApprovedChargeKilledBeforeTheSaleIsRecordedIsFinishedAfterARestartOnce) {
+    const std::string descripcion = standin.get("/articulos").at("data").at(0).at("descripcion").get<std::string>();
+    const std::set<std::string> cobrosAntes = idsDeCobros();
+    const qint64 ventasAntes = totalDeVentas();
+    // The service records the sale at once and answers it long after the kill.
+    standin.answerLate("POST", "/ventas", 8s);
+
+    auto primero = lanzar({QStringLiteral("--vender=") + QString::fromStdString(descripcion)});
+    std::optional<std::string> cobro;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            cobro = cargoAprobadoEnElArchivo();
+            return cobro && totalDeVentas() == ventasAntes + 1;
+        },
+        60s))
+        << primero->readAllStandardOutput().toStdString();
+    primero->kill();
+    ASSERT_TRUE(primero->waitForFinished(10000));
+    EXPECT_EQ(primero->exitStatus(), QProcess::CrashExit);
+    ASSERT_EQ(cargoAprobadoEnElArchivo(), cobro) << "killed while the charge is still held";
+    EXPECT_FALSE(primero->readAllStandardOutput().contains("venta ")) << "killed before the sale was recorded";
+
+    auto segundo = lanzar({QStringLiteral("--terminar")});
+    ASSERT_TRUE(segundo->waitForFinished(90000));
+    const QByteArray salida = segundo->readAllStandardOutput();
+    EXPECT_EQ(segundo->exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(segundo->exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("venta ")) << salida.toStdString();
+    EXPECT_FALSE(cobroEnElArchivo().has_value()) << "nothing left held";
+
+    const std::vector<nlohmann::json> nuevos = cobrosNuevos(cobrosAntes);
+    ASSERT_EQ(nuevos.size(), 1u) << "one charge on the terminal";
+    EXPECT_EQ(nuevos[0].at("id"), *cobro);
+    EXPECT_EQ(nuevos[0].at("estado"), "aprobado");
+    ASSERT_TRUE(nuevos[0].at("venta").is_object());
+    EXPECT_EQ(totalDeVentas(), ventasAntes + 1) << "one sale";
+    const std::string venta = nuevos[0].at("venta").at("id").get<std::string>();
+    EXPECT_TRUE(salida.contains(QByteArray("venta ") + QByteArray::fromStdString(venta))) << "the sale it finished";
+    EXPECT_EQ(standin.get("/ventas/" + venta).at("forma_pago"), "tarjeta");
+}
+
+} // namespace e2e
