@@ -12,6 +12,7 @@
 
 #include "plugins/keychain_store.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -112,7 +113,8 @@ void figuras::arranque() {
         std::printf("(sin almacén seguro: el arranque se mide hasta la página de ingreso)\n");
     }
 
-    const QString dir = QStringLiteral(VELMORA_BUILD_DIR);
+    // The programs live in the build directory, one above this one.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
     const Serie piso = serie(dir + QStringLiteral("/ventana_minima"), "QWidget", env);
     const QByteArray pagina = sesion ? "HomeScreen" : "LoginScreen";
     const Serie inicio = serie(dir + QStringLiteral("/inicio_medido"), pagina, env);

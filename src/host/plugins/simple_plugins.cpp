@@ -1,33 +1,16 @@
 // The small services: sound, device information, URL opening and the plugins App never calls.
 
+#include "lazy_sound_player.h"
 #include "linux_plugins.h"
 
 #include <QDesktopServices>
-#include <QHash>
-#include <QSoundEffect>
+#include <QCoreApplication>
 #include <QSysInfo>
 
 #include <memory>
 
 namespace host::plugins {
 namespace {
-
-class SoundEffectPlayer final : public platform::SoundPlayer {
-public:
-    void play(const QString &asset) override {
-        auto &effect = effects_[asset];
-        if (!effect) {
-            effect = std::make_unique<QSoundEffect>();
-            effect->setSource(asset.startsWith(u':') ? QUrl(QStringLiteral("qrc") + asset) : QUrl::fromLocalFile(asset));
-        }
-        // Without an audio device this plays nothing and reports nothing.
-        effect->stop();
-        effect->play();
-    }
-
-private:
-    QHash<QString, std::shared_ptr<QSoundEffect>> effects_;
-};
 
 class MachineDeviceInfo final : public platform::DeviceInfo {
 public:
@@ -46,7 +29,7 @@ public:
 } // namespace
 
 void registerAudio(platform::PluginRegistrar &r) {
-    r.services().sound = std::make_shared<SoundEffectPlayer>();
+    r.services().sound = std::make_shared<LazySoundPlayer>(QCoreApplication::applicationDirPath());
     r.markRegistered();
 }
 
