@@ -4,6 +4,7 @@
 #include "core/widgets/busy_spinner.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QIcon>
 #include <QPointer>
 #include <QVariant>
@@ -21,6 +22,28 @@ BusySpinner *spinnerDe(const QAbstractButton *boton) {
     return boton->findChild<BusySpinner *>(QStringLiteral("ocupado"), Qt::FindDirectChildrenOnly);
 }
 
+// Keeps the spinner in the middle of its button as the button is laid out or resized; it goes
+// with the spinner.
+class CentradoDelSpinner : public QObject {
+public:
+    CentradoDelSpinner(BusySpinner *spinner, QAbstractButton *boton) : QObject(spinner), spinner_(spinner) {
+        boton->installEventFilter(this);
+        centrar(boton);
+    }
+    bool eventFilter(QObject *objeto, QEvent *evento) override {
+        if (evento->type() == QEvent::Resize) centrar(static_cast<QWidget *>(objeto));
+        return false;
+    }
+
+private:
+    void centrar(const QWidget *boton) {
+        QRect r = spinner_->rect();
+        r.moveCenter(boton->rect().center());
+        spinner_->move(r.topLeft());
+    }
+    BusySpinner *spinner_;
+};
+
 } // namespace
 
 bool esta(const QAbstractButton *boton) { return boton && spinnerDe(boton) != nullptr; }
@@ -31,7 +54,8 @@ void poner(QAbstractButton *boton, bool ocupado) {
         boton->setProperty(kTexto, boton->text());
         boton->setProperty(kIcono, QVariant::fromValue(boton->icon()));
         boton->setProperty(kAncho, boton->minimumWidth());
-        boton->setMinimumWidth(boton->width());
+        // A button not laid out yet (made busy as it is made) keeps the width it asks for.
+        boton->setMinimumWidth(boton->isVisible() ? boton->width() : boton->sizeHint().width());
         boton->setText(QString());
         boton->setIcon(QIcon());
         boton->setEnabled(false);
@@ -45,7 +69,7 @@ void poner(QAbstractButton *boton, bool ocupado) {
         auto *spinner = new BusySpinner(color, lado, soloIcono ? 2.5 : 2, boton);
         spinner->setObjectName(QStringLiteral("ocupado"));
         spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-        spinner->setGeometry((boton->width() - lado) / 2, (boton->height() - lado) / 2, lado, lado);
+        new CentradoDelSpinner(spinner, boton);
         spinner->show();
         boton->update();
         return;

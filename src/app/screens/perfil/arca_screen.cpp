@@ -4,6 +4,7 @@
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/botones.h"
 #include "core/widgets/campo_con_etiqueta.h"
 #include "core/widgets/contenido_en_espera.h"
@@ -237,6 +238,8 @@ void ArcaScreen::render() {
     for (int i = 0; i < 3; ++i) pasos_[i]->actualizar(marcas[i].hecho, marcas[i].habilitado);
 
     const bool tieneClave = configuracion_ && configuracion_->tieneClave;
+    for (QPushButton *b : {guardarDatos_, generarPedido_, cargarCertificado_, probar_})
+        boton_ocupado::poner(b, ocupado_ && b == enCurso_);
     guardarDatos_->setEnabled(!ocupado_);
     if (configuracion_) {
         certificadoCargado_->setVisible(configuracion_->tieneCertificado);
@@ -245,7 +248,8 @@ void ArcaScreen::render() {
         subtituloActivar_->setText(arca_texto::subtituloDeActivacion(*configuracion_));
         activar_->setChecked(configuracion_->activo);
     }
-    generarPedido_->setText(tieneClave ? QStringLiteral("Generar otro pedido") : QStringLiteral("Generar pedido de certificado"));
+    if (!boton_ocupado::esta(generarPedido_))
+        generarPedido_->setText(tieneClave ? QStringLiteral("Generar otro pedido") : QStringLiteral("Generar pedido de certificado"));
     generarPedido_->setEnabled(!ocupado_);
     cargarCertificado_->setEnabled(tieneClave && !ocupado_);
     probar_->setEnabled(!ocupado_);
@@ -319,6 +323,7 @@ void ArcaScreen::guardar(std::optional<bool> activo) {
     const QString exito = !activo  ? QStringLiteral("Datos guardados")
                           : *activo ? QStringLiteral("Factura electrónica activada")
                                     : QStringLiteral("Factura electrónica desactivada");
+    enCurso_ = activo ? nullptr : guardarDatos_;
     async::detach(guardarConfiguracion(QPointer<ArcaScreen>(this), arca_texto::cuerpoDeConfiguracion(datos(), activo), exito));
 }
 
@@ -349,6 +354,7 @@ void ArcaScreen::generarPedido() {
 }
 
 async::Task<void> ArcaScreen::pedirCertificado(QPointer<ArcaScreen> self) {
+    self->enCurso_ = self->generarPedido_;
     auto repository = self->consumer_->read(arca_providers::arcaRepositoryProvider);
     auto pedido = repository->pedidoCertificado();
     auto respuesta = co_await hacer(self, std::move(pedido), QString());
@@ -367,6 +373,7 @@ void ArcaScreen::subirCertificado() {
 }
 
 async::Task<void> ArcaScreen::cargarCertificado(QPointer<ArcaScreen> self, QString texto) {
+    self->enCurso_ = self->cargarCertificado_;
     auto repository = self->consumer_->read(arca_providers::arcaRepositoryProvider);
     auto pedido = repository->subirCertificado(texto);
     auto cargada = co_await hacer(self, std::move(pedido), QStringLiteral("Certificado cargado"));
@@ -379,6 +386,7 @@ void ArcaScreen::probar() {
 }
 
 async::Task<void> ArcaScreen::probarConexion(QPointer<ArcaScreen> self) {
+    self->enCurso_ = self->probar_;
     auto repository = self->consumer_->read(arca_providers::arcaRepositoryProvider);
     auto pedido = repository->probar();
     auto prueba = co_await hacer(self, std::move(pedido), QString());
