@@ -58,6 +58,7 @@ void StandinProcess::start(int port) {
 void StandinProcess::stop() {
     if (!process_) return;
     if (process_->state() != QProcess::NotRunning) {
+        if (port_ > 0) reserva_ = PuertoReservado(port_);
         process_->terminate();
         if (!process_->waitForFinished(10000)) process_->kill();
         process_->waitForFinished(5000);

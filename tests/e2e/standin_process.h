@@ -4,6 +4,8 @@
 // temporary directory, started and stopped by the test, with its test controls on. Requests
 // of the test's own go to its HTTP API, signed in as the demo administrator.
 
+#include "puerto_reservado.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QString>
@@ -27,7 +29,8 @@ public:
 
     // Starts it on `port` (0: a free one) and waits until it listens; throws when it does not.
     void start(int port = 0);
-    // Ends it (as Ctrl-C would) and waits until it is gone.
+    // Ends it (as Ctrl-C would) and waits until it is gone. Its port stays this test's (connections
+    // refused; a start on it again still binds) until this object goes.
     void stop();
 
     int port() const { return port_; }
@@ -59,6 +62,7 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
+    PuertoReservado reserva_;
     QString adminEmail_, adminPassword_, cashierEmail_, cashierPassword_;
     std::string token_;
 };

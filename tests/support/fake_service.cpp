@@ -1,4 +1,5 @@
 #include "fake_service.h"
+#include "puerto_reservado.h"
 
 #include <httplib.h>
 
@@ -16,6 +17,21 @@ namespace {
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
+}
+
+// The ports of stopped services, kept until each service is destroyed: a client of the test
+// still sending there is refused rather than answered by another test's server.
+std::mutex reservasMutex;
+std::map<const FakeService *, PuertoReservado> reservas;
+
+void reservarPuerto(const FakeService *servicio, int port) {
+    std::lock_guard lock(reservasMutex);
+    if (port > 0 && !reservas.count(servicio)) reservas.emplace(servicio, PuertoReservado(port));
+}
+
+void liberarPuerto(const FakeService *servicio) {
+    std::lock_guard lock(reservasMutex);
+    reservas.erase(servicio);
 }
 
 bool matches(const std::string &pattern, const std::string &path) {
@@ -97,7 +113,10 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-FakeService::~FakeService() { stop(); }
+FakeService::~FakeService() {
+    stop();
+    liberarPuerto(this);
+}
 
 void FakeService::stop() {
     {
@@ -105,6 +124,7 @@ void FakeService::stop() {
         stopping_ = true;
     }
     stopped_.notify_all();
+    reservarPuerto(this, port_);
     server_->stop();
     if (thread_.joinable()) thread_.join();
 }

@@ -7,6 +7,7 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -107,4 +108,22 @@ TEST(FakeService, DelaysAndDropsAnswers) {
     const auto dropped = test::runSync(send(nam, "GET", QUrl(service.baseUrl() + "/corte")));
     EXPECT_NE(dropped.error, QNetworkReply::NoError);
     EXPECT_LT(dropped.error, QNetworkReply::ContentAccessDenied); // a transport failure, not an HTTP one
+}
+
+// Stopped, it refuses connections, and its port is no other server's while it exists: a client
+// still sending there is never answered by another test's server.
+TEST(FakeService, AStoppedServiceRefusesAndKeepsItsPort) {
+    QNetworkAccessManager nam;
+    QUrl url;
+    {
+        test::FakeService service;
+        service.on("GET", "/x", test::Answer::json({{"ok", true}}));
+        url = QUrl(service.baseUrl() + "/x");
+        service.stop();
+        EXPECT_EQ(test::runSync(send(nam, "GET", url)).error, QNetworkReply::ConnectionRefusedError);
+        QTcpServer otro;
+        EXPECT_FALSE(otro.listen(QHostAddress::LocalHost, quint16(url.port()))) << "the port is still taken";
+    }
+    QTcpServer despues;
+    EXPECT_TRUE(despues.listen(QHostAddress::LocalHost, quint16(url.port()))) << "given back once destroyed";
 }

@@ -3,6 +3,8 @@
 // A picture of the resources at the size it is drawn, decoded and scaled once per size, so
 // that a paint handler only copies pixels.
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
@@ -14,6 +16,14 @@
 
 namespace imagen_escalada {
 
+// Decodes `recurso` with the reader its suffix names (PNG and the other formats Qt reads
+// itself): without this, Qt loads every image-format plugin to ask whether one claims it.
+inline QImage leer(const QString &recurso) {
+    QImageReader lector(recurso, QFileInfo(recurso).suffix().toLatin1());
+    lector.setAutoDetectImageFormat(false);
+    return lector.read();
+}
+
 // Draws the resource picture `recurso` filling `destino` (logical units of `p`), from a copy
 // scaled once to the device pixels it covers.
 inline void dibujar(QPainter &p, const QRectF &destino, const QString &recurso) {
@@ -23,9 +33,9 @@ inline void dibujar(QPainter &p, const QRectF &destino, const QString &recurso) 
     const QString clave = QStringLiteral("imagen_escalada:%1:%2x%3").arg(recurso).arg(pixeles.width()).arg(pixeles.height());
     QPixmap escalada;
     if (!QPixmapCache::find(clave, &escalada)) {
-        const QPixmap original(recurso);
+        const QImage original = leer(recurso);
         if (original.isNull()) return;
-        escalada = original.scaled(pixeles, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        escalada = QPixmap::fromImage(original.scaled(pixeles, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         QPixmapCache::insert(clave, escalada);
     }
     p.drawPixmap(destino, escalada, QRectF(escalada.rect()));

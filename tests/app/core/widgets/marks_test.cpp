@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/palette.h"
 
+#include <QFile>
 #include <QPixmap>
 
 namespace {
@@ -107,3 +108,23 @@ TEST_F(Marks, GimnasioBrandIsTheIconOverTheNameShrunkToFit) {
 }
 
 } // namespace
+
+namespace marks_plugins {
+
+bool imagePluginLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("imageformats/");
+}
+
+// The marks decode their pictures without asking the image-format plugins.
+TEST_F(Marks, TheMarksDrawTheirPicturesWithoutLoadingImagePlugins) {
+    GimnasioBrand brand(112);
+    CompanyTitle title(20, 11, true);
+    const QImage a = render(brand, 400, 200);
+    const QImage b = render(title, 300, 40);
+    EXPECT_GT(inked(a, palette::darkBackground).width(), 80);
+    EXPECT_GT(inked(b, palette::darkBackground).width(), 15);
+    EXPECT_FALSE(imagePluginLoaded());
+}
+
+} // namespace marks_plugins

@@ -91,6 +91,8 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     QTest::keyClick(d, Qt::Key_Escape);
     d->close();
     EXPECT_TRUE(d->isVisible()) << "the real import cannot be left";
+    // Counted before the import ends: the list may be read again as soon as it does.
+    const size_t listas = service.requests("GET", "/gimnasio/socios").size();
     real.abrir();
 
     ASSERT_TRUE(test::waitUntil([&] { return d->hecho(); }));
@@ -98,7 +100,6 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     EXPECT_EQ(d->titulo()->text(), "Importación terminada");
     EXPECT_EQ(textos(d), (QStringList{"Socios nuevos: 5", "Con servicio vigente: 2"}));
     EXPECT_EQ(botones(d), (QStringList{"Listo"}));
-    const size_t listas = service.requests("GET", "/gimnasio/socios").size();
     click("importar");
     ASSERT_TRUE(waitNoDialog());
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/gimnasio/socios").size() > listas; }))
