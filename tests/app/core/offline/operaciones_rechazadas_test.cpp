@@ -143,10 +143,10 @@ TEST_F(OperacionesRechazadas, ADismissIsBusyUntilItEndsAndASecondPressOrEnterDoe
     ASSERT_TRUE(boton);
     EXPECT_TRUE(boton_ocupado::esta(boton));
     EXPECT_FALSE(boton->isEnabled());
-    test::grabToPng(dialog, "operaciones_rechazadas_descartando");
     QTest::mouseClick(boton, Qt::LeftButton);
     boton->setFocus();
     QTest::keyClick(boton, Qt::Key_Return);
+    test::grabToPng(dialog, "operaciones_rechazadas_descartando");
     ASSERT_TRUE(test::waitUntil([&] { return dialog->findChildren<QWidget *>("operacionRechazada").size() == 1; }));
     test::processEvents(5);
     EXPECT_EQ(dialog->findChildren<QWidget *>("operacionRechazada").size(), 1u);
