@@ -4,6 +4,7 @@
 #include "core/config/settings.h"
 #include "core/network/cancelacion.h"
 
+#include <QByteArrayList>
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -11,7 +12,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -76,13 +79,41 @@ bool cutShort(const QNetworkReply *reply, qsizetype received) {
     return ok && received < announced;
 }
 
+// The body in the pieces read off the reply as they came in, so that a large answer is never
+// copied in one go on the event loop's thread.
+struct ReceivedBody {
+    QByteArrayList pieces;
+    qsizetype size = 0;
+
+    void append(QByteArray piece) {
+        if (piece.isEmpty()) return;
+        size += piece.size();
+        pieces.push_back(std::move(piece));
+    }
+    QByteArray joined() && {
+        if (pieces.size() == 1) return std::move(pieces.front());
+        QByteArray all;
+        all.reserve(size);
+        for (const QByteArray &piece : std::as_const(pieces)) all.append(piece);
+        pieces.clear();
+        return all;
+    }
+};
+
+// Reads what arrives as it arrives.
+std::shared_ptr<ReceivedBody> collectBody(QNetworkReply *reply) {
+    auto body = std::make_shared<ReceivedBody>();
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body] { body->append(reply->readAll()); });
+    return body;
+}
+
 struct Answered {
     int status = 0;
-    QByteArray data;
+    ReceivedBody body;
 };
 
 // The answer of a successful request; throws ApiError for every failure.
-Answered finish(QNetworkReply *reply, std::chrono::milliseconds receiveTimeout) {
+Answered finish(QNetworkReply *reply, ReceivedBody received, std::chrono::milliseconds receiveTimeout) {
     reply->deleteLater();
     const auto error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -95,11 +126,11 @@ Answered finish(QNetworkReply *reply, std::chrono::milliseconds receiveTimeout) 
     if (isTransportFailure(error) || status == 0 || (isSuccess(status) && error != QNetworkReply::NoError))
         throw ApiError(reply->errorString());
 
-    QByteArray data = reply->readAll();
-    if (cutShort(reply, data.size()))
-        throw ApiError(QStringLiteral("answer cut short: %1 bytes received").arg(data.size()));
-    if (!isSuccess(status)) throw ApiError(ApiResponse{status, decode(data), {}});
-    return {status, std::move(data)};
+    received.append(reply->readAll());
+    if (cutShort(reply, received.size))
+        throw ApiError(QStringLiteral("answer cut short: %1 bytes received").arg(received.size));
+    if (!isSuccess(status)) throw ApiError(ApiResponse{status, decode(std::move(received).joined()), {}});
+    return {status, std::move(received)};
 }
 
 } // namespace
@@ -164,16 +195,22 @@ async::Task<ApiResponse> ApiClient::send(Method method, QString path, QueryParam
                                          RequestOptions options) {
     QNetworkReply *reply = start(method, path, query, body, options);
     const auto receiveTimeout = timeouts_.receive;
+    const auto received = collectBody(reply);
     co_await reply;
-    Answered answered = finish(reply, receiveTimeout);
+    Answered answered = finish(reply, std::move(*received), receiveTimeout);
     ApiResponse response;
     response.status = answered.status;
     if (options.bytes) {
-        response.bytes = std::move(answered.data);
-    } else if (answered.data.size() <= kDecodeInPlace) {
-        response.body = decode(answered.data);
+        response.bytes = std::move(answered.body).joined();
+    } else if (answered.body.size <= kDecodeInPlace) {
+        response.body = decode(std::move(answered.body).joined());
     } else {
-        auto decoding = async::enSegundoPlano<Json>([data = std::move(answered.data)] { return decode(data); });
+        // Joined, parsed and released off the event loop.
+        auto shared = std::make_shared<ReceivedBody>(std::move(answered.body));
+        auto decoding = async::enSegundoPlano<Json>([shared] {
+            const QByteArray data = std::move(*shared).joined();
+            return decode(data);
+        });
         response.body = co_await std::move(decoding);
     }
     co_return response;

@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -19,6 +20,8 @@ public:
 
 // The state of an asynchronous computation: loading, data or error. It carries its past:
 // a new loading state keeps the value and the error before it, a new error keeps the value.
+// The value is held shared and never changed, so copying a state (a watch, a listener, the
+// past folded in) costs the same whatever the value holds.
 template <typename T> class AsyncValue {
 public:
     AsyncValue() = default; // loading, no past
@@ -26,7 +29,7 @@ public:
     static AsyncValue data(T value) {
         AsyncValue v;
         v.loading_ = false;
-        v.value_ = std::move(value);
+        v.value_ = std::make_shared<const T>(std::move(value));
         return v;
     }
     static AsyncValue error(std::exception_ptr error) {
@@ -37,10 +40,10 @@ public:
     }
 
     bool isLoading() const { return loading_; }
-    bool hasValue() const { return value_.has_value(); }
+    bool hasValue() const { return value_ != nullptr; }
     bool hasError() const { return error_ != nullptr; }
     // True for a settled state holding a value and no error.
-    bool isData() const { return !loading_ && !error_ && value_.has_value(); }
+    bool isData() const { return !loading_ && !error_ && value_; }
     // True for a settled failure (it may carry an earlier value).
     bool isError() const { return !loading_ && error_ != nullptr; }
 
@@ -50,8 +53,11 @@ public:
         if (error_) std::rethrow_exception(error_);
         throw NoValueError();
     }
-    const T *valueOrNull() const { return value_ ? &*value_ : nullptr; }
+    const T *valueOrNull() const { return value_.get(); }
     T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
+    // The value itself, shared (null when there is none): a part of it can be kept without a
+    // copy, e.g. std::shared_ptr<const Rows>(v.sharedValue(), &v.value().rows).
+    std::shared_ptr<const T> sharedValue() const { return value_; }
     std::exception_ptr error() const { return error_; }
     QString errorText() const { return async::describe(error_); }
 
@@ -69,17 +75,18 @@ public:
 
     bool operator==(const AsyncValue &other) const {
         if (loading_ != other.loading_ || error_ != other.error_) return false;
-        if (value_.has_value() != other.value_.has_value()) return false;
+        if (value_ == other.value_) return true;
+        if (!value_ || !other.value_) return false;
         if constexpr (std::equality_comparable<T>) {
-            return !value_ || *value_ == *other.value_;
+            return *value_ == *other.value_;
         } else {
-            return !value_;
+            return false;
         }
     }
 
 private:
     bool loading_ = true;
-    std::optional<T> value_;
+    std::shared_ptr<const T> value_;
     std::exception_ptr error_;
 };
 

@@ -40,9 +40,16 @@ const FilasPorClave::Fila *FilasPorClave::anterior(const QString &clave) const {
     return it == indice_.constEnd() ? nullptr : &filas_[size_t(*it)];
 }
 
-QString FilasPorClave::claveLibre(const QString &clave, QHash<QString, int> &vistas) {
-    const int veces = vistas[clave]++;
-    return veces == 0 ? clave : clave + QChar(0x1F) + QString::number(veces);
+FilasPorClave::Nuevas FilasPorClave::empezar(qsizetype cantidad) {
+    Nuevas nuevas;
+    nuevas.filas.reserve(size_t(cantidad));
+    nuevas.indice.reserve(cantidad);
+    return nuevas;
+}
+
+QString FilasPorClave::claveLibre(const QString &clave, Nuevas &nuevas) {
+    if (!nuevas.indice.contains(clave)) return clave;
+    return clave + QChar(0x1F) + QString::number(++nuevas.repetidas[clave]);
 }
 
 void FilasPorClave::soltar(QWidget *widget) {
@@ -51,7 +58,8 @@ void FilasPorClave::soltar(QWidget *widget) {
     widget->deleteLater();
 }
 
-void FilasPorClave::colocar(std::vector<Fila> nuevas) {
+void FilasPorClave::colocar(Nuevas lista, std::shared_ptr<const void> items, const std::type_info &tipo) {
+    std::vector<Fila> &nuevas = lista.filas;
     bool mismoOrden = nuevas.size() == filas_.size();
     for (size_t i = 0; mismoOrden && i < nuevas.size(); ++i) mismoOrden = nuevas[i].widget == filas_[i].widget;
 
@@ -65,8 +73,9 @@ void FilasPorClave::colocar(std::vector<Fila> nuevas) {
         if (f.divisor && !quedan.contains(f.divisor)) delete f.divisor;
     }
     filas_ = std::move(nuevas);
-    indice_.clear();
-    for (size_t i = 0; i < filas_.size(); ++i) indice_.insert(filas_[i].clave, qsizetype(i));
+    indice_ = std::move(lista.indice);
+    lista_ = std::move(items);
+    tipoDeLista_ = &tipo;
     if (construccion_ == Construccion::aDemanda)
         ubicar();
     else if (!mismoOrden)
@@ -232,7 +241,10 @@ QSize FilasPorClave::minimumSizeHint() const {
     return {0, total_};
 }
 
-void FilasPorClave::vaciar() { colocar({}); }
+void FilasPorClave::vaciar() {
+    crear_ = nullptr;
+    colocar({}, nullptr, typeid(void));
+}
 
 std::vector<QWidget *> FilasPorClave::filas() const {
     std::vector<QWidget *> out;

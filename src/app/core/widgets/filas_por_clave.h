@@ -18,15 +18,20 @@
 // and released when they leave it (a row holding the focus stays). A list of any length then
 // costs about what one screenful costs. The function that makes a row is kept and called
 // later, so it must not refer to anything that ends with the call of mostrar().
+//
+// The items are kept as one list shared with the caller when given as a shared pointer (no
+// copy: std::shared_ptr<const std::vector<Item>>(estado.sharedValue(), &pagina->data)), or
+// copied once when given by reference.
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <any>
 #include <functional>
+#include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class QAbstractScrollArea;
@@ -42,9 +47,12 @@ public:
     explicit FilasPorClave(Construccion construccion, QWidget *parent = nullptr);
 
     template <typename Item, typename ClaveDe, typename Crear, typename Actualizar>
-    void mostrar(const std::vector<Item> &items, ClaveDe claveDe, Crear crear, Actualizar actualizar);
+    void mostrar(std::shared_ptr<const std::vector<Item>> items, ClaveDe claveDe, Crear crear, Actualizar actualizar);
     template <typename Item, typename ClaveDe, typename Crear>
-    void mostrar(const std::vector<Item> &items, ClaveDe claveDe, Crear crear);
+    void mostrar(std::shared_ptr<const std::vector<Item>> items, ClaveDe claveDe, Crear crear);
+    template <typename Item, typename... Funciones> void mostrar(const std::vector<Item> &items, Funciones &&...funciones) {
+        mostrar(std::make_shared<const std::vector<Item>>(items), std::forward<Funciones>(funciones)...);
+    }
 
     // Releases every row: the next mostrar() makes them all again.
     void vaciar();
@@ -68,16 +76,28 @@ private:
     struct Fila {
         QString clave;
         QWidget *widget;   // null while not made
-        std::any item;     // the item the row shows
+        qsizetype item;    // the place in lista_ of the item the row shows
         int alto = -1;     // the height last measured (-1: never made)
         QFrame *divisor = nullptr; // above the row, from the second row on (aDemanda)
     };
+    // The rows of a new list, being gathered, with their keys' places.
+    struct Nuevas {
+        std::vector<Fila> filas;
+        QHash<QString, qsizetype> indice;
+        QHash<QString, int> repetidas; // keys seen more than once, and how often again
+    };
 
     const Fila *anterior(const QString &clave) const;
+    // The item of a row shown now, when the list shown holds items of that type.
+    template <typename Item> const Item *itemMostrado(const Fila &fila) const {
+        if (!lista_ || *tipoDeLista_ != typeid(Item)) return nullptr;
+        return &(*static_cast<const std::vector<Item> *>(lista_.get()))[size_t(fila.item)];
+    }
     // The key itself, or the key with a count after it when an earlier item of this list had it.
-    static QString claveLibre(const QString &clave, QHash<QString, int> &vistas);
-    // Shows `nuevas` in their order, releasing the rows left out.
-    void colocar(std::vector<Fila> nuevas);
+    static QString claveLibre(const QString &clave, Nuevas &nuevas);
+    static Nuevas empezar(qsizetype cantidad);
+    // Shows `nuevas` in their order, releasing the rows left out; `lista` holds their items.
+    void colocar(Nuevas nuevas, std::shared_ptr<const void> lista, const std::type_info &tipo);
     // Eager: lays the rows out again in their new order.
     void ordenar();
 
@@ -93,50 +113,49 @@ private:
     std::vector<Fila> filas_;
     QHash<QString, qsizetype> indice_;
     std::vector<QWidget *> divisores_;
-    std::function<QWidget *(const std::any &)> crear_;
+    std::shared_ptr<const void> lista_; // a std::vector of the items shown
+    const std::type_info *tipoDeLista_ = &typeid(void);
+    std::function<QWidget *(qsizetype)> crear_;
     QPointer<QAbstractScrollArea> area_;
     int total_ = 0;
     bool ubicando_ = false;
 };
 
 template <typename Item, typename ClaveDe, typename Crear, typename Actualizar>
-void FilasPorClave::mostrar(const std::vector<Item> &items, ClaveDe claveDe, Crear crear, Actualizar actualizar) {
+void FilasPorClave::mostrar(std::shared_ptr<const std::vector<Item>> items, ClaveDe claveDe, Crear crear,
+                            Actualizar actualizar) {
     using Row = std::remove_pointer_t<std::invoke_result_t<Crear &, const Item &>>;
     const bool aDemanda = construccion_ == Construccion::aDemanda;
-    std::vector<Fila> nuevas;
-    nuevas.reserve(items.size());
-    QHash<QString, int> vistas;
-    for (const Item &item : items) {
-        const QString clave = claveLibre(claveDe(item), vistas);
+    Nuevas nuevas = empezar(qsizetype(items->size()));
+    for (qsizetype i = 0; i < qsizetype(items->size()); ++i) {
+        const Item &item = (*items)[size_t(i)];
+        const QString clave = claveLibre(claveDe(item), nuevas);
         const Fila *previa = anterior(clave);
         QWidget *widget = previa ? previa->widget : nullptr;
         if (widget)
             actualizar(static_cast<Row *>(widget), item);
         else if (!aDemanda)
             widget = crear(item);
-        nuevas.push_back({clave, widget, aDemanda ? std::any(item) : std::any(), previa ? previa->alto : -1,
-                          previa ? previa->divisor : nullptr});
+        nuevas.indice.insert(clave, i);
+        nuevas.filas.push_back({clave, widget, i, previa ? previa->alto : -1, previa ? previa->divisor : nullptr});
     }
-    if (aDemanda) crear_ = [crear](const std::any &item) -> QWidget * { return crear(*std::any_cast<Item>(&item)); };
-    colocar(std::move(nuevas));
+    if (aDemanda) crear_ = [crear, items](qsizetype i) -> QWidget * { return crear((*items)[size_t(i)]); };
+    colocar(std::move(nuevas), std::move(items), typeid(Item));
 }
 
 template <typename Item, typename ClaveDe, typename Crear>
-void FilasPorClave::mostrar(const std::vector<Item> &items, ClaveDe claveDe, Crear crear) {
+void FilasPorClave::mostrar(std::shared_ptr<const std::vector<Item>> items, ClaveDe claveDe, Crear crear) {
     const bool aDemanda = construccion_ == Construccion::aDemanda;
-    std::vector<Fila> nuevas;
-    nuevas.reserve(items.size());
-    QHash<QString, int> vistas;
-    for (const Item &item : items) {
-        const QString clave = claveLibre(claveDe(item), vistas);
+    Nuevas nuevas = empezar(qsizetype(items->size()));
+    for (qsizetype i = 0; i < qsizetype(items->size()); ++i) {
+        const Item &item = (*items)[size_t(i)];
+        const QString clave = claveLibre(claveDe(item), nuevas);
         const Fila *previa = anterior(clave);
-        const Item *antes = previa && previa->widget ? std::any_cast<Item>(&previa->item) : nullptr;
-        if (antes && *antes == item)
-            nuevas.push_back({clave, previa->widget, previa->item, previa->alto, previa->divisor});
-        else
-            nuevas.push_back({clave, aDemanda ? nullptr : crear(item), item, previa ? previa->alto : -1,
-                              previa ? previa->divisor : nullptr});
+        const Item *antes = previa && previa->widget ? itemMostrado<Item>(*previa) : nullptr;
+        QWidget *widget = antes && *antes == item ? previa->widget : aDemanda ? nullptr : crear(item);
+        nuevas.indice.insert(clave, i);
+        nuevas.filas.push_back({clave, widget, i, previa ? previa->alto : -1, previa ? previa->divisor : nullptr});
     }
-    if (aDemanda) crear_ = [crear](const std::any &item) -> QWidget * { return crear(*std::any_cast<Item>(&item)); };
-    colocar(std::move(nuevas));
+    if (aDemanda) crear_ = [crear, items](qsizetype i) -> QWidget * { return crear((*items)[size_t(i)]); };
+    colocar(std::move(nuevas), std::move(items), typeid(Item));
 }

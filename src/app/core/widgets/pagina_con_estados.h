@@ -62,10 +62,9 @@ public:
     template <typename T> const T *mostrar(const state::AsyncValue<T> &estado);
     template <typename T> const T *mostrar(const state::AsyncValue<T> &&estado) = delete;
 
-    // The data face with one row per item (the functions as FilasPorClave::mostrar takes them),
-    // or the empty text when there is no item.
-    template <typename Item, typename... Funciones>
-    void mostrarFilas(const std::vector<Item> &items, Funciones &&...funciones);
+    // The data face with one row per item (the items and the functions as FilasPorClave::mostrar
+    // takes them), or the empty text when there is no item.
+    template <typename Items, typename... Funciones> void mostrarFilas(Items &&items, Funciones &&...funciones);
     // The data face with the page's own content; a content other than the one shown replaces
     // it (the old one is released).
     void mostrarContenido(QWidget *contenido);
@@ -114,10 +113,15 @@ template <typename T> const T *PaginaConEstados::mostrar(const state::AsyncValue
     return estado.valueOrNull();
 }
 
-template <typename Item, typename... Funciones>
-void PaginaConEstados::mostrarFilas(const std::vector<Item> &items, Funciones &&...funciones) {
-    lista_->mostrar(items, std::forward<Funciones>(funciones)...);
-    if (items.empty()) {
+template <typename Items, typename... Funciones>
+void PaginaConEstados::mostrarFilas(Items &&items, Funciones &&...funciones) {
+    bool vacia;
+    if constexpr (requires { items->empty(); })
+        vacia = !items || items->empty();
+    else
+        vacia = items.empty();
+    lista_->mostrar(std::forward<Items>(items), std::forward<Funciones>(funciones)...);
+    if (vacia) {
         mostrarMensaje(opciones_.vacio);
         return;
     }

@@ -100,9 +100,12 @@ void ArticulosListScreen::render() {
     nuevo_->setVisible(puede);
 
     const auto estado = consumer_->watch(ac::articulosListProvider);
+    // Without a connection the page can hold the whole local catalogue: its rows share the
+    // answer's list rather than copy it.
     if (const auto *resultado = pagina_->mostrar(estado))
         pagina_->mostrarFilas(
-            resultado->data, [](const ArticuloModel &a) { return a.id; },
+            std::shared_ptr<const std::vector<ArticuloModel>>(estado.sharedValue(), &resultado->data),
+            [](const ArticuloModel &a) { return a.id; },
             [this](const ArticuloModel &a) {
                 return new ArticuloListItem(a, [this, id = a.id] { abrirDetalle(id); });
             });

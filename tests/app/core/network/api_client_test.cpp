@@ -6,6 +6,11 @@
 #include "core/network/api_client.h"
 #include "core/network/api_endpoints.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
 using namespace std::chrono_literals;
 using test::Answer;
 
@@ -14,6 +19,39 @@ namespace {
 class ApiClientTest : public test::AppFixture {};
 
 size_t headerCount(const test::RecordedRequest &r, const std::string &name) { return r.headers.count(name); }
+
+// Answers every request with `status` and `body`, written 16 KB at a time, each piece once the
+// one before it has gone out.
+class ServidorPorPartes {
+public:
+    ServidorPorPartes(int status, QByteArray body) {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this, status, body] {
+            QTcpSocket *socket = server_.nextPendingConnection();
+            auto enviado = std::make_shared<qsizetype>(0);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, status, body] {
+                socket->readAll();
+                socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n" +
+                              "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+            });
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, body, enviado] {
+                if (socket->bytesToWrite() > 0) return;
+                if (*enviado >= body.size()) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid(*enviado, 16 * 1024));
+                *enviado += 16 * 1024;
+                ++piezas;
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort())); }
+    int piezas = 0;
+
+private:
+    QTcpServer server_;
+};
 
 } // namespace
 
@@ -243,6 +281,33 @@ TEST_F(ApiClientTest, LargeAnswersDecodeLikeSmallOnes) {
     EXPECT_EQ(grande.body[0]["nombre"], "Ñandú");
     EXPECT_EQ(test::runSync(client.get("/texto-grande")).body, Json(std::string(300 * 1024, 'x')));
     EXPECT_TRUE(test::runSync(client.get("/roto-grande")).body.is_string()) << "not JSON: kept as a text";
+}
+
+TEST_F(ApiClientTest, AnAnswerThatArrivesInPiecesIsReadWhole) {
+    Json lista = Json::array();
+    for (int i = 0; i < 3000; ++i) lista.push_back({{"id", "art-" + std::to_string(i)}, {"nombre", "Ñandú"}, {"n", i}});
+    const QByteArray largo = QByteArray::fromStdString(lista.dump());
+    ASSERT_GT(largo.size(), 100 * 1024);
+
+    for (const int status : {200, 422}) {
+        SCOPED_TRACE(status);
+        ServidorPorPartes servidor(status, largo);
+        settings::setApiBaseUrl(servidor.url());
+        ApiClient client;
+        if (status == 200) {
+            EXPECT_EQ(test::runSync(client.get("/grande")).body, lista);
+            EXPECT_EQ(test::runSync(client.get("/grande", {}, {.bytes = true})).bytes, largo);
+        } else {
+            try {
+                test::runSync(client.get("/grande"));
+                ADD_FAILURE() << "an error status fails";
+            } catch (const ApiError &e) {
+                ASSERT_TRUE(e.hasResponse());
+                EXPECT_EQ(e.response()->body, lista) << "an error's large body is read whole too";
+            }
+        }
+        EXPECT_GE(servidor.piezas, largo.size() / (16 * 1024)) << "the answers came in many pieces";
+    }
 }
 
 TEST_F(ApiClientTest, RawBytesAnswersAreKeptExactly) {

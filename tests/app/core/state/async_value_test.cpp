@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <optional>
+#include <vector>
+
 using state::AsyncValue;
 
 namespace {
@@ -53,4 +58,25 @@ TEST(AsyncValue, ValueOfAFailureWithoutValueRethrows) {
     EXPECT_THROW((void)s.value(), std::runtime_error);
     EXPECT_EQ(s.valueOrNull(), nullptr);
     EXPECT_THROW((void)AsyncValue<int>::loading().value(), state::NoValueError);
+}
+
+TEST(AsyncValue, CopiesAndThePastShareOneValue) {
+    using Lista = AsyncValue<std::vector<QString>>;
+    const Lista datos = Lista::data({QStringLiteral("a"), QStringLiteral("b")});
+    const Lista copia = datos;
+    EXPECT_EQ(copia.valueOrNull(), datos.valueOrNull()) << "a copy holds the same value, not a copy of it";
+    EXPECT_EQ(datos.sharedValue().get(), datos.valueOrNull());
+
+    const Lista cargando = Lista::loading().withPrevious(datos);
+    const Lista fallo = Lista::error(failure("x")).withPrevious(datos);
+    EXPECT_EQ(cargando.valueOrNull(), datos.valueOrNull());
+    EXPECT_EQ(fallo.valueOrNull(), datos.valueOrNull());
+    EXPECT_EQ(Lista::loading().sharedValue(), nullptr);
+
+    // Equal by content, shared or not.
+    EXPECT_EQ(copia, datos);
+    EXPECT_EQ(Lista::data({QStringLiteral("a"), QStringLiteral("b")}), datos);
+    EXPECT_NE(Lista::data({QStringLiteral("a")}), datos);
+    EXPECT_NE(cargando, datos);
+    EXPECT_NE(Lista::loading(), cargando);
 }

@@ -16,6 +16,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 namespace filas_a_demanda_test {
 
 struct Socia {
@@ -135,6 +139,28 @@ TEST_F(ListaLarga, KeptRowsAreUpdatedInPlaceAndANewListShowsItsOwnRows) {
 
     mostrar({});
     EXPECT_EQ(pagina.mensaje(), "No hay socias.");
+}
+
+TEST_F(ListaLarga, ASharedListIsShownWithoutACopyAndReleasedWhenReplaced) {
+    auto compartida = std::make_shared<const std::vector<Socia>>(socias(3000));
+    const std::weak_ptr<const std::vector<Socia>> vigilada = compartida;
+    pagina.mostrarFilas(
+        compartida, [](const Socia &s) { return s.id; },
+        [](const Socia &s) { return new ListTile(nullptr, s.nombre, QStringLiteral("DNI"), nullptr); });
+    test::processEvents();
+    EXPECT_GT(compartida.use_count(), 1) << "the rows hold the caller's list itself";
+    EXPECT_EQ(pagina.lista()->cantidad(), 3000);
+    EXPECT_EQ(titulos().first(), "Socia 0");
+
+    // Rows made later read the same list, also once the caller let go of it.
+    compartida.reset();
+    desplazarA(barra()->maximum());
+    EXPECT_EQ(titulos().last(), "Socia 2999");
+
+    // A new list (by reference, so copied once) takes its place and the old one is released.
+    mostrar(socias(2, QStringLiteral("Otra")));
+    EXPECT_EQ(titulos(), (QStringList{"Otra 0", "Otra 1"}));
+    EXPECT_TRUE(vigilada.expired());
 }
 
 TEST_F(ListaLarga, ARowHoldingTheFocusStaysWhenScrolledAway) {

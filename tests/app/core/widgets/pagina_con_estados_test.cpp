@@ -150,11 +150,17 @@ TEST(FilasPorClave, RowsFollowTheirKeysThroughChangesOrderAndRemovals) {
     EXPECT_TRUE(b && b->isHidden());
     EXPECT_EQ(filas.fila("b"), nullptr);
 
-    // The same key twice gives two rows.
-    mostrar({{"a", "A"}, {"a", "A otra"}});
-    ASSERT_EQ(filas.filas().size(), 2u);
+    // The same key twice gives two rows; shown again, each keeps its row.
+    mostrar({{"a", "A"}, {"a", "A otra"}, {"a", "A tercera"}});
+    ASSERT_EQ(filas.filas().size(), 3u);
     EXPECT_EQ(filas.filas()[0], a);
     EXPECT_EQ(static_cast<QLabel *>(filas.filas()[1])->text(), "A otra");
+    EXPECT_EQ(static_cast<QLabel *>(filas.filas()[2])->text(), "A tercera");
+    const auto repetidas = filas.filas();
+    mostrar({{"a", "A"}, {"a", "A otra 2"}, {"a", "A tercera"}});
+    EXPECT_EQ(creadas, 6);
+    EXPECT_EQ(filas.filas(), repetidas);
+    EXPECT_EQ(static_cast<QLabel *>(filas.filas()[1])->text(), "A otra 2");
 
     filas.vaciar();
     EXPECT_TRUE(filas.filas().empty());
