@@ -2,6 +2,7 @@
 // it (the bell opened the notifications meanwhile): the form leaves, the page on top stays, the
 // window says how the save ended, and neither a second press while it ran nor one once it ended
 // sends again. And the writing buttons of detail pages: busy while their request runs.
+#include "app/screens/dos_pulsaciones.h"
 #include "app/screens/socios/socios_pages_fixture.h"
 #include "compuerta_por_turnos.h"
 #include "local_database.h"
@@ -92,15 +93,7 @@ struct Formulario {
 };
 
 // A button of a page whose click writes.
-struct BotonQueEscribe {
-    const char *nombre;
-    std::function<QWidget *()> abrir;
-    const char *metodo;
-    const char *ruta;
-    Answer respuesta;
-    std::function<void()> pulsar; // presses the button and answers what it asks first
-    const char *boton;
-};
+using BotonQueEscribe = test::Pulsacion;
 
 class PaginasQueEscribenTest : public test::SociosPagesFixture {
 protected:

@@ -4,6 +4,7 @@
 #include "core/widgets/busy_spinner.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QIcon>
 #include <QPointer>
 #include <QVariant>
@@ -14,10 +15,34 @@ namespace {
 constexpr char kTexto[] = "velmoraTextoOcupado";
 constexpr char kIcono[] = "velmoraIconoOcupado";
 constexpr char kAncho[] = "velmoraAnchoOcupado";
+constexpr char kOcupado[] = "velmoraOcupado";          // read by buttons that paint themselves
+constexpr char kColorIcono[] = "velmoraColorIcono";    // the colour of a painted icon, if any
 
 BusySpinner *spinnerDe(const QAbstractButton *boton) {
     return boton->findChild<BusySpinner *>(QStringLiteral("ocupado"), Qt::FindDirectChildrenOnly);
 }
+
+// Keeps the spinner in the middle of its button as the button is laid out or resized; it goes
+// with the spinner.
+class CentradoDelSpinner : public QObject {
+public:
+    CentradoDelSpinner(BusySpinner *spinner, QAbstractButton *boton) : QObject(spinner), spinner_(spinner) {
+        boton->installEventFilter(this);
+        centrar(boton);
+    }
+    bool eventFilter(QObject *objeto, QEvent *evento) override {
+        if (evento->type() == QEvent::Resize) centrar(static_cast<QWidget *>(objeto));
+        return false;
+    }
+
+private:
+    void centrar(const QWidget *boton) {
+        QRect r = spinner_->rect();
+        r.moveCenter(boton->rect().center());
+        spinner_->move(r.topLeft());
+    }
+    BusySpinner *spinner_;
+};
 
 } // namespace
 
@@ -29,23 +54,33 @@ void poner(QAbstractButton *boton, bool ocupado) {
         boton->setProperty(kTexto, boton->text());
         boton->setProperty(kIcono, QVariant::fromValue(boton->icon()));
         boton->setProperty(kAncho, boton->minimumWidth());
-        boton->setMinimumWidth(boton->width());
+        // A button not laid out yet (made busy as it is made) keeps the width it asks for.
+        boton->setMinimumWidth(boton->isVisible() ? boton->width() : boton->sizeHint().width());
         boton->setText(QString());
         boton->setIcon(QIcon());
         boton->setEnabled(false);
-        const int lado = qMax(12, qMin(18, boton->height() - 8));
-        auto *spinner = new BusySpinner(palette::primary, lado, 2, boton);
+        boton->setProperty(kOcupado, true);
+        // With no text the spinner takes the icon's place at the icon's size, in its colour.
+        const bool soloIcono = boton->property(kTexto).toString().isEmpty();
+        const int corto = qMin(boton->width(), boton->height());
+        const int lado = soloIcono ? qBound(16, corto - 20, 32) : qMax(12, qMin(18, boton->height() - 8));
+        const QVariant colorIcono = boton->property(kColorIcono);
+        const QColor color = soloIcono && colorIcono.isValid() ? colorIcono.value<QColor>() : palette::primary;
+        auto *spinner = new BusySpinner(color, lado, soloIcono ? 2.5 : 2, boton);
         spinner->setObjectName(QStringLiteral("ocupado"));
         spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-        spinner->setGeometry((boton->width() - lado) / 2, (boton->height() - lado) / 2, lado, lado);
+        new CentradoDelSpinner(spinner, boton);
         spinner->show();
+        boton->update();
         return;
     }
     delete spinnerDe(boton);
+    boton->setProperty(kOcupado, false);
     boton->setText(boton->property(kTexto).toString());
     boton->setIcon(boton->property(kIcono).value<QIcon>());
     boton->setMinimumWidth(boton->property(kAncho).toInt());
     boton->setEnabled(true);
+    boton->update();
 }
 
 bool mientras(QAbstractButton *boton, std::function<async::Task<void>()> empezar,

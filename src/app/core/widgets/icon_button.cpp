@@ -14,6 +14,7 @@ IconButton::IconButton(const QString &icon, const QColor &color, const QString &
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setProperty("velmoraColorIcono", color); // the busy spinner takes it
 }
 
 QSize IconButton::sizeHint() const { return QSize(iconSize_ + 24, iconSize_ + 24); }
@@ -45,6 +46,14 @@ void IconButton::focusOutEvent(QFocusEvent *event) {
 void IconButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (property("velmoraOcupado").toBool()) {
+        // Busy: held pressed, the spinner in place of the glyph.
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette::withOpacity(color_, 0.16));
+        const qreal d = qMin(width(), height());
+        p.drawEllipse(QRectF((width() - d) / 2, (height() - d) / 2, d, d));
+        return;
+    }
     const qreal layer = isDown() ? 0.12 : (hovered_ || keyboardFocus_) ? 0.08 : 0;
     if (layer > 0 && isEnabled()) {
         p.setPen(Qt::NoPen);

@@ -80,48 +80,48 @@ void CajaScreen::render() {
             vista = new CajaVistaAbierta(
                 **periodo, permisos.actualizar, [this] { registrarMovimiento(); },
                 [this](const CajaModel &caja) { cerrarCaja(caja); });
-        vista->mostrar(**periodo, busy_);
+        vista->mostrar(**periodo, enCurso_);
         pagina_->mostrarContenido(vista);
     } else {
         auto *vista = dynamic_cast<CajaVistaCerrada *>(pagina_->contenido());
         if (!vista || vista->puedeAbrir() != permisos.abrir)
             vista = new CajaVistaCerrada(permisos.abrir, [this] { abrirCaja(); });
-        vista->mostrar(busy_);
+        vista->mostrar(enCurso_);
         pagina_->mostrarContenido(vista);
     }
 }
 
 void CajaScreen::abrirCaja() {
-    if (busy_) return;
+    if (isBusy()) return;
     auto alive = async::guard(this);
     AbrirCajaDialog::abrir(this, [alive](std::optional<AperturaCaja> apertura) {
-        if (alive && apertura) alive->ejecutar(alive->abrirConMonto(apertura->montoInicial));
+        if (alive && apertura) alive->ejecutar(QStringLiteral("abrirCaja"), alive->abrirConMonto(apertura->montoInicial));
     });
 }
 
 void CajaScreen::registrarMovimiento() {
-    if (busy_) return;
+    if (isBusy()) return;
     auto alive = async::guard(this);
     MovimientoDialog::abrir(this, [alive](std::optional<MovimientoCaja> movimiento) {
-        if (alive && movimiento) alive->ejecutar(alive->moverConMonto(movimiento->monto, movimiento->nota, movimiento->tipo));
+        if (alive && movimiento) alive->ejecutar(QStringLiteral("registrarMovimiento"), alive->moverConMonto(movimiento->monto, movimiento->nota, movimiento->tipo));
     });
 }
 
 void CajaScreen::cerrarCaja(const CajaModel &caja) {
-    if (busy_) return;
+    if (isBusy()) return;
     auto alive = async::guard(this);
     CerrarCajaDialog::abrir(this, caja.resumen, [alive](std::optional<qint64> contado) {
-        if (alive && contado) alive->ejecutar(alive->cerrarConMonto(*contado));
+        if (alive && contado) alive->ejecutar(QStringLiteral("cerrarCaja"), alive->cerrarConMonto(*contado));
     });
 }
 
-void CajaScreen::ejecutar(async::Task<void> accion) {
-    setBusy(true);
+void CajaScreen::ejecutar(const QString &boton, async::Task<void> accion) {
+    setEnCurso(boton);
     auto alive = async::guard(this);
     async::whenDone(std::move(accion), [alive](std::exception_ptr error) {
         if (!alive) return;
         if (error) alive->mostrarError(error);
-        alive->setBusy(false);
+        alive->setEnCurso(QString());
     });
 }
 
@@ -150,8 +150,8 @@ async::Task<void> CajaScreen::refrescar() {
 
 void CajaScreen::mostrarError(std::exception_ptr error) { snack_bar::show(this, ValidationErrors::messageOf(error)); }
 
-void CajaScreen::setBusy(bool busy) {
-    if (busy_ == busy) return;
-    busy_ = busy;
+void CajaScreen::setEnCurso(const QString &boton) {
+    if (enCurso_ == boton) return;
+    enCurso_ = boton;
     consumer_->scheduleRender();
 }

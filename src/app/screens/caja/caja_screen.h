@@ -27,7 +27,7 @@ class CajaScreen : public QWidget {
 public:
     explicit CajaScreen(QWidget *parent = nullptr);
 
-    bool isBusy() const { return busy_; }
+    bool isBusy() const { return !enCurso_.isEmpty(); }
     AppScaffold *scaffold() const { return scaffold_; }
 
 private:
@@ -42,18 +42,19 @@ private:
     void abrirCaja();
     void registrarMovimiento();
     void cerrarCaja(const CajaModel &caja);
-    // Runs one action with the busy flag set; a failure is shown as a message.
-    void ejecutar(async::Task<void> accion);
+    // Runs one action with the busy flag set and its button (by name) busy; a failure is
+    // shown as a message.
+    void ejecutar(const QString &boton, async::Task<void> accion);
     async::Task<void> abrirConMonto(qint64 montoInicial);
     async::Task<void> moverConMonto(qint64 monto, QString nota, QString tipo);
     async::Task<void> cerrarConMonto(qint64 montoFinalDeclarado);
     async::Task<void> refrescar();
     void mostrarError(std::exception_ptr error);
-    void setBusy(bool busy);
+    void setEnCurso(const QString &boton);
 
     state::Consumer *consumer_;
     AppScaffold *scaffold_;
     IconButton *dispositivos_;
     PaginaConEstados *pagina_;
-    bool busy_ = false;
+    QString enCurso_; // the name of the button whose request runs; empty when none
 };

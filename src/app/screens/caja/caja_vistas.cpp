@@ -1,6 +1,7 @@
 #include "screens/caja/caja_vistas.h"
 
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
 #include "screens/caja/caja_resumen_card.h"
@@ -8,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace {
 
@@ -46,6 +49,15 @@ QFrame *avisoPendiente() {
     return card;
 }
 
+// The button of the running request busy, the others off until it ends.
+void botonesCajaEnCurso(std::initializer_list<QPushButton *> botones, const QString &enCurso) {
+    for (QPushButton *b : botones) {
+        if (!b) continue;
+        boton_ocupado::poner(b, b->objectName() == enCurso);
+        if (!boton_ocupado::esta(b)) b->setEnabled(enCurso.isEmpty());
+    }
+}
+
 } // namespace
 
 CajaVistaAbierta::CajaVistaAbierta(const CajaModel &caja, bool puedeActualizar, std::function<void()> onMover,
@@ -70,15 +82,14 @@ CajaVistaAbierta::CajaVistaAbierta(const CajaModel &caja, bool puedeActualizar, 
         v->addWidget(cerrar_);
     }
     v->addStretch(1);
-    mostrar(caja, false);
+    mostrar(caja, QString());
 }
 
-void CajaVistaAbierta::mostrar(const CajaModel &caja, bool busy) {
+void CajaVistaAbierta::mostrar(const CajaModel &caja, const QString &enCurso) {
     caja_ = caja;
     aviso_->setVisible(caja.pendienteSync);
     resumen_->mostrar(caja);
-    for (QPushButton *b : {mover_, cerrar_})
-        if (b) b->setEnabled(!busy);
+    botonesCajaEnCurso({mover_, cerrar_}, enCurso);
 }
 
 CajaVistaCerrada::CajaVistaCerrada(bool puedeAbrir, std::function<void()> onAbrir, QWidget *parent)
@@ -112,6 +123,4 @@ CajaVistaCerrada::CajaVistaCerrada(bool puedeAbrir, std::function<void()> onAbri
     v->addStretch(1);
 }
 
-void CajaVistaCerrada::mostrar(bool busy) {
-    if (abrir_) abrir_->setEnabled(!busy);
-}
+void CajaVistaCerrada::mostrar(const QString &enCurso) { botonesCajaEnCurso({abrir_}, enCurso); }

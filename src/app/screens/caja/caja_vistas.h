@@ -6,7 +6,7 @@
 //    card and, for a user who may update the register, "Registrar movimiento" and "Cerrar caja".
 //  - CajaVistaCerrada: the point-of-sale icon, "No hay una caja abierta." and, for a user who
 //    may open one, "Abrir caja".
-// Both are named "contenidoCaja". The buttons are disabled while the page is busy.
+// Both are named "contenidoCaja". While a request runs its button is busy and the other is off.
 
 #include "models/caja_model.h"
 
@@ -23,7 +23,8 @@ public:
                      std::function<void(const CajaModel &)> onCerrar, QWidget *parent = nullptr);
 
     bool puedeActualizar() const { return mover_ != nullptr; }
-    void mostrar(const CajaModel &caja, bool busy);
+    // `enCurso`: the name of the button whose request runs, empty when none.
+    void mostrar(const CajaModel &caja, const QString &enCurso);
 
 private:
     CajaModel caja_;
@@ -38,7 +39,7 @@ public:
     CajaVistaCerrada(bool puedeAbrir, std::function<void()> onAbrir, QWidget *parent = nullptr);
 
     bool puedeAbrir() const { return abrir_ != nullptr; }
-    void mostrar(bool busy);
+    void mostrar(const QString &enCurso);
 
 private:
     QPushButton *abrir_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/material_icons.h"
@@ -53,14 +54,14 @@ QString subtituloDe(const EmpleadoModel &e) {
     return s;
 }
 
-// Sends one change of an employee with the row's menu button off until it ends; a failure is
+// Sends one change of an employee with the row's menu button busy until it ends; a failure is
 // shown on the page with `prefijo`.
 void escribir(QPointer<QWidget> pagina, QPointer<QAbstractButton> menu, std::shared_ptr<EmpleadosRepository> repository,
               async::Task<EmpleadoModel> pedido, const QString &prefijo) {
-    if (menu) menu->setEnabled(false);
+    boton_ocupado::poner(menu, true);
     escritura_de_empleado::enviar(pagina, std::move(repository), std::move(pedido),
                                   [pagina, menu, prefijo](std::exception_ptr error) {
-                                      if (menu) menu->setEnabled(true);
+                                      boton_ocupado::poner(menu, false);
                                       if (error && pagina) snack_bar::show(pagina, prefijo + async::describe(error));
                                   });
 }

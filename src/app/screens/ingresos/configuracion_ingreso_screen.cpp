@@ -8,6 +8,7 @@
 #include "core/platform/platform.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/botones.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/form_dialog.h"
@@ -151,11 +152,14 @@ void ConfiguracionIngresoScreen::render() {
                                    "arriba. Cada mensaje lo cobra Meta en tu cuenta, y el socio tiene que haber "
                                    "aceptado recibirlos.")
                   : QStringLiteral("Primero conectá el WhatsApp del gimnasio."));
-    conectar_->setText(conectado ? QStringLiteral("Reconectar WhatsApp") : QStringLiteral("Conectar WhatsApp"));
-    conectar_->setEnabled(!conectando_);
+    if (!conectando_) {
+        boton_ocupado::poner(conectar_, false);
+        conectar_->setText(conectado ? QStringLiteral("Reconectar WhatsApp") : QStringLiteral("Conectar WhatsApp"));
+    }
+    boton_ocupado::poner(conectar_, conectando_);
     guardar_->setText(guardando_ ? QStringLiteral("Guardando...") : QStringLiteral("Guardar"));
     guardar_->setEnabled(!guardando_);
-    activar_->setEnabled(!activando_);
+    boton_ocupado::poner(activar_, activando_);
 }
 
 void ConfiguracionIngresoScreen::avisar(const QString &texto) {

@@ -3,6 +3,7 @@
 #include "core/async/tasks.h"
 #include "core/network/api_error.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/plain_label.h"
 #include "services/ingresos_repository.h"
 
@@ -50,7 +51,7 @@ SalirDialog::SalirDialog(QString tabletToken, std::shared_ptr<IngresosRepository
 
 void SalirDialog::setEnviando(bool enviando) {
     enviando_ = enviando;
-    botonConfirmar()->setEnabled(!enviando);
+    boton_ocupado::poner(botonConfirmar(), enviando);
 }
 
 namespace {

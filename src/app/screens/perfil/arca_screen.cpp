@@ -5,6 +5,7 @@
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/botones.h"
 #include "core/widgets/campo_con_etiqueta.h"
 #include "core/widgets/contenido_en_espera.h"
@@ -238,6 +239,8 @@ void ArcaScreen::render() {
     for (int i = 0; i < 3; ++i) pasos_[i]->actualizar(marcas[i].hecho, marcas[i].habilitado);
 
     const bool tieneClave = configuracion_ && configuracion_->tieneClave;
+    for (QPushButton *b : {guardarDatos_, generarPedido_, cargarCertificado_, probar_})
+        boton_ocupado::poner(b, ocupado_ && b == enCurso_);
     guardarDatos_->setEnabled(!ocupado_);
     if (configuracion_) {
         certificadoCargado_->setVisible(configuracion_->tieneCertificado);
@@ -246,7 +249,8 @@ void ArcaScreen::render() {
         subtituloActivar_->setText(arca_texto::subtituloDeActivacion(*configuracion_));
         activar_->setChecked(configuracion_->activo);
     }
-    generarPedido_->setText(tieneClave ? QStringLiteral("Generar otro pedido") : QStringLiteral("Generar pedido de certificado"));
+    if (!boton_ocupado::esta(generarPedido_))
+        generarPedido_->setText(tieneClave ? QStringLiteral("Generar otro pedido") : QStringLiteral("Generar pedido de certificado"));
     generarPedido_->setEnabled(!ocupado_);
     cargarCertificado_->setEnabled(tieneClave && !ocupado_);
     probar_->setEnabled(!ocupado_);
@@ -314,6 +318,7 @@ void ArcaScreen::guardar(std::optional<bool> activo) {
     const QString exito = !activo  ? QStringLiteral("Datos guardados")
                           : *activo ? QStringLiteral("Factura electrónica activada")
                                     : QStringLiteral("Factura electrónica desactivada");
+    enCurso_ = activo ? nullptr : guardarDatos_;
     async::detach(guardarConfiguracion(QPointer<ArcaScreen>(this), arca_texto::cuerpoDeConfiguracion(datos(), activo), exito));
 }
 
@@ -343,6 +348,7 @@ void ArcaScreen::generarPedido() {
 }
 
 async::Task<void> ArcaScreen::pedirCertificado(QPointer<ArcaScreen> self) {
+    self->enCurso_ = self->generarPedido_;
     auto pedido = escrituras_de_administracion::pedirCertificadoArca(self->consumer_->read(arca_providers::arcaRepositoryProvider));
     auto respuesta = co_await hacer(self, std::move(pedido), QString());
     if (!respuesta || !self) co_return;
@@ -359,6 +365,7 @@ void ArcaScreen::subirCertificado() {
 }
 
 async::Task<void> ArcaScreen::cargarCertificado(QPointer<ArcaScreen> self, QString texto) {
+    self->enCurso_ = self->cargarCertificado_;
     auto pedido = escrituras_de_administracion::subirCertificadoArca(
         self->consumer_->read(arca_providers::arcaRepositoryProvider), std::move(texto));
     co_await hacer(self, std::move(pedido), QStringLiteral("Certificado cargado"));
@@ -370,6 +377,7 @@ void ArcaScreen::probar() {
 }
 
 async::Task<void> ArcaScreen::probarConexion(QPointer<ArcaScreen> self) {
+    self->enCurso_ = self->probar_;
     auto repository = self->consumer_->read(arca_providers::arcaRepositoryProvider);
     auto pedido = repository->probar();
     auto prueba = co_await hacer(self, std::move(pedido), QString());

@@ -92,5 +92,6 @@ private:
     std::optional<ArcaConfiguracionModel> configuracion_;
     bool rellenado_ = false;
     bool ocupado_ = false;
+    QPushButton *enCurso_ = nullptr; // the button whose request runs (none for the switch)
     std::optional<std::pair<QString, bool>> prueba_; // text and whether it succeeded
 };

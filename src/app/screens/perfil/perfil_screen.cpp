@@ -11,6 +11,7 @@
 #include "core/state/state.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/botones.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/campo_con_etiqueta.h"
@@ -319,7 +320,7 @@ void PerfilScreen::mostrarMercadoPago() {
     estadoMercadoPago_->setCurrentIndex(mercadoPago_ == MercadoPago::sinLeer     ? 0
                                         : mercadoPago_ == MercadoPago::conectado ? 1
                                                                                  : 2);
-    desconectar_->setEnabled(!mercadoPagoOcupado_);
+    boton_ocupado::poner(desconectar_, mercadoPagoOcupado_);
     conectar_->setBusy(mercadoPagoOcupado_);
 }
 

@@ -104,12 +104,13 @@ void PresupuestoDetailScreen::render() {
             permisos_ = permisos;
         }
         pagina_->mostrarContenido(contenido_);
-        contenido_->setOcupado(ocupado_);
+        contenido_->setOcupado(ocupado_, enCurso_);
     }
     editar_->setVisible(p && p->editable() && permisos.ventas);
     duplicar_->setVisible(p && permisos.ventas);
     editar_->setEnabled(!ocupado_);
-    duplicar_->setEnabled(!ocupado_);
+    boton_ocupado::poner(duplicar_, ocupado_ && enCurso_ == duplicar_->objectName());
+    if (!boton_ocupado::esta(duplicar_)) duplicar_->setEnabled(!ocupado_);
 }
 
 const PresupuestoModel *PresupuestoDetailScreen::cargado() const { return mostrado_ ? &*mostrado_ : nullptr; }
@@ -135,6 +136,7 @@ void PresupuestoDetailScreen::editar() {
 async::Task<void> PresupuestoDetailScreen::duplicar() {
     auto alive = async::guard(this);
     const QString id = id_;
+    enCurso_ = QStringLiteral("duplicar");
     setOcupado(true);
     std::exception_ptr error;
     std::optional<PresupuestoModel> nuevo;
@@ -160,6 +162,8 @@ async::Task<void> PresupuestoDetailScreen::duplicar() {
 }
 
 void PresupuestoDetailScreen::pedirMotivo() {
+    if (ocupado_) return;
+    enCurso_ = QStringLiteral("anular");
     const QString id = id_;
     anulacion_con_motivo::pedir(
         this, {.titulo = QStringLiteral("Anular presupuesto"),
@@ -190,6 +194,7 @@ void PresupuestoDetailScreen::elegirFormaPago() {
 async::Task<void> PresupuestoDetailScreen::convertirAVenta(QString formaPago) {
     auto alive = async::guard(this);
     const QString id = id_;
+    enCurso_ = QStringLiteral("convertir");
     setOcupado(true);
     std::exception_ptr error;
     std::optional<VentaModel> venta;

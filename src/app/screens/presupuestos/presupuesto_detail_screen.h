@@ -60,4 +60,5 @@ private:
     IconButton *duplicar_;
     bool ocupado_ = false;
     bool enlazando_ = false;
+    QString enCurso_; // the name of the button whose request runs
 };

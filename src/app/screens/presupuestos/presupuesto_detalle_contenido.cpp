@@ -2,6 +2,7 @@
 
 #include "core/formato/formato.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/plain_label.h"
 #include "models/presupuesto_model.h"
@@ -170,7 +171,10 @@ PresupuestoDetalleContenido::PresupuestoDetalleContenido(const PresupuestoModel 
     columna->addStretch(1);
 }
 
-void PresupuestoDetalleContenido::setOcupado(bool ocupado) {
-    if (convertir_) convertir_->setEnabled(!ocupado);
-    if (anular_) anular_->setEnabled(!ocupado);
+void PresupuestoDetalleContenido::setOcupado(bool ocupado, const QString &enCurso) {
+    for (QPushButton *b : {convertir_, anular_}) {
+        if (!b) continue;
+        boton_ocupado::poner(b, ocupado && b->objectName() == enCurso);
+        if (!boton_ocupado::esta(b)) b->setEnabled(!ocupado);
+    }
 }

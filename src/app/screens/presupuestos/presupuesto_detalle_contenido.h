@@ -31,7 +31,8 @@ public:
                                 QWidget *parent = nullptr);
 
     // Disables conversion and void while a duplicate, void or conversion runs.
-    void setOcupado(bool ocupado);
+    // While a request runs: the button named `enCurso` busy, the other off.
+    void setOcupado(bool ocupado, const QString &enCurso = QString());
 
     // "05/03/2025 · Válido hasta el 04/04/2025" (or "Venció el ..."), as the detail shows it.
     static QString lineaDeFechas(const PresupuestoModel &presupuesto);

@@ -10,6 +10,7 @@
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/detalle_de_documento.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/list_tile.h"
@@ -107,8 +108,11 @@ void RemitoDetailScreen::render() {
         puedeAnular_ = puedeAnular;
         pagina_->mostrarContenido(contenido(*remito, puedeVender, puedeAnular));
     }
-    for (QPushButton *b : {convertir_.data(), anular_.data()})
-        if (b) b->setEnabled(!ocupado_);
+    for (QPushButton *b : {convertir_.data(), anular_.data()}) {
+        if (!b) continue;
+        boton_ocupado::poner(b, ocupado_ && b == enCurso_);
+        if (!boton_ocupado::esta(b)) b->setEnabled(!ocupado_);
+    }
 }
 
 void RemitoDetailScreen::pedirFormaPago() {
@@ -157,6 +161,7 @@ async::Task<void> RemitoDetailScreen::convertir(QString formaPago) {
     auto alive = async::guard(this);
     const QString id = remitoId_;
     ocupado_ = true;
+    enCurso_ = convertir_;
     consumer_->renderNow();
     std::exception_ptr error;
     std::optional<QString> ventaId;
@@ -182,6 +187,7 @@ async::Task<void> RemitoDetailScreen::anular(QString motivo) {
     auto alive = async::guard(this);
     const QString id = remitoId_;
     ocupado_ = true;
+    enCurso_ = anular_;
     consumer_->renderNow();
     std::exception_ptr error;
     try {

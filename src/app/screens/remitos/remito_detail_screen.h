@@ -52,4 +52,5 @@ private:
     QPointer<QPushButton> convertir_;
     QPointer<QPushButton> anular_;
     bool ocupado_ = false;
+    QPointer<QPushButton> enCurso_; // the button whose request runs
 };

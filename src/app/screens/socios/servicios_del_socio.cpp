@@ -6,6 +6,7 @@
 #include "core/navigation/navigator.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/filas_por_clave.h"
 #include "core/widgets/form_dialog.h"
@@ -76,7 +77,8 @@ async::Task<void> cambiarMembresia(QPointer<QWidget> bloque, QString socioId, QS
 // One membership: its icon, the plan's name, its state and, for administrators, its actions.
 class MembresiaRow : public QWidget {
 public:
-    MembresiaRow(const MembresiaModel &m, bool acciones, bool ocupada, std::function<void()> onCongelar,
+    // `ocupada`: a change of some membership runs; `enCurso`: the change of this one that runs, or -1.
+    MembresiaRow(const MembresiaModel &m, bool acciones, bool ocupada, int enCurso, std::function<void()> onCongelar,
                  std::function<void()> onCancelar) {
         QString icono = QStringLiteral("cancel");
         QColor color = kSinVigencia;
@@ -103,12 +105,14 @@ public:
                                                : botonDeFila(QStringLiteral("Congelar"), QStringLiteral("congelar"),
                                                              QStringLiteral("ac_unit"), palette::primary);
                 b->setEnabled(!ocupada);
+                if (enCurso == kCongelar || enCurso == kDescongelar) boton_ocupado::poner(b, true);
                 connect(b, &QPushButton::clicked, this, [onCongelar] { onCongelar(); });
                 fila->addWidget(b);
             }
             QPushButton *c = botonDeFila(QStringLiteral("Cancelar servicio"), QStringLiteral("cancelarServicio"),
                                          QStringLiteral("close"), palette::statusRed);
             c->setEnabled(!ocupada);
+            if (enCurso == kCancelar) boton_ocupado::poner(c, true);
             connect(c, &QPushButton::clicked, this, [onCancelar] { onCancelar(); });
             fila->addWidget(c);
         }
@@ -179,7 +183,7 @@ void ServiciosDelSocio::render() {
         lista, [clave](const MembresiaModel &m) { return clave + m.id; },
         [this](const MembresiaModel &m) {
             return new MembresiaRow(
-                m, admin_, !ocupada_.isEmpty(), [this, m] { preguntarCongelar(m); }, [this, m] { preguntarCancelar(m); });
+                m, admin_, !ocupada_.isEmpty(), m.id == ocupada_ ? accionEnCurso_ : -1, [this, m] { preguntarCongelar(m); }, [this, m] { preguntarCancelar(m); });
         });
     filas_->setVisible(!lista.empty());
 }
@@ -225,6 +229,7 @@ void ServiciosDelSocio::preguntarCongelar(const MembresiaModel &m) {
 void ServiciosDelSocio::escribir(QString membresiaId, int accion) {
     if (!ocupada_.isEmpty()) return;
     ocupada_ = membresiaId;
+    accionEnCurso_ = accion;
     consumer_->scheduleRender();
     const QPointer<ServiciosDelSocio> self(this);
     async::detach(cambiarMembresia(QPointer<QWidget>(self.data()), socio_.id, membresiaId, accion, [self, accion](bool bien) {

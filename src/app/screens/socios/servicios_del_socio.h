@@ -38,6 +38,7 @@ private:
     FilasPorClave *filas_;
     bool admin_ = false;
     QString ocupada_; // the membership whose change is running
+    int accionEnCurso_ = 0; // and which change it is
 };
 
 namespace servicios_del_socio {

@@ -2,12 +2,14 @@
 #include "sync_fixture.h"
 
 #include "core/offline/operaciones_rechazadas.h"
+#include "core/widgets/boton_ocupado.h"
 #include "screens/home/operaciones_rechazadas_dialog.h"
 #include "screenshot.h"
 
 #include <algorithm>
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,6 +22,12 @@ namespace operaciones_rechazadas_test {
 
 class OperacionesRechazadas : public test::SyncFixture {
 protected:
+    // The list of refused operations open over `ventana`, shown.
+    OperacionesRechazadasDialog *abrirLista(QWidget &ventana) {
+        ventana.resize(900, 700);
+        ventana.show();
+        return OperacionesRechazadasDialog::abrir(&ventana, db());
+    }
     void preparar() override {
         SyncFixture::preparar();
         pullAnswers("T1");
@@ -107,9 +115,7 @@ TEST_F(OperacionesRechazadas, AnAcceptedOperationLeavesNoAuthorBehind) {
 TEST_F(OperacionesRechazadas, TheListShowsEachAndDismissesOne) {
     dosRechazadas();
     QWidget ventana;
-    ventana.resize(900, 700);
-    ventana.show();
-    auto *dialog = OperacionesRechazadasDialog::abrir(&ventana, db());
+    auto *dialog = abrirLista(ventana);
     ASSERT_TRUE(test::waitUntil([&] { return dialog->findChildren<QWidget *>("operacionRechazada").size() == 2; }));
     QStringList textos;
     for (auto *l : dialog->findChildren<QLabel *>()) textos << l->text();
@@ -124,6 +130,27 @@ TEST_F(OperacionesRechazadas, TheListShowsEachAndDismissesOne) {
     QTest::mouseClick(dialog->findChildren<QPushButton *>("descartar").at(0), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return dialog->findChild<QWidget *>("sinRechazadas") != nullptr; }));
     EXPECT_TRUE(runSync(operaciones_rechazadas::leer(db())).empty());
+}
+
+TEST_F(OperacionesRechazadas, ADismissIsBusyUntilItEndsAndASecondPressOrEnterDoesNothing) {
+    dosRechazadas();
+    QWidget ventana;
+    auto *dialog = abrirLista(ventana);
+    ASSERT_TRUE(test::waitUntil([&] { return dialog->findChildren<QWidget *>("operacionRechazada").size() == 2; }));
+    QPointer<QPushButton> boton = dialog->findChildren<QPushButton *>("descartar").at(0);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    // The local write has not ended yet: the button is busy and refuses more presses.
+    ASSERT_TRUE(boton);
+    EXPECT_TRUE(boton_ocupado::esta(boton));
+    EXPECT_FALSE(boton->isEnabled());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Return);
+    test::grabToPng(dialog, "operaciones_rechazadas_descartando");
+    ASSERT_TRUE(test::waitUntil([&] { return dialog->findChildren<QWidget *>("operacionRechazada").size() == 1; }));
+    test::processEvents(5);
+    EXPECT_EQ(dialog->findChildren<QWidget *>("operacionRechazada").size(), 1u);
+    EXPECT_EQ(runSync(operaciones_rechazadas::leer(db())).size(), 1u);
 }
 
 } // namespace operaciones_rechazadas_test
