@@ -215,16 +215,20 @@ void AsignarServicioScreen::construirFormulario() {
 
 void AsignarServicioScreen::refrescarFormulario() {
     if (!formulario_) return;
-    // The entries follow the list; the chosen plan stays chosen by id.
-    QStringList ids;
-    for (const ServicioModel &s : servicios_) ids << s.id;
-    QStringList mostrados;
-    for (int i = 0; i < servicio_->count(); ++i) mostrados << servicio_->itemData(i).toString();
-    if (ids != mostrados) {
+    // The entries follow the list (a renamed or repriced plan too); the chosen plan stays chosen
+    // by id and takes its new terms, unless a charge for it is running or held.
+    QStringList entradas;
+    for (const ServicioModel &s : servicios_) entradas << s.id + QChar(0x1F) + s.nombre + QStringLiteral(" · ") + dinero::texto(s.precio);
+    QStringList mostradas;
+    for (int i = 0; i < servicio_->count(); ++i) mostradas << servicio_->itemData(i).toString() + QChar(0x1F) + servicio_->itemText(i);
+    if (entradas != mostradas) {
         servicio_->clear();
         for (const ServicioModel &s : servicios_)
             servicio_->addItem(s.nombre + QStringLiteral(" · ") + dinero::texto(s.precio), s.id);
     }
+    if (elegido_ && !bloqueado())
+        for (const ServicioModel &s : servicios_)
+            if (s.id == elegido_->id) elegido_ = s;
     servicio_->setCurrentIndex(elegido_ ? servicio_->findData(elegido_->id) : -1);
     terminos_->setText(elegido_ ? elegido_->duracionTexto() + QStringLiteral(" · ") + elegido_->limiteTexto() : QString());
     terminos_->setVisible(elegido_.has_value());
