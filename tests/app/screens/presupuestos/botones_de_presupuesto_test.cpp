@@ -1,0 +1,80 @@
+// A quote's writing buttons pressed twice while their request runs.
+#include "app/screens/compras/compras_pages_fixture.h"
+#include "app/screens/dos_pulsaciones.h"
+
+#include "screens/presupuestos/convertir_venta_dialog.h"
+#include "screens/presupuestos/presupuesto_detail_screen.h"
+#include "screens/ventas/anular_venta_dialog.h"
+
+#include <gtest/gtest.h>
+
+using test::Answer;
+using test::OJson;
+
+namespace botones_de_presupuesto_test {
+
+OJson presupuestoVigente() {
+    return {{"id", "p1"},
+            {"numero", 7},
+            {"total", 8000},
+            {"subtotal", 8000},
+            {"descuento", 0},
+            {"estado", "vigente"},
+            {"created_at", "2025-03-01T15:00:00Z"},
+            {"valido_hasta", "2025-03-31"},
+            {"cliente_id", "c1"},
+            {"cliente", {{"id", "c1"}, {"nombre", "Ana Pérez"}}},
+            {"vendedor", {{"name", "Beto"}}},
+            {"items",
+             {{{"articulo_id", "a1"}, {"articulo", {{"descripcion", "Proteína"}}}, {"cantidad", 2}, {"precio_unitario", 4000},
+               {"subtotal", 8000}}}}};
+}
+
+class BotonesDePresupuestoTest : public test::ConDosPulsaciones<test::ComprasPagesFixture> {
+protected:
+    void SetUp() override {
+        ConDosPulsaciones::SetUp();
+        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+        service.on("GET", "/presupuestos/p1", Answer::json(presupuestoVigente()));
+    }
+    void TearDown() override {
+        nav.reset();
+        test::processEvents();
+        ConDosPulsaciones::TearDown();
+    }
+
+    std::vector<test::Pulsacion> pulsaciones() {
+        const Answer rechazo = Answer::json(422, {{"message", "No se puede."}});
+        const auto abrir = [] { return new PresupuestoDetailScreen(QStringLiteral("p1")); };
+        return {
+            {"quote void refused", abrir, "POST", "/presupuestos/p1/anular", rechazo,
+             [this] {
+                 clickShown(QStringLiteral("anular"));
+                 ASSERT_TRUE(waitDialog<AnularVentaDialog>());
+                 typeShown(QStringLiteral("motivo"), QStringLiteral("Desistió"));
+                 confirmarEnDialogo("anular");
+             },
+             "anular", {}},
+            {"quote conversion refused", abrir, "POST", "/presupuestos/p1/convertir-venta", rechazo,
+             [this] {
+                 clickShown(QStringLiteral("convertir"));
+                 ASSERT_TRUE(waitDialog<ConvertirVentaDialog>());
+                 confirmarEnDialogo("confirmar");
+             },
+             "convertir", {}},
+            {"quote duplicate refused", abrir, "POST", "/presupuestos/p1/duplicar", rechazo,
+             [this] { clickShown(QStringLiteral("duplicar")); }, "duplicar", {}},
+        };
+    }
+};
+
+} // namespace botones_de_presupuesto_test
+
+using namespace botones_de_presupuesto_test;
+
+TEST_F(BotonesDePresupuestoTest, TwoPressesWhileTheAnswerIsHeldSendOneRequest) {
+    for (const test::Pulsacion &c : pulsaciones()) {
+        SCOPED_TRACE(c.nombre);
+        dosPulsaciones(c);
+    }
+}
