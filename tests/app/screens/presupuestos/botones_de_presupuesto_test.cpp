@@ -1,6 +1,7 @@
 // A quote's writing buttons pressed twice while their request runs.
 #include "app/screens/compras/compras_pages_fixture.h"
 #include "app/screens/dos_pulsaciones.h"
+#include "app/screens/presupuestos/cotizacion_json.h"
 
 #include "screens/presupuestos/convertir_venta_dialog.h"
 #include "screens/presupuestos/presupuesto_detail_screen.h"
@@ -13,29 +14,12 @@ using test::OJson;
 
 namespace botones_de_presupuesto_test {
 
-OJson presupuestoVigente() {
-    return {{"id", "p1"},
-            {"numero", 7},
-            {"total", 8000},
-            {"subtotal", 8000},
-            {"descuento", 0},
-            {"estado", "vigente"},
-            {"created_at", "2025-03-01T15:00:00Z"},
-            {"valido_hasta", "2025-03-31"},
-            {"cliente_id", "c1"},
-            {"cliente", {{"id", "c1"}, {"nombre", "Ana Pérez"}}},
-            {"vendedor", {{"name", "Beto"}}},
-            {"items",
-             {{{"articulo_id", "a1"}, {"articulo", {{"descripcion", "Proteína"}}}, {"cantidad", 2}, {"precio_unitario", 4000},
-               {"subtotal", 8000}}}}};
-}
-
 class BotonesDePresupuestoTest : public test::ConDosPulsaciones<test::ComprasPagesFixture> {
 protected:
     void SetUp() override {
         ConDosPulsaciones::SetUp();
         fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
-        service.on("GET", "/presupuestos/p1", Answer::json(presupuestoVigente()));
+        service.on("GET", "/presupuestos/p1", Answer::json(test::cotizacionJson()));
     }
     void TearDown() override {
         nav.reset();
