@@ -97,13 +97,7 @@ public:
     }
     double alto(double ancho) const override { return dispuesto(ancho).alto; }
     void pintar(Lienzo &lienzo, const QRectF &area) const override {
-        const Dispuesto &d = dispuesto(area.width());
-        QPainter &p = lienzo.painter();
-        p.save();
-        p.setPen(estilo_.color);
-        p.scale(1 / K, 1 / K);
-        d.layout->draw(&p, area.topLeft() * K);
-        p.restore();
+        lienzo.texto(*dispuesto(area.width()).layout, area.topLeft(), estilo_.color);
     }
 
 private:
@@ -157,8 +151,7 @@ public:
     double anchoNatural() const override { return 0; }
     double alto(double) const override { return banda_; }
     void pintar(Lienzo &lienzo, const QRectF &area) const override {
-        lienzo.painter().fillRect(QRectF(area.left(), area.top() + (banda_ - grosor_) / 2, area.width(), grosor_),
-                                  color_);
+        lienzo.rellenar(QRectF(area.left(), area.top() + (banda_ - grosor_) / 2, area.width(), grosor_), color_);
     }
 
 private:
@@ -280,18 +273,19 @@ public:
         return contenido_.nodo().alto(interior(ancho)) + marco_.relleno.top() + marco_.relleno.bottom();
     }
     void pintar(Lienzo &lienzo, const QRectF &area) const override {
-        QPainter &p = lienzo.painter();
         const QRectF caja(area.topLeft(), QSizeF(marco_.ancho.value_or(area.width()), area.height()));
         if (marco_.fondo) {
             QPainterPath forma;
             forma.addRoundedRect(caja, marco_.radio, marco_.radio);
-            p.fillPath(forma, *marco_.fondo);
+            lienzo.painter().fillPath(forma, *marco_.fondo);
         }
         const QMarginsF &r = marco_.relleno;
         const double ancho = interior(area.width());
         contenido_.nodo().pintar(lienzo, QRectF(caja.left() + r.left(), caja.top() + r.top(), ancho,
                                                 contenido_.nodo().alto(ancho)));
         if (marco_.borde && marco_.grosorBorde > 0) {
+            // In points again: the content may have left the painter in text units.
+            QPainter &p = lienzo.painter();
             p.save();
             p.setPen(QPen(*marco_.borde, marco_.grosorBorde));
             p.setBrush(Qt::NoBrush);
@@ -338,7 +332,16 @@ public:
     double anchoNatural() const override { return lado_; }
     double alto(double) const override { return lado_; }
     void pintar(Lienzo &lienzo, const QRectF &area) const override {
-        codigo_qr::pintar(lienzo.painter(), QRectF(area.topLeft(), QSizeF(lado_, lado_)), matriz_);
+        // The modules as rectangles of one path: a PDF page writes each as one short operator.
+        QPainter &p = lienzo.painter();
+        const QRectF cuadro(area.topLeft(), QSizeF(lado_, lado_));
+        p.fillRect(cuadro, Qt::white);
+        const std::vector<QRectF> modulos = codigo_qr::rectangulos(cuadro, matriz_);
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRects(modulos.data(), static_cast<int>(modulos.size()));
+        p.restore();
     }
 
 private:
@@ -363,8 +366,7 @@ public:
     void pintar(Lienzo &lienzo, const QRectF &area) const override {
         const auto anchos = anchosDe(area.width());
         const double contenido = altoContenido(anchos);
-        QPainter &p = lienzo.painter();
-        if (fondo_) p.fillRect(QRectF(area.left(), area.top(), area.width(), contenido), *fondo_);
+        if (fondo_) lienzo.rellenar(QRectF(area.left(), area.top(), area.width(), contenido), *fondo_);
         const QMarginsF &r = tabla_->relleno;
         double x = area.left();
         for (size_t i = 0; i < celdas_.size() && i < anchos.size(); ++i) {
@@ -376,7 +378,8 @@ public:
             x += anchos[i];
         }
         if (tabla_->lineas)
-            p.fillRect(QRectF(area.left(), area.top() + contenido, area.width(), tabla_->grosorLineas), *tabla_->lineas);
+            lienzo.rellenar(QRectF(area.left(), area.top() + contenido, area.width(), tabla_->grosorLineas),
+                            *tabla_->lineas);
     }
 
 private:
@@ -454,6 +457,33 @@ private:
 };
 
 } // namespace
+
+void Lienzo::empezarPagina() {
+    puntos_ = painter_.transform();
+    enUnidades_ = false;
+}
+
+QPainter &Lienzo::painter() {
+    if (enUnidades_) {
+        painter_.setTransform(puntos_);
+        enUnidades_ = false;
+    }
+    return painter_;
+}
+
+void Lienzo::texto(const QTextLayout &layout, QPointF origen, const QColor &color) {
+    if (!enUnidades_) {
+        painter_.setTransform(QTransform::fromScale(1 / K, 1 / K) * puntos_);
+        enUnidades_ = true;
+    }
+    if (painter_.pen().style() != Qt::SolidLine || painter_.pen().color() != color) painter_.setPen(color);
+    layout.draw(&painter_, origen * K);
+}
+
+void Lienzo::rellenar(const QRectF &area, const QColor &color) {
+    const double escala = enUnidades_ ? K : 1;
+    painter_.fillRect(QRectF(area.topLeft() * escala, area.size() * escala), color);
+}
 
 QImage Lienzo::imagenPara(const QImage &imagen, QSizeF puntos) {
     // 300 pixels per inch is plenty on paper.

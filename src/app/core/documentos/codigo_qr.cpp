@@ -25,12 +25,10 @@ Matriz codificar(const QString &texto, Correccion correccion) {
     return m;
 }
 
-void pintar(QPainter &painter, const QRectF &area, const Matriz &m, const QColor &fondo) {
-    if (fondo.alpha() > 0) painter.fillRect(area, fondo);
-    if (m.lado == 0) return;
+std::vector<QRectF> rectangulos(const QRectF &area, const Matriz &m) {
+    std::vector<QRectF> out;
+    if (m.lado == 0) return out;
     const double modulo = area.width() / m.lado;
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
     for (int y = 0; y < m.lado; ++y) {
         for (int x = 0; x < m.lado;) {
             if (!m.oscuro(x, y)) {
@@ -39,10 +37,18 @@ void pintar(QPainter &painter, const QRectF &area, const Matriz &m, const QColor
             }
             const int desde = x;
             while (x < m.lado && m.oscuro(x, y)) ++x;
-            path.addRect(area.left() + desde * modulo, area.top() + y * modulo, (x - desde) * modulo, modulo);
+            out.emplace_back(area.left() + desde * modulo, area.top() + y * modulo, (x - desde) * modulo, modulo);
         }
     }
-    painter.fillPath(path, Qt::black);
+    return out;
+}
+
+void pintar(QPainter &painter, const QRectF &area, const Matriz &m, const QColor &fondo) {
+    if (fondo.alpha() > 0) painter.fillRect(area, fondo);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QRectF &r : rectangulos(area, m)) path.addRect(r);
+    if (!path.isEmpty()) painter.fillPath(path, Qt::black);
 }
 
 } // namespace codigo_qr

@@ -23,6 +23,9 @@ struct Matriz {
 // Fails with std::runtime_error when the text cannot be encoded (too long for a QR code).
 Matriz codificar(const QString &texto, Correccion correccion = Correccion::baja);
 
+// The dark modules over the square `area`, each run of a row as one rectangle.
+std::vector<QRectF> rectangulos(const QRectF &area, const Matriz &matriz);
+
 // `fondo` over the square `area` (nothing for a transparent one), dark modules in black, as one
 // shape (no seams between modules).
 void pintar(QPainter &painter, const QRectF &area, const Matriz &matriz, const QColor &fondo = Qt::white);

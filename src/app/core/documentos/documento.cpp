@@ -189,6 +189,7 @@ void PintorDePaginas::siguiente() {
     if (e_->siguiente > 0 && !e_->destino.newPage()) throw ErrorDeDocumento("No se pudo agregar una página");
     e_->painter.resetTransform();
     e_->painter.scale(e_->escala, e_->escala);
+    e_->lienzo->empezarPagina();
     pintarPagina(*e_->lienzo, e_->documento, e_->paginas[e_->siguiente], e_->alto);
     ++e_->siguiente;
 }

@@ -7,11 +7,13 @@
 #include <QFont>
 #include <QHash>
 #include <QRectF>
+#include <QTransform>
 
 #include <limits>
 #include <optional>
 
 class QPainter;
+class QTextLayout;
 
 namespace documento {
 
@@ -21,16 +23,27 @@ inline constexpr double kSinLimite = std::numeric_limits<double>::infinity();
 
 QFont fuente(const Estilo &estilo);
 
-// What a painting block draws on: the painter (in points) and the pictures already scaled.
+// What a painting block draws on: the painter and the pictures already scaled. Texts are drawn
+// in device units (kUnidadesPorPunto per point); the painter stays in those units from one text
+// to the next, so a page of texts and rules sets its transform only a few times.
 class Lienzo {
 public:
     explicit Lienzo(QPainter &painter) : painter_(painter) {}
-    QPainter &painter() const { return painter_; }
+    // Call once the painter maps points onto the page.
+    void empezarPagina();
+    // The painter in points.
+    QPainter &painter();
+    // A laid-out text with its top left corner at `origen` (points).
+    void texto(const QTextLayout &layout, QPointF origen, const QColor &color);
+    // A filled rectangle (points), drawn without changing the painter's transform.
+    void rellenar(const QRectF &area, const QColor &color);
     // The picture at a resolution fit for `puntos`, made once per picture and size.
     QImage imagenPara(const QImage &imagen, QSizeF puntos);
 
 private:
     QPainter &painter_;
+    QTransform puntos_;
+    bool enUnidades_ = false;
     QHash<QString, QImage> imagenes_;
 };
 

@@ -10,7 +10,12 @@
 
 #include "core/platform/platform.h"
 
+#include <QImage>
 #include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace documento;
 
@@ -86,6 +91,49 @@ TEST_F(DocumentoTest, QrCodeDecodesToItsContentAndTextsKeepTheirAccents) {
     const QStringList pngs = test::pdfToPng(pdf, QStringLiteral("documento-qr"), 150);
     ASSERT_EQ(pngs.size(), 1);
     EXPECT_EQ(test::qrCodesIn(pngs[0]), QStringList{url});
+}
+
+TEST_F(DocumentoTest, FramesRulesAndCodesAmongTextsAreDrawnInPlace) {
+    const QString url = QStringLiteral("https://www.arca.gob.ar/fe/qr/?p=eyJ2ZXIiOjEsImN1aXQiOjIwMTIzNDU2Nzg5fQ==");
+    const QColor rojo(0xE0, 0x20, 0x20), azul(0x20, 0x20, 0xE0);
+    Marco marco;
+    marco.relleno = QMarginsF(6, 6, 6, 6);
+    marco.borde = rojo;
+    marco.grosorBorde = 2;
+    Documento d;
+    d.pagina = Pagina::a4(32);
+    d.cuerpo = {texto("Antes", {10}),
+                caja(columna({texto("Dentro", {10, true}), texto("Más abajo", {9})}), marco),
+                regla(3, azul, 9),
+                fila({{Ancho::flexible(), texto("Código", {9})}, {Ancho::fijo(90), qr(url, 90)}}),
+                texto("Después", {10})};
+    const QByteArray pdf = documento::pdf(d, "marcos");
+    EXPECT_TRUE(test::pdfText(pdf).value(0).contains(QStringLiteral("Después")));
+
+    // At 72 dpi one pixel is one point; the body starts at 32, 32 and is 531 wide.
+    const QString png = test::pdfToPng(pdf, QStringLiteral("documento-marcos"), 72).value(0);
+    const QImage pagina(png);
+    ASSERT_FALSE(pagina.isNull());
+    const auto parecido = [](const QColor &c, const QColor &a) {
+        return std::abs(c.red() - a.red()) < 40 && std::abs(c.green() - a.green()) < 40 &&
+               std::abs(c.blue() - a.blue()) < 40;
+    };
+    const auto filasDe = [&](int x, const QColor &color) {
+        int n = 0;
+        for (int y = 0; y < 300; ++y) n += parecido(pagina.pixelColor(x, y), color) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(filasDe(33, rojo), 20) << "the frame's left side runs down the body's left edge";
+    EXPECT_GE(filasDe(561, rojo), 20) << "and its right side down the right edge";
+    int regla = -1;
+    for (int y = 32; y < 300 && regla < 0; ++y)
+        if (parecido(pagina.pixelColor(40, y), azul) && parecido(pagina.pixelColor(555, y), azul)) regla = y;
+    EXPECT_GT(regla, 60) << "the rule crosses the body under the frame";
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            ASSERT_EQ(pagina.pixelColor(x, y), QColor(Qt::white)) << "nothing in the margin at " << x << "," << y;
+    const QString grande = test::pdfToPng(pdf, QStringLiteral("documento-marcos-qr"), 150).value(0);
+    EXPECT_EQ(test::qrCodesIn(grande), QStringList{url});
 }
 
 TEST_F(DocumentoTest, EmojiAreLeftOutOfTheTextWithoutGapsOrBoxes) {
