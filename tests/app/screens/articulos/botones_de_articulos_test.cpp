@@ -23,11 +23,6 @@ protected:
         ConDosPulsaciones::SetUp();
         service.on("GET", "/articulos", Answer::json(test::paginaJson({})));
     }
-    void TearDown() override {
-        nav.reset();
-        test::processEvents();
-        ConDosPulsaciones::TearDown();
-    }
     // Chooses "Importar desde CSV" in the menu of the list on top, with a file to send.
     void importar() {
         fakes.fileDialogs->nextOpen.push_back(platform::PickedFile{"precios.csv", QByteArray("codigo_barras\r\n111\r\n")});
@@ -53,8 +48,5 @@ protected:
 using namespace botones_de_articulos_test;
 
 TEST_F(BotonesDeArticulosTest, TwoPressesWhileTheAnswerIsHeldSendOneRequest) {
-    for (const test::Pulsacion &c : pulsaciones()) {
-        SCOPED_TRACE(c.nombre);
-        dosPulsaciones(c);
-    }
+    dosPulsacionesDeCada(pulsaciones());
 }

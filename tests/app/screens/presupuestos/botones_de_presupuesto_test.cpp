@@ -21,11 +21,6 @@ protected:
         fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
         service.on("GET", "/presupuestos/p1", Answer::json(test::cotizacionJson()));
     }
-    void TearDown() override {
-        nav.reset();
-        test::processEvents();
-        ConDosPulsaciones::TearDown();
-    }
 
     std::vector<test::Pulsacion> pulsaciones() {
         const Answer rechazo = Answer::json(422, {{"message", "No se puede."}});
@@ -57,8 +52,5 @@ protected:
 using namespace botones_de_presupuesto_test;
 
 TEST_F(BotonesDePresupuestoTest, TwoPressesWhileTheAnswerIsHeldSendOneRequest) {
-    for (const test::Pulsacion &c : pulsaciones()) {
-        SCOPED_TRACE(c.nombre);
-        dosPulsaciones(c);
-    }
+    dosPulsacionesDeCada(pulsaciones());
 }

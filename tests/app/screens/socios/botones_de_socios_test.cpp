@@ -22,11 +22,6 @@ protected:
         service.on("GET", "/gimnasio/socios/s1/membresias",
                    Answer::json(OJson::array({test::membresiaJson("m1", "Musculación", {{"vigente", true}})})));
     }
-    void TearDown() override {
-        nav.reset();
-        test::processEvents();
-        ConDosPulsaciones::TearDown();
-    }
     // Presses `boton` of the plan's row and says yes to the question it asks.
     std::function<void()> confirmado(const char *boton) {
         return [this, boton] {
@@ -53,8 +48,5 @@ protected:
 using namespace botones_de_socios_test;
 
 TEST_F(BotonesDeSociosTest, TwoPressesWhileTheAnswerIsHeldSendOneRequest) {
-    for (const test::Pulsacion &c : pulsaciones()) {
-        SCOPED_TRACE(c.nombre);
-        dosPulsaciones(c);
-    }
+    dosPulsacionesDeCada(pulsaciones());
 }
