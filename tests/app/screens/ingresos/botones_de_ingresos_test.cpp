@@ -1,4 +1,4 @@
-// The writing buttons of the check-in settings and the kiosk's exit pressed twice while their
+// The writing buttons of the check-in settings (its kiosk devices included) and the kiosk's exit pressed twice while their
 // request runs.
 #include "app/screens/dos_pulsaciones.h"
 #include "app/screens/ingresos/ingresos_pages_fixture.h"
@@ -26,7 +26,8 @@ protected:
         fakes.secureStore->values.insert(QStringLiteral("tablet_token"), QStringLiteral("kiosk-1"));
         service.on("GET", "/gimnasio/configuracion", Answer::json({{"tolerancia_dias", 2}, {"aviso_dias", 5}}));
         service.on("GET", "/tenant/whatsapp", Answer::json({{"whatsapp_enabled", true}}));
-        service.on("GET", "/gimnasio/tablets", Answer::json(OJson::array()));
+        service.on("GET", "/gimnasio/tablets",
+                   Answer::json(OJson::array({{{"id", "t1"}, {"nombre", "Recepción"}, {"ultimo_uso_at", nullptr}}})));
         service.on("GET", "/gimnasio/tablet/marca", Answer::json({{"nombre", "Gym"}}));
         service.on("POST", "/logout", Answer::empty());
     }
@@ -57,6 +58,8 @@ protected:
             {"WhatsApp connection opened", ajustes, "POST", "/tenant/whatsapp/embedded-signup-link",
              Answer::json({{"url", "https://meta.example/conectar"}}),
              [this] { clickShown(QStringLiteral("conectarWhatsapp")); }, "conectarWhatsapp", {}},
+            {"kiosk device deactivation refused", ajustes, "DELETE", "/gimnasio/tablets/t1", rechazo,
+             [this] { clickShown(QStringLiteral("desactivar")); }, "desactivar", {}},
             {"kiosk activation refused", ajustes, "POST", "/gimnasio/tablets", rechazo, activar, "activar", {}},
             {"kiosk exit refused", modoIngreso, "POST", "/gimnasio/tablet/salir", rechazo, salir, "confirmarSalida", {},
              true},

@@ -43,6 +43,11 @@ protected:
              "convertir", {}},
             {"quote duplicate refused", abrir, "POST", "/presupuestos/p1/duplicar", rechazo,
              [this] { clickShown(QStringLiteral("duplicar")); }, "duplicar", {}},
+            {"quote link for WhatsApp", abrir, "POST", "/presupuestos/p1/enlace",
+             Answer::json({{"enlace", "https://gym/p/1"}, {"whatsapp", "https://wa.me/?text=https%3A%2F%2Fgym%2Fp%2F1"}}),
+             [this] { clickShown(QStringLiteral("whatsapp")); }, "whatsapp", {}},
+            {"quote link refused", abrir, "POST", "/presupuestos/p1/enlace", rechazo,
+             [this] { clickShown(QStringLiteral("copiarEnlace")); }, "copiarEnlace", {}},
         };
     }
 };
