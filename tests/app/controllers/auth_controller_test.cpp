@@ -73,7 +73,13 @@ TEST_F(Auth, AutomaticSignInAtStart) {
         service.clearRequests();
         if (c.me) service.on("GET", "/me", *c.me);
         resetContainer();
-        const auto s = settled();
+        // A remembered user (the token was accepted before) opens at once; the service's
+        // answer settles it.
+        ASSERT_TRUE(test::waitUntil([&] {
+            const auto a = authState();
+            return !a.isLoading() && !(a.hasValue() && a.value() && a.value()->sinVerificar);
+        }));
+        const auto s = authState();
         ASSERT_TRUE(s.isData()) << s.errorText().toStdString();
         EXPECT_EQ(s.value().has_value(), c.signedIn);
         EXPECT_EQ(fakes.secureStore->values.contains("auth_token"), c.tokenKept);
