@@ -1,6 +1,7 @@
 // Documents: printing a long invoice to a PDF printer (memory and stall per page) and building
-// the invoice PDFs against the same lines drawn straight with QPdfWriter.
+// the invoice PDFs against the same texts drawn straight with QPdfWriter.
 #include "figuras/figuras.h"
+#include "figuras/piso_factura.h"
 
 #include "medicion.h"
 #include "datos.h"
@@ -12,10 +13,7 @@
 #include "models/venta_model.h"
 #include "screens/ventas/factura_pdf.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -55,57 +53,6 @@ VentaModel venta(int lineas) {
     return v;
 }
 
-// The floor: the same lines drawn straight with QPdfWriter and QPainter::drawText, the same
-// rows per page, each text laid out by Qt once.
-QByteArray pisoFactura(const VentaModel &v, bool ticket, int filasPorPagina) {
-    const std::vector<VentaItemModel> &items = *v.items;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(7200);
-        const double ancho = ticket ? 226.77 : 595.28;
-        const double alto = ticket ? 120 + 14.0 * items.size() : 841.89;
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(ancho, alto), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                         QPageLayout::Portrait, QMarginsF()));
-        QPainter p(&writer);
-        p.scale(100, 100);
-        QFont normal(QStringLiteral("PT Sans"));
-        normal.setPixelSize(ticket ? 8 : 10);
-        QFont negrita = normal;
-        negrita.setBold(true);
-        const auto encabezado = [&](double &y) {
-            p.setFont(negrita);
-            for (const char *t : {"Gimnasio Centro SRL", "FACTURA", "B", "N° 0003-00000015"})
-                p.drawText(QRectF(20, y, ancho - 40, 14), Qt::AlignLeft, QString::fromUtf8(t)), y += 14;
-            p.setFont(normal);
-            for (const char *t : {"CUIT: 30712345678", "Av. Siempre Viva 742", "Fecha: 01/03/2026", "IIBB: 901-123456-7"})
-                p.drawText(QRectF(20, y, ancho - 40, 12), Qt::AlignLeft, QString::fromUtf8(t)), y += 12;
-        };
-        double y = 20;
-        if (!ticket) encabezado(y);
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (!ticket && i > 0 && i % filasPorPagina == 0) {
-                p.setFont(normal);
-                p.drawText(QRectF(20, alto - 40, ancho - 40, 12), Qt::AlignLeft, QStringLiteral("CAE: 76123456789012"));
-                writer.newPage();
-                y = 20;
-                encabezado(y);
-            }
-            const auto &it = items[i];
-            p.setFont(normal);
-            const double w = ancho - 40;
-            p.drawText(QRectF(20, y, w * 0.1, 14), Qt::AlignLeft, QString::number(it.cantidad));
-            p.drawText(QRectF(20 + w * 0.1, y, w * 0.5, 14), Qt::AlignLeft | Qt::TextWordWrap, it.descripcion);
-            p.drawText(QRectF(20 + w * 0.6, y, w * 0.2, 14), Qt::AlignRight, QStringLiteral("$ %1").arg(it.precioUnitario / 100));
-            p.drawText(QRectF(20 + w * 0.8, y, w * 0.2, 14), Qt::AlignRight, QStringLiteral("$ %1").arg(it.subtotal / 100));
-            y += 14;
-        }
-        p.drawText(QRectF(20, y + 10, ancho - 40, 14), Qt::AlignRight, QStringLiteral("TOTAL $ 123.456,00"));
-    }
-    return buffer.data();
-}
-
 int paginasDe(const QByteArray &pdf) { return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ")); }
 
 } // namespace figuras_documentos
@@ -124,7 +71,7 @@ void figuras::pdf() {
         const int paginas = std::max(1, paginasDe(hecho));
         const int filasPorPagina = ticket ? lineas : (lineas + paginas - 1) / paginas;
         QByteArray piso;
-        const double directo = medicion::mejorDe(5, [&] { piso = pisoFactura(v, ticket, filasPorPagina); });
+        const double directo = medicion::mejorDe(5, [&] { piso = piso_factura::dibujar(c, e, v, ticket, filasPorPagina); });
         const std::string nombre = ticket ? "factura ticket 80 mm, 60 líneas" : "factura A4, 200 líneas";
         informar(nombre + " (ms)", armado, "ms", "piso " + std::to_string(int(directo)) + " ms", true);
         informar(nombre + " / piso", armado / directo, "x", "<= 2", armado / directo <= 2);

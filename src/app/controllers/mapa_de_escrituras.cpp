@@ -40,7 +40,7 @@ const std::map<Escritura, Fila> &tabla() {
     static const std::map<Escritura, Fila> t{
         {E::ventaRegistrada, {"ventaRegistrada", {{D::caja, D::notificaciones, D::articulos, D::articulo, D::faltantes, CUENTA_DE_CLIENTE}, {}}}},
         {E::ventaAnulada, {"ventaAnulada", {{D::venta, D::ventas, D::caja, D::articulos, D::articulo, CUENTA_DE_CLIENTE}, {D::venta}}}},
-        {E::facturaPedida, {"facturaPedida", {{D::venta}, {D::venta}}}},
+        {E::facturaPedida, {"facturaPedida", {{D::venta, D::ventas}, {D::venta}}}},
         {E::notaDeCreditoEmitida,
          {"notaDeCreditoEmitida", {{D::notasDeCreditoDeVenta, D::venta, D::notasDeCredito, D::articulos, D::articulo, CUENTA_DE_CLIENTE}, {}}}},
         {E::cajaAbierta, {"cajaAbierta", {{D::caja}, {D::caja}}}},

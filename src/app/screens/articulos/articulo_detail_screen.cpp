@@ -1,6 +1,7 @@
 #include "screens/articulos/articulo_detail_screen.h"
 
 #include "controllers/articulos_controller.h"
+#include "controllers/escrituras_del_catalogo.h"
 #include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "core/navigation/navigator.h"
@@ -125,8 +126,7 @@ async::Task<void> ArticuloDetailScreen::enviarAjuste(qint64 cantidad, QString no
     std::exception_ptr error;
     try {
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        auto ajuste = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::stockAjustado, {.articulo = id},
-                                                    repository->ajustarStock(id, cantidad, nota));
+        auto ajuste = escrituras_del_catalogo::ajustarStock(std::move(repository), id, cantidad, nota);
         co_await std::move(ajuste);
     } catch (...) {
         error = std::current_exception();

@@ -1,7 +1,7 @@
 #include "screens/articulos/articulo_form_screen.h"
 
 #include "controllers/articulos_controller.h"
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_del_catalogo.h"
 #include "core/async/timers.h"
 #include "core/formato/formato.h"
 #include "core/navigation/cierre_de_formulario.h"
@@ -297,9 +297,7 @@ async::Task<void> ArticuloFormScreen::enviar(OrderedJson cuerpo) {
     try {
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
         const std::optional<QString> id = articulo_ ? std::optional<QString>(articulo_->id) : std::nullopt;
-        auto pedido = id ? repository->actualizar(*id, cuerpo) : repository->crear(cuerpo);
-        auto guardado = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::articuloGuardado, {.articulo = id},
-                                                      std::move(pedido));
+        auto guardado = escrituras_del_catalogo::guardarArticulo(std::move(repository), id, cuerpo);
         co_await std::move(guardado);
         if (!alive) co_return;
         // Saved: nothing more is sent from this form.

@@ -1,6 +1,6 @@
 // The article list's menu: the bulk price change, the CSV export and the CSV import.
 #include "controllers/articulos_controller.h"
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_del_catalogo.h"
 #include "core/network/validation_errors.h"
 #include "core/platform/platform.h"
 #include "core/state/state.h"
@@ -38,8 +38,7 @@ async::Task<void> ArticulosListScreen::aplicarPreciosMasivo(QString campo, std::
     QString mensaje;
     try {
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::preciosActualizados, {},
-                                                    repository->actualizarPreciosMasivo(campo, marca, rubro, tipo, valor));
+        auto pedido = escrituras_del_catalogo::actualizarPrecios(std::move(repository), campo, marca, rubro, tipo, valor);
         const qint64 actualizados = co_await std::move(pedido);
         if (!alive) co_return;
         mensaje = articulosActualizadosTexto(actualizados);
@@ -77,8 +76,7 @@ async::Task<void> ArticulosListScreen::importar() {
             co_await dialogos.openFile(QStringLiteral("Importar desde CSV"), QStringList(QStringLiteral("csv")));
         if (!alive || !archivo || archivo->bytes.isEmpty()) co_return;
         auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::articulosImportados, {},
-                                                    repository->importar(archivo->bytes, archivo->name));
+        auto pedido = escrituras_del_catalogo::importarArticulos(std::move(repository), archivo->bytes, archivo->name);
         const ArticulosImportResult resultado = co_await std::move(pedido);
         if (!alive) co_return;
         mensaje = resultadoDeImportacion(resultado);

@@ -4,7 +4,7 @@
 #include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "controllers/clientes_controller.h"
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_clientes.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
@@ -34,12 +34,6 @@
 namespace {
 
 constexpr int kAnchoDetalleCliente = 900;
-
-async::Task<void> enviarPagoDeCliente(std::shared_ptr<ClientesRepository> repository, QString id, PagoCtaCte pago) {
-    auto envio = repository->registrarPago(id, pago.formaPago, pago.monto, pago.nota);
-    auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::pagoDeCliente, {.cliente = id}, std::move(envio));
-    co_await std::move(registro);
-}
 
 // A block of the detail that loads on its own: "<prefijo>" and the failure's text when it fails.
 PaginaConEstados *bloqueDelCliente(const QString &nombre, const QString &prefijoError, const QString &vacio = {}) {
@@ -173,7 +167,8 @@ void ClienteDetailScreen::enviarPago(const PagoCtaCte &pago) {
     };
     try {
         auto repository = consumer_->read(clientes_providers::clientesRepositoryProvider);
-        async::whenDone(enviarPagoDeCliente(std::move(repository), id_, pago), terminar);
+        async::whenDone(escrituras_de_clientes::registrarPago(std::move(repository), id_, pago.formaPago, pago.monto, pago.nota),
+                        terminar);
     } catch (...) {
         terminar(std::current_exception());
     }

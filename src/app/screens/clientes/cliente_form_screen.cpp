@@ -1,6 +1,6 @@
 #include "screens/clientes/cliente_form_screen.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_clientes.h"
 #include "controllers/clientes_controller.h"
 #include "core/formato/dinero.h"
 #include "core/formato/porcentaje.h"
@@ -30,12 +30,6 @@ std::optional<QString> textoDe(const AppTextField *campo) {
     const QString t = campo->text().trimmed();
     if (t.isEmpty()) return std::nullopt;
     return t;
-}
-
-async::Task<void> actualizarCliente(std::shared_ptr<ClientesRepository> repository, QString id, OrderedJson body) {
-    auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::clienteEditado, {.cliente = id},
-                                                repository->actualizar(id, std::move(body)));
-    co_await std::move(pedido);
 }
 
 } // namespace
@@ -159,7 +153,7 @@ void ClienteFormScreen::guardar() {
     };
     try {
         auto repository = state::container().read(clientes_providers::clientesRepositoryProvider);
-        async::whenDone(actualizarCliente(std::move(repository), cliente_.id, std::move(*body)), listo);
+        async::whenDone(escrituras_de_clientes::editarCliente(std::move(repository), cliente_.id, std::move(*body)), listo);
     } catch (...) {
         listo(std::current_exception());
     }

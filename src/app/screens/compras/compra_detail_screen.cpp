@@ -1,6 +1,7 @@
 #include "screens/compras/compra_detail_screen.h"
 
 #include "core/widgets/refresh_action.h"
+#include "controllers/escrituras_de_compras.h"
 #include "controllers/relectura_de_pagina.h"
 #include "controllers/compras_controller.h"
 #include "controllers/permiso_actual.h"
@@ -90,9 +91,7 @@ void CompraDetailScreen::pedirMotivo() {
         this, {.titulo = QStringLiteral("Anular compra"),
                .ocupada = &anulando_,
                .consumer = consumer_,
-               .enviar = anulacion_con_motivo::porRepositorio(consumer_,
-                                                              compras_providers::comprasRepositoryProvider, id),
-               .escritura = mapa_de_escrituras::Escritura::compraAnulada,
-               .claves = {.compra = id},
+               .enviar = anulacion_con_motivo::porRepositorio(consumer_, compras_providers::comprasRepositoryProvider, id,
+                                                              escrituras_de_compras::anularCompra),
                .hecho = QStringLiteral("Compra anulada")});
 }

@@ -1,6 +1,6 @@
 #include "screens/compras/compra_form_screen.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_compras.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/interruptor.h"
@@ -18,10 +18,7 @@ namespace {
 
 async::Task<void> registrarCompraNueva(NuevaCompra compra) {
     auto repositorio = state::container().read(compras_providers::comprasRepositoryProvider);
-    const QString proveedorId = compra.proveedorId;
-    auto creada = repositorio->crear(std::move(compra));
-    auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::compraRegistrada,
-                                                  {.proveedor = proveedorId}, std::move(creada));
+    auto registro = escrituras_de_compras::registrarCompra(std::move(repositorio), std::move(compra));
     co_await std::move(registro);
 }
 

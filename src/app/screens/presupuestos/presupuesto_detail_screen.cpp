@@ -3,6 +3,7 @@
 #include "core/widgets/refresh_action.h"
 #include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
+#include "controllers/escrituras_de_presupuestos.h"
 #include "controllers/mapa_de_escrituras.h"
 #include "controllers/presupuestos_controller.h"
 #include "core/documentos/impresion.h"
@@ -142,8 +143,7 @@ async::Task<void> PresupuestoDetailScreen::duplicar() {
     std::optional<PresupuestoModel> nuevo;
     try {
         auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
-        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::presupuestoDuplicado,
-                                                    {.presupuesto = id}, repositorio->duplicar(id));
+        auto pedido = escrituras_de_presupuestos::duplicarPresupuesto(std::move(repositorio), id);
         nuevo = co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();
@@ -169,10 +169,8 @@ void PresupuestoDetailScreen::pedirMotivo() {
         this, {.titulo = QStringLiteral("Anular presupuesto"),
                .ocupada = &ocupado_,
                .consumer = consumer_,
-               .enviar = anulacion_con_motivo::porRepositorio(
-                   consumer_, presupuestos_providers::presupuestosRepositoryProvider, id),
-               .escritura = mapa_de_escrituras::Escritura::presupuestoAnulado,
-               .claves = {.presupuesto = id}});
+               .enviar = anulacion_con_motivo::porRepositorio(consumer_, presupuestos_providers::presupuestosRepositoryProvider,
+                                                              id, escrituras_de_presupuestos::anularPresupuesto)});
 }
 
 void PresupuestoDetailScreen::elegirFormaPago() {
@@ -201,9 +199,8 @@ async::Task<void> PresupuestoDetailScreen::convertirAVenta(QString formaPago) {
     try {
         auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
         const PresupuestoModel *p = cargado();
-        const mapa_de_escrituras::Claves claves{.cliente = p ? p->clienteId : std::nullopt, .presupuesto = id};
-        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::presupuestoConvertido, claves,
-                                                    repositorio->convertirAVenta(id, formaPago));
+        auto pedido = escrituras_de_presupuestos::convertirPresupuesto(std::move(repositorio), id,
+                                                                       p ? p->clienteId : std::nullopt, formaPago);
         venta = co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();
@@ -228,8 +225,7 @@ async::Task<std::optional<EnlacePresupuesto>> PresupuestoDetailScreen::pedirEnla
     std::optional<EnlacePresupuesto> enlace;
     try {
         auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
-        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::enlaceDePresupuesto,
-                                                    {.presupuesto = id}, repositorio->enlace(id));
+        auto pedido = escrituras_de_presupuestos::enlazarPresupuesto(std::move(repositorio), id);
         enlace = co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();

@@ -1,6 +1,6 @@
 #include "screens/presupuestos/presupuesto_form_screen.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_presupuestos.h"
 #include "controllers/presupuestos_controller.h"
 #include "core/formato/formato.h"
 #include "core/navigation/app_scaffold.h"
@@ -403,9 +403,7 @@ async::Task<void> PresupuestoFormScreen::enviar(DatosPresupuesto datos, std::opt
     std::optional<PresupuestoModel> guardado;
     try {
         auto repositorio = state::container().read(presupuestos_providers::presupuestosRepositoryProvider);
-        auto pedido = id ? repositorio->actualizar(*id, std::move(datos)) : repositorio->crear(std::move(datos));
-        auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::presupuestoGuardado,
-                                                      {.presupuesto = id}, std::move(pedido));
+        auto registro = escrituras_de_presupuestos::guardarPresupuesto(std::move(repositorio), id, std::move(datos));
         guardado = co_await std::move(registro);
     } catch (...) {
         error = std::current_exception();

@@ -1,5 +1,6 @@
 #include "screens/proveedores/proveedor_detail_screen.h"
 
+#include "controllers/escrituras_de_compras.h"
 #include "controllers/mapa_de_escrituras.h"
 #include "controllers/permiso_actual.h"
 #include "controllers/relectura_de_pagina.h"
@@ -245,8 +246,7 @@ async::Task<void> ProveedorDetailScreen::enviarPago(QString formaPago, qint64 mo
     std::exception_ptr error;
     try {
         auto repositorio = consumer_->read(proveedores_providers::proveedoresRepositoryProvider);
-        auto pago = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::pagoAProveedor, {.proveedor = id},
-                                                  repositorio->registrarPago(id, formaPago, monto, nota));
+        auto pago = escrituras_de_compras::pagarAProveedor(std::move(repositorio), id, formaPago, monto, nota);
         co_await std::move(pago);
     } catch (...) {
         error = std::current_exception();

@@ -1,6 +1,6 @@
 #include "screens/proveedores/proveedor_form_screen.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_compras.h"
 #include "controllers/proveedores_controller.h"
 #include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/pantalla_simple.h"
@@ -90,9 +90,7 @@ async::Task<void> ProveedorFormScreen::enviar(OrderedJson body) {
     std::exception_ptr error;
     try {
         auto repositorio = state::container().read(proveedores_providers::proveedoresRepositoryProvider);
-        auto pedido = id ? repositorio->actualizar(*id, std::move(body)) : repositorio->crear(std::move(body));
-        auto guardado = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::proveedorGuardado, {.proveedor = id},
-                                                      std::move(pedido));
+        auto guardado = escrituras_de_compras::guardarProveedor(std::move(repositorio), id, std::move(body));
         co_await std::move(guardado);
     } catch (...) {
         error = std::current_exception();

@@ -1,5 +1,6 @@
 #include "screens/remitos/remito_detail_screen.h"
 
+#include "controllers/escrituras_de_remitos.h"
 #include "controllers/mapa_de_escrituras.h"
 #include "controllers/permiso_actual.h"
 #include "controllers/relectura_de_pagina.h"
@@ -167,9 +168,7 @@ async::Task<void> RemitoDetailScreen::convertir(QString formaPago) {
     std::optional<QString> ventaId;
     try {
         auto repositorio = consumer_->read(remitos_providers::remitosRepositoryProvider);
-        // The note does not name its customer's id: every customer's figures are read again.
-        auto conversion = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::remitoConvertido, {.remito = id},
-                                                        repositorio->convertirAVenta(id, formaPago));
+        auto conversion = escrituras_de_remitos::convertirRemito(std::move(repositorio), id, formaPago);
         const VentaModel venta = co_await std::move(conversion);
         ventaId = venta.id;
     } catch (...) {
@@ -192,8 +191,7 @@ async::Task<void> RemitoDetailScreen::anular(QString motivo) {
     std::exception_ptr error;
     try {
         auto repositorio = consumer_->read(remitos_providers::remitosRepositoryProvider);
-        auto anulado = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::remitoAnulado, {.remito = id},
-                                                     repositorio->anular(id, motivo));
+        auto anulado = escrituras_de_remitos::anularRemito(std::move(repositorio), id, motivo);
         co_await std::move(anulado);
     } catch (...) {
         error = std::current_exception();

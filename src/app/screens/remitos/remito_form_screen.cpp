@@ -1,6 +1,6 @@
 #include "screens/remitos/remito_form_screen.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_remitos.h"
 #include "core/state/state.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/plain_label.h"
@@ -15,9 +15,7 @@ namespace {
 
 async::Task<void> generarRemitoNuevo(std::optional<QString> clienteId, std::vector<RemitoLinea> lineas) {
     auto repositorio = state::container().read(remitos_providers::remitosRepositoryProvider);
-    auto creado = repositorio->crear(clienteId, std::move(lineas));
-    auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::remitoEmitido, {.cliente = clienteId},
-                                                  std::move(creado));
+    auto registro = escrituras_de_remitos::emitirRemito(std::move(repositorio), std::move(clienteId), std::move(lineas));
     co_await std::move(registro);
 }
 

@@ -1,7 +1,7 @@
 #include "screens/servicios/asignar_servicio_screen.h"
 
 #include "controllers/cobro_membresia.h"
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_socios.h"
 #include "core/async/tasks.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
@@ -79,10 +79,9 @@ async::Task<void> asignarYCobrar(QPointer<AsignarServicioScreen> pantalla, Pedid
     try {
         const QString deviceId = co_await SecureStorageService().getOrCreateDeviceId();
         auto repository = state::container().read(servicios_providers::serviciosRepositoryProvider);
-        auto asignacion = repository->asignar(deviceId, pedido.formaPago, pedido.asignacionId, pedido.ordenId,
-                                              pedido.servicioId, pedido.socioId);
-        auto registro = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::membresiaCobrada,
-                                                      {.cliente = pedido.socioId}, std::move(asignacion));
+        auto registro = escrituras_de_socios::cobrarMembresia(std::move(repository), deviceId, pedido.formaPago,
+                                                              pedido.asignacionId, pedido.ordenId, pedido.servicioId,
+                                                              pedido.socioId);
         co_await std::move(registro);
     } catch (const ApiError &e) {
         sinRespuesta = !e.hasResponse();

@@ -1,6 +1,6 @@
 #include "screens/socios/importar_socios_dialog.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_socios.h"
 #include "core/async/tasks.h"
 #include "core/network/api_error.h"
 #include "core/network/resultado_incierto.h"
@@ -120,14 +120,8 @@ async::Task<void> subirPlanilla(QPointer<ImportarSociosDialog> dialogo, QByteArr
     std::exception_ptr falla;
     try {
         auto repository = state::container().read(vencimientos_providers::vencimientosRepositoryProvider);
-        auto pedido = repository->importarSocios(bytes, nombre, simular);
-        if (simular) {
-            reporte = co_await std::move(pedido);
-        } else {
-            auto importacion = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::sociosImportados, {},
-                                                             std::move(pedido));
-            reporte = co_await std::move(importacion);
-        }
+        auto importacion = escrituras_de_socios::importarSocios(std::move(repository), bytes, nombre, simular);
+        reporte = co_await std::move(importacion);
     } catch (...) {
         falla = std::current_exception();
     }

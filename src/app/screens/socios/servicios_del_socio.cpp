@@ -1,6 +1,6 @@
 #include "screens/socios/servicios_del_socio.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_socios.h"
 #include "controllers/auth_controller.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
@@ -60,11 +60,11 @@ async::Task<void> cambiarMembresia(QPointer<QWidget> bloque, QString socioId, QS
     bool bien = true;
     try {
         auto repository = state::container().read(servicios_providers::serviciosRepositoryProvider);
-        auto pedido = accion == kCancelar    ? repository->cancelar(membresiaId)
-                      : accion == kCongelar ? repository->congelar(membresiaId)
-                                            : repository->descongelar(membresiaId);
-        auto cambio = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::membresiaCambiada, {.cliente = socioId},
-                                                    std::move(pedido));
+        using escrituras_de_socios::CambioDeMembresia;
+        const CambioDeMembresia cual = accion == kCancelar   ? CambioDeMembresia::cancelar
+                                       : accion == kCongelar ? CambioDeMembresia::congelar
+                                                             : CambioDeMembresia::descongelar;
+        auto cambio = escrituras_de_socios::cambiarMembresia(std::move(repository), socioId, membresiaId, cual);
         co_await std::move(cambio);
     } catch (...) {
         bien = false;

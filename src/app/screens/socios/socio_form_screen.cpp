@@ -1,6 +1,6 @@
 #include "screens/socios/socio_form_screen.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_socios.h"
 #include "controllers/auth_controller.h"
 #include "core/async/tasks.h"
 #include "core/async/timers.h"
@@ -44,11 +44,8 @@ PlainLabel *notaDeCampo(const QString &texto) {
 }
 
 async::Task<void> enviarSocio(std::optional<QString> id, OrderedJson cuerpo) {
-    using mapa_de_escrituras::Escritura;
     auto repository = state::container().read(socios_providers::sociosRepositoryProvider);
-    auto pedido = id ? repository->actualizar(*id, std::move(cuerpo)) : repository->crear(std::move(cuerpo));
-    auto guardado = mapa_de_escrituras::registrar(id ? Escritura::socioEditado : Escritura::socioCreado, {.cliente = id},
-                                                  std::move(pedido));
+    auto guardado = escrituras_de_socios::guardarSocio(std::move(repository), std::move(id), std::move(cuerpo));
     co_await std::move(guardado);
 }
 

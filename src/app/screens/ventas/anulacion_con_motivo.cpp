@@ -22,7 +22,7 @@ async::Task<void> anularConMotivo(QPointer<QWidget> pagina, Anulacion anulacion,
     marcarOcupada(anulacion, true);
     std::exception_ptr error;
     try {
-        auto pedido = mapa_de_escrituras::registrar(anulacion.escritura, anulacion.claves, anulacion.enviar(motivo));
+        auto pedido = anulacion.enviar(motivo);
         co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();

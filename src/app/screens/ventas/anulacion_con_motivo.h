@@ -5,11 +5,10 @@
 //
 //   anulacion_con_motivo::pedir(
 //       this, {.titulo = QStringLiteral("Anular compra"), .ocupada = &anulando_, .consumer = consumer_,
-//              .enviar = anulacion_con_motivo::porRepositorio(consumer_, comprasRepositoryProvider, id),
-//              .escritura = Escritura::compraAnulada, .claves = {.compra = id},
+//              .enviar = anulacion_con_motivo::porRepositorio(consumer_, comprasRepositoryProvider, id,
+//                                                             escrituras_de_compras::anularCompra),
 //              .hecho = QStringLiteral("Compra anulada")});
 
-#include "controllers/mapa_de_escrituras.h"
 #include "core/async/tasks.h"
 #include "core/state/consumer.h"
 
@@ -25,9 +24,7 @@ struct Anulacion {
     QString titulo;                                      // the dialog's title
     bool *ocupada = nullptr;                             // the page's busy flag
     state::Consumer *consumer = nullptr;                 // redraws the page when the flag changes
-    std::function<async::Task<void>(QString)> enviar;    // the request, given the reason
-    mapa_de_escrituras::Escritura escritura;             // what is read again after it, page or not
-    mapa_de_escrituras::Claves claves;
+    std::function<async::Task<void>(QString)> enviar;    // the write, given the reason
     QString hecho;                                       // the message after success; none when empty
 };
 
@@ -35,18 +32,12 @@ struct Anulacion {
 // idle starts the void.
 void pedir(QWidget *pagina, Anulacion anulacion);
 
-// The request's answer is not needed.
-template <typename T> async::Task<void> sinValor(async::Task<T> pedido) {
-    co_await std::move(pedido);
-}
-
-// `anular(id, motivo)` of the repository `proveedor` gives, read through `consumer` when it runs.
-template <typename Proveedor>
+// The write `anular(repositorio, id, motivo)` of a controller, with the repository `proveedor`
+// gives, read through `consumer` when it runs.
+template <typename Proveedor, typename Anular>
 std::function<async::Task<void>(QString)> porRepositorio(state::Consumer *consumer, const Proveedor &proveedor,
-                                                         QString id) {
-    return [consumer, &proveedor, id](QString motivo) {
-        return sinValor(consumer->read(proveedor)->anular(id, motivo));
-    };
+                                                         QString id, Anular anular) {
+    return [consumer, &proveedor, id, anular](QString motivo) { return anular(consumer->read(proveedor), id, motivo); };
 }
 
 } // namespace anulacion_con_motivo

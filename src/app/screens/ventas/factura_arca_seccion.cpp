@@ -1,5 +1,6 @@
 #include "screens/ventas/factura_arca_seccion.h"
 
+#include "controllers/escrituras_de_ventas.h"
 #include "core/formato/formato.h"
 #include "core/network/validation_errors.h"
 #include "core/platform/enlace_externo.h"
@@ -72,8 +73,7 @@ QPushButton *botonDeFactura(const QString &texto, const QString &icono, const QS
 
 } // namespace
 
-FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> alCambiar, QWidget *parent)
-    : QWidget(parent), venta_(std::move(venta)), alCambiar_(std::move(alCambiar)) {
+FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, QWidget *parent) : QWidget(parent), venta_(std::move(venta)) {
     setObjectName(QStringLiteral("facturaArca"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -216,24 +216,22 @@ QWidget *FacturaArcaSeccion::cajaDelComprobante(const ComprobanteArcaModel &c) {
 async::Task<void> FacturaArcaSeccion::facturar() {
     auto alive = async::guard(this);
     const QString ventaId = venta_.id;
-    const std::function<void()> alCambiar = alCambiar_;
     setOcupada(true);
     std::optional<ComprobanteArcaModel> comprobante;
     std::exception_ptr error;
     try {
         auto repositorio = consumer_->read(arca_providers::arcaRepositoryProvider);
-        comprobante = co_await repositorio->facturar(ventaId);
+        auto pedido = escrituras_de_ventas::pedirFactura(std::move(repositorio), ventaId);
+        comprobante = co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();
     }
-    if (error) {
-        if (alive) snack_bar::show(this, ValidationErrors::messageOf(error));
-    } else {
-        if (alive && !comprobante->autorizado())
-            snack_bar::show(this, comprobante->error.value_or(QStringLiteral("ARCA no la autorizó todavía.")));
-        if (alCambiar) alCambiar();
-    }
-    if (alive) setOcupada(false);
+    if (!alive) co_return;
+    if (error)
+        snack_bar::show(this, ValidationErrors::messageOf(error));
+    else if (!comprobante->autorizado())
+        snack_bar::show(this, comprobante->error.value_or(QStringLiteral("ARCA no la autorizó todavía.")));
+    setOcupada(false);
 }
 
 async::Task<void> FacturaArcaSeccion::enviarWhatsApp(bool soloCopiar) {

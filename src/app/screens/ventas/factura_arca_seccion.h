@@ -4,8 +4,8 @@
 // sale is voided or waits to be synchronised, else "Hacer factura electrónica". With one: a box
 // tinted by its state (authorised green, rejected red, otherwise amber) with its title, its CAE
 // or message, and its actions: print on A4 or as an 80 mm ticket, send the public link by
-// WhatsApp, copy it, save the PDF; or "Reintentar ahora" when not authorised. After every answer
-// to an invoice request it runs the callback, so that the owner reloads the sale.
+// WhatsApp, copy it, save the PDF; or "Reintentar ahora" when not authorised. An invoice request
+// goes through the sales' writes, which read the sale again; the owner passes the new sale on.
 //
 // Children by object name: "hacerFactura", "comprobante", "tituloFactura", "detalleFactura",
 // "prueba", "imprimirA4", "ticket", "whatsapp", "copiarEnlace", "pdf", "reintentar".
@@ -15,7 +15,6 @@
 
 #include <QWidget>
 
-#include <functional>
 
 namespace state {
 class Consumer;
@@ -24,7 +23,7 @@ class Consumer;
 class FacturaArcaSeccion : public QWidget {
     Q_OBJECT
 public:
-    FacturaArcaSeccion(VentaModel venta, std::function<void()> alCambiar, QWidget *parent = nullptr);
+    explicit FacturaArcaSeccion(VentaModel venta, QWidget *parent = nullptr);
 
     // The sale as reloaded by the owner; the running request, if any, goes on.
     void setVenta(VentaModel venta);
@@ -42,7 +41,6 @@ private:
     async::Task<void> compartir();
 
     VentaModel venta_;
-    std::function<void()> alCambiar_;
     state::Consumer *consumer_;
     QWidget *contenido_ = nullptr;
     bool ocupada_ = false;

@@ -1,6 +1,6 @@
 #include "screens/ventas/nota_credito_form_screen.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_ventas.h"
 #include "controllers/notas_credito_controller.h"
 #include "core/navigation/cierre_de_formulario.h"
 #include "core/navigation/simple_page.h"
@@ -189,9 +189,7 @@ async::Task<void> NotaCreditoFormScreen::generar(std::vector<NotaCreditoItemDraf
     std::exception_ptr error;
     try {
         auto repositorio = consumer_->read(notas_credito_providers::notasCreditoRepositoryProvider);
-        const mapa_de_escrituras::Claves claves{.venta = ventaId};
-        auto pedido = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::notaDeCreditoEmitida, claves,
-                                                    repositorio->crear(ventaId, std::move(items), motivo));
+        auto pedido = escrituras_de_ventas::emitirNotaDeCredito(std::move(repositorio), ventaId, std::move(items), motivo);
         co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();

@@ -1,6 +1,6 @@
 #include "screens/ventas/nuevo_cliente_dialog.h"
 
-#include "controllers/mapa_de_escrituras.h"
+#include "controllers/escrituras_de_clientes.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
@@ -70,8 +70,7 @@ async::Task<void> NuevoClienteDialog::guardar(QPointer<NuevoClienteDialog> self,
     std::exception_ptr falla;
     try {
         auto repository = state::container().read(clientes_providers::clientesRepositoryProvider);
-        auto alta = mapa_de_escrituras::registrar(mapa_de_escrituras::Escritura::clienteCreado, {},
-                                                  repository->crear(std::move(pedido)));
+        auto alta = escrituras_de_clientes::crearCliente(std::move(repository), std::move(pedido));
         creado = co_await std::move(alta);
     } catch (...) {
         falla = std::current_exception();

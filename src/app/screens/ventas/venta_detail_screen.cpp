@@ -1,6 +1,7 @@
 #include "screens/ventas/venta_detail_screen.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/escrituras_de_ventas.h"
 #include "controllers/notas_credito_controller.h"
 #include "controllers/relectura_de_pagina.h"
 #include "core/navigation/navigator.h"
@@ -17,18 +18,9 @@
 #include "screens/ventas/nota_credito_form_screen.h"
 #include "screens/ventas/venta_detalle_contenido.h"
 
-namespace {
-
-// After the invoice box got an answer: the sale is read again, also when the page is gone.
-void releerVenta(const QString &ventaId) {
-    if (state::hasContainer()) state::container().invalidate(ventas_providers::ventaDetailProvider(ventaId));
-}
-
-} // namespace
-
 VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget *parent) : QWidget(parent), ventaId_(std::move(ventaId)) {
     pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(24, 20, 24, 24)});
-    contenido_ = new VentaDetalleContenido([id = ventaId_] { releerVenta(id); }, this);
+    contenido_ = new VentaDetalleContenido(this);
     contenido_->hide();
 
     notaCredito_ = new IconButton(QStringLiteral("assignment_return"), palette::ink, QStringLiteral("Nota de crédito"));
@@ -86,9 +78,7 @@ void VentaDetailScreen::pedirMotivo() {
         this, {.titulo = QStringLiteral("Anular venta"),
                .ocupada = &anulando_,
                .consumer = consumer_,
-               .enviar = anulacion_con_motivo::porRepositorio(consumer_,
-                                                              ventas_providers::ventasRepositoryProvider, id),
-               .escritura = mapa_de_escrituras::Escritura::ventaAnulada,
-               .claves = {.venta = id},
+               .enviar = anulacion_con_motivo::porRepositorio(consumer_, ventas_providers::ventasRepositoryProvider, id,
+                                                              escrituras_de_ventas::anularVenta),
                .hecho = QStringLiteral("Venta anulada")});
 }

@@ -49,8 +49,7 @@ PlainLabel *montoAlFinal(const QString &texto) {
 
 } // namespace
 
-VentaDetalleContenido::VentaDetalleContenido(std::function<void()> alCambiarFactura, QWidget *parent)
-    : QWidget(parent), alCambiarFactura_(std::move(alCambiarFactura)) {
+VentaDetalleContenido::VentaDetalleContenido(QWidget *parent) : QWidget(parent) {
     columna_ = new QVBoxLayout(this);
     columna_->setContentsMargins(0, 0, 0, 0);
     columna_->setSpacing(12);
@@ -69,7 +68,7 @@ void VentaDetalleContenido::mostrar(const VentaModel &venta, const std::optional
     arriba_ = cabecera(venta);
     abajo_ = resto(venta, notas);
     if (!factura_) {
-        factura_ = new FacturaArcaSeccion(venta, alCambiarFactura_);
+        factura_ = new FacturaArcaSeccion(venta);
         columna_->addWidget(factura_);
     } else {
         factura_->setVenta(venta);

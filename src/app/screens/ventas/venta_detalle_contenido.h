@@ -13,7 +13,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,8 +22,7 @@ class QVBoxLayout;
 class VentaDetalleContenido : public QWidget {
     Q_OBJECT
 public:
-    // `alCambiarFactura` runs after every answer to an invoice request of the box.
-    explicit VentaDetalleContenido(std::function<void()> alCambiarFactura, QWidget *parent = nullptr);
+    explicit VentaDetalleContenido(QWidget *parent = nullptr);
 
     // `notas`: the sale's credit notes, none while they load or when they cannot be read.
     void mostrar(const VentaModel &venta, const std::optional<std::vector<NotaCreditoModel>> &notas);
@@ -35,7 +33,6 @@ private:
     QWidget *cabecera(const VentaModel &venta) const;
     QWidget *resto(const VentaModel &venta, const std::optional<std::vector<NotaCreditoModel>> &notas) const;
 
-    std::function<void()> alCambiarFactura_;
     QVBoxLayout *columna_;
     QWidget *arriba_ = nullptr;
     QWidget *abajo_ = nullptr;

@@ -39,7 +39,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !container().read(arca_providers::arcaEstadoProvider).isLoading(); }));
         auto *pagina = new QWidget;
         auto *v = new QVBoxLayout(pagina);
-        seccion = new FacturaArcaSeccion(venta, [this] { ++cambios; });
+        seccion = new FacturaArcaSeccion(venta);
         v->addWidget(seccion);
         v->addStretch(1);
         open(pagina);
@@ -74,7 +74,6 @@ protected:
     }
 
     FacturaArcaSeccion *seccion = nullptr;
-    int cambios = 0;
 };
 
 TEST_F(FacturaArcaSeccionTest, WhatItShowsByVoucherStatusStateAndSyncMark) {
@@ -116,8 +115,14 @@ TEST_F(FacturaArcaSeccionTest, WhatItShowsByVoucherStatusStateAndSyncMark) {
     }
 }
 
-TEST_F(FacturaArcaSeccionTest, ARequestAnsweredRunsTheCallbackAndAFailureOnlySaysWhy) {
+TEST_F(FacturaArcaSeccionTest, EveryAnswerToARequestReadsTheSaleAgainAndAFailureSaysWhy) {
     estadoActivo(true);
+    service.on("GET", "/ventas/v1", Answer::json(test::ventaJson()));
+    const auto lecturas = [&] { return service.requests("GET", "/ventas/v1").size(); };
+    // The sale as its page holds it.
+    auto sub = container().listen<state::AsyncValue<VentaModel>>(ventas_providers::ventaDetailProvider(QStringLiteral("v1")),
+                                                                 [](auto *, const auto &) {});
+    ASSERT_TRUE(waitUntil([&] { return lecturas() == 1; }));
     service.on("POST", "/ventas/v1/facturar",
                std::vector<Answer>{Answer::json(comprobanteJson("pendiente")),
                                    Answer::json(422, {{"message", "Falta el CUIT del negocio."}, {"errors", OJson::object()}}),
@@ -127,14 +132,16 @@ TEST_F(FacturaArcaSeccionTest, ARequestAnsweredRunsTheCallbackAndAFailureOnlySay
     mostrar(ventaDe(json));
     pulsar("reintentar");
     EXPECT_TRUE(waitForMessage("ARCA no la autorizó todavía."));
-    EXPECT_EQ(cambios, 1);
+    EXPECT_TRUE(waitUntil([&] { return lecturas() == 2; }));
     EXPECT_TRUE(waitUntil([&] { return !seccion->ocupada(); }));
     pulsar("reintentar");
     EXPECT_TRUE(waitForMessage("Falta el CUIT del negocio."));
     EXPECT_TRUE(waitUntil([&] { return !seccion->ocupada(); }));
-    EXPECT_EQ(cambios, 1) << "a failed request leaves the sale as it was";
+    EXPECT_TRUE(waitUntil([&] { return lecturas() == 3; })) << "a refusal may have left a voucher on the sale";
     pulsar("reintentar");
-    EXPECT_TRUE(waitUntil([&] { return cambios == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return lecturas() == 4; }));
+    test::processEvents();
+    EXPECT_EQ(lecturas(), 4u) << "one read per answer";
 }
 
 TEST_F(FacturaArcaSeccionTest, TheLinkIsCopiedOrOpenedOnlyWhenHttpsAndPrintingStaysAvailable) {

@@ -2,6 +2,7 @@
 #include "screens/ventas/venta_detail_screen.h"
 
 #include "app/screens/ventas/ventas_pages_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/widgets/app_text_field.h"
 #include "plain_text_check.h"
 #include "screens/ventas/anular_venta_dialog.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <condition_variable>
 #include <mutex>
@@ -182,4 +184,62 @@ TEST_F(VentaDetailScreenTest, AFailedLoadShowsTheErrorWithoutActions) {
     auto *s = open(new VentaDetailScreen(QStringLiteral("v9")));
     EXPECT_TRUE(waitUntil([&] { return s->pagina()->mensaje().startsWith("Error: "); }));
     EXPECT_FALSE(visible("anular"));
+}
+
+TEST_F(VentaDetailScreenTest, AnInvoiceRequestReadsTheSaleAndTheListAgainOnceAlsoWithThePageClosed) {
+    service.on("GET", "/arca/estado", Answer::json({{"activo", true}}));
+    OJson facturada = test::ventaJson();
+    facturada["comprobante_arca"] = {{"id", "c1"}, {"estado", "autorizado"}, {"letra", "B"}, {"tipo", 6},
+                                     {"punto_venta", 3}, {"nombre_tipo", "Factura B"}, {"importe_total", 4500},
+                                     {"importe_neto", 3719}, {"importe_iva", 781}, {"ambiente", "produccion"},
+                                     {"numero_completo", "0003-00000015"}, {"fecha", "2025-03-05"},
+                                     {"cae", "76123456789012"}, {"cae_vence", "2025-03-15"}, {"error", nullptr}};
+    const auto lecturas = [&] { return service.requests("GET", "/ventas/v1").size(); };
+    const auto listas = [&] { return service.requests("GET", "/ventas").size(); };
+    for (const bool cerrar : {false, true}) {
+        SCOPED_TRACE(cerrar ? "page closed meanwhile" : "page open");
+        container().invalidate(arca_providers::arcaEstadoProvider);
+        // The sales list, as its page would hold it.
+        auto lista = container().listen<state::AsyncValue<PaginatedResponse<VentaModel>>>(
+            ventas_providers::ventasListProvider, [](auto *, const auto &) {});
+        abrir();
+        QPushButton *hacer = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            hacer = nav->top()->findChild<QPushButton *>("hacerFactura");
+            return hacer && hacer->isVisibleTo(nav->top());
+        }));
+        test::CompuertaPorTurnos compuerta;
+        service.on("POST", "/ventas/v1/facturar", compuerta.retener(Answer::json(facturada["comprobante_arca"])));
+        service.clearRequests();
+        service.on("GET", "/ventas/v1", Answer::json(facturada));
+        QTest::mouseClick(hacer, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return service.requests("POST", "/ventas/v1/facturar").size() == 1; }));
+        if (cerrar) nav->replaceAll(new QWidget);
+        test::processEvents();
+        ASSERT_EQ(lecturas(), 0u);
+        ASSERT_EQ(listas(), 0u);
+        compuerta.abrir();
+        EXPECT_TRUE(waitUntil([&] { return listas() == 1; })) << "the sales list is read again";
+        if (cerrar) {
+            test::processEvents();
+            EXPECT_EQ(lecturas(), 0u) << "nothing shows the sale";
+            // Its next reader gets the sale as the service holds it now.
+            container().read(ventas_providers::ventaDetailProvider(QStringLiteral("v1")));
+            EXPECT_TRUE(waitUntil([&] { return lecturas() == 1; }));
+            ASSERT_TRUE(waitUntil([&] {
+                const auto v = container().read(ventas_providers::ventaDetailProvider(QStringLiteral("v1")));
+                return v.isData() && v.value().comprobanteArca.has_value();
+            }));
+        } else {
+            EXPECT_TRUE(waitUntil([&] {
+                auto *titulo = nav->top()->findChild<QLabel *>("tituloFactura");
+                return titulo && titulo->text() == "Factura B 0003-00000015";
+            })) << "the page shows the invoiced sale";
+        }
+        test::processEvents();
+        EXPECT_EQ(lecturas(), 1u) << "the sale is read once";
+        EXPECT_EQ(listas(), 1u) << "the list is read once";
+        nav->replaceAll(new QWidget);
+        service.on("GET", "/ventas/v1", Answer::json(test::ventaJson()));
+    }
 }
