@@ -301,9 +301,13 @@ TEST_F(Auth, AStartWithoutAnAnswerOpensAsTheTokensRememberedUserUntilTheServiceS
     EXPECT_TRUE(s.value()->hasRole());
     EXPECT_EQ(timers.pending(), std::vector<std::chrono::milliseconds>{AuthController::kVerificacion});
 
-    // Still no answer: asked again later; then the service's user replaces the copy.
-    timers.advance(AuthController::kVerificacion);
-    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/me").size() == 2; }));
+    // Still no answer: asked again later (a tick while the start's check still runs is skipped);
+    // then the service's user replaces the copy.
+    ASSERT_TRUE(test::waitUntil([&] {
+        if (!timers.pending().empty() && service.requests("GET", "/me").size() < 2)
+            timers.advance(AuthController::kVerificacion);
+        return service.requests("GET", "/me").size() == 2;
+    }));
     EXPECT_TRUE(authState().value()->sinVerificar);
     auto renombrado = userJson();
     renombrado["name"] = "Ana Beltrán";
