@@ -268,6 +268,15 @@ protected:
                  clickShown(QStringLiteral("confirmarBorrar"));
              },
              "borrar"},
+            {"routine link for WhatsApp",
+             [] { return new RutinaScreen(QStringLiteral("r1"), QStringLiteral("s1"), QStringLiteral("Ana Pérez")); },
+             "POST", "/gimnasio/rutinas/r1/enlace",
+             Answer::json({{"enlace", "https://gym/r/1"}, {"whatsapp", "https://wa.me/?text=https%3A%2F%2Fgym%2Fr%2F1"}}),
+             [this] { click(QStringLiteral("whatsapp")); }, "whatsapp"},
+            {"routine link refused",
+             [] { return new RutinaScreen(QStringLiteral("r1"), QStringLiteral("s1"), QStringLiteral("Ana Pérez")); },
+             "POST", "/gimnasio/rutinas/r1/enlace", Answer::json(500, {{"message", "caído"}}),
+             [this] { click(QStringLiteral("copiarEnlace")); }, "copiarEnlace"},
         };
     }
     // Busy as the shared helper shows it, or as a floating button does.

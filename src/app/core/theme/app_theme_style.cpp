@@ -160,12 +160,15 @@ QString styleSheet(const Colors &c) {
     s += button(QStringLiteral("QPushButton[variant=\"text\"]"), QStringLiteral("min-height: 40px; padding: 0px 12px;"),
                 Qt::transparent, c.raisedText, QString());
 
-    // Chips: corners 10, hairline border, selected fill.
+    // Chips: corners 10, hairline border, selected fill; locked, the others fade and the chosen one stays.
     s += QStringLiteral("QPushButton[role=\"chip\"] { background-color: transparent; color: %1; border: 1px solid %2;"
                         " border-radius: 10px; min-height: 30px; padding: 0px 12px; }\n"
                         "QPushButton[role=\"chip\"]:hover { background-color: %3; }\n"
-                        "QPushButton[role=\"chip\"]:checked { background-color: %4; }\n")
-             .arg(css(c.text), css(c.chipBorder), css(palette::withOpacity(c.text, 0.08)), css(c.chipSelected));
+                        "QPushButton[role=\"chip\"]:checked { background-color: %4; }\n"
+                        "QPushButton[role=\"chip\"]:disabled { color: %5; }\n"
+                        "QPushButton[role=\"chip\"]:checked:disabled { color: %1; }\n")
+             .arg(css(c.text), css(c.chipBorder), css(palette::withOpacity(c.text, 0.08)), css(c.chipSelected),
+                  css(c.disabledText));
 
     // Segmented buttons: joined hairline segments, the selected one filled; "edge" rounds the ends.
     s += QStringLiteral("QPushButton[role=\"segment\"] { background-color: transparent; color: %1; border: 1px solid %2;"
@@ -176,8 +179,11 @@ QString styleSheet(const Colors &c) {
                         " border-bottom-left-radius: 19px; }\n"
                         "QPushButton[role=\"segment\"][edge=\"last\"] { border-top-right-radius: 19px;"
                         " border-bottom-right-radius: 19px; }\n"
-                        "QPushButton[role=\"segment\"][edge=\"both\"] { border-radius: 19px; }\n")
-             .arg(css(c.text), css(c.chipBorder), css(palette::withOpacity(c.text, 0.08)), css(c.chipSelected));
+                        "QPushButton[role=\"segment\"][edge=\"both\"] { border-radius: 19px; }\n"
+                        "QPushButton[role=\"segment\"]:disabled { color: %5; }\n"
+                        "QPushButton[role=\"segment\"]:checked:disabled { color: %1; }\n")
+             .arg(css(c.text), css(c.chipBorder), css(palette::withOpacity(c.text, 0.08)), css(c.chipSelected),
+                  css(c.disabledText));
 
     // Surfaces.
     // Dialogs are windows of their own: their edge keeps them apart from cards behind them

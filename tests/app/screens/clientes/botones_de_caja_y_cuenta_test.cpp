@@ -18,11 +18,6 @@ namespace botones_de_caja_y_cuenta_test {
 
 class BotonesDeCajaYCuentaTest : public test::ConDosPulsaciones<test::ClientesPagesFixture> {
 protected:
-    void TearDown() override {
-        nav.reset();
-        test::processEvents();
-        ConDosPulsaciones::TearDown();
-    }
 
     // The register page, with the register read closed or open.
     std::function<QWidget *()> caja(Answer actual) {
@@ -98,8 +93,5 @@ using namespace botones_de_caja_y_cuenta_test;
 
 TEST_F(BotonesDeCajaYCuentaTest, TwoPressesWhileTheAnswerIsHeldSendOneRequest) {
     servirCliente("c1", test::clienteJson(), test::cuentaJson(5000));
-    for (const test::Pulsacion &c : pulsaciones()) {
-        SCOPED_TRACE(c.nombre);
-        dosPulsaciones(c);
-    }
+    dosPulsacionesDeCada(pulsaciones());
 }

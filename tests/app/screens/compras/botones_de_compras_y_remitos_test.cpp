@@ -47,11 +47,6 @@ protected:
         service.on("GET", "/ventas/v9", Answer::json(test::ventaJsonDeRemito()));
         service.on("GET", "/ventas/v9/notas-credito", Answer::json(OJson::array()));
     }
-    void TearDown() override {
-        nav.reset();
-        test::processEvents();
-        ConDosPulsaciones::TearDown();
-    }
     // Gives the reason of the void dialog open over the page and confirms it.
     void anularConMotivo() {
         clickShown(QStringLiteral("anular"));
@@ -95,8 +90,5 @@ protected:
 using namespace botones_de_compras_y_remitos_test;
 
 TEST_F(BotonesDeComprasYRemitosTest, TwoPressesWhileTheAnswerIsHeldSendOneRequest) {
-    for (const test::Pulsacion &c : pulsaciones()) {
-        SCOPED_TRACE(c.nombre);
-        dosPulsaciones(c);
-    }
+    dosPulsacionesDeCada(pulsaciones());
 }

@@ -21,11 +21,6 @@ protected:
         fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
         service.on("GET", "/presupuestos/p1", Answer::json(test::cotizacionJson()));
     }
-    void TearDown() override {
-        nav.reset();
-        test::processEvents();
-        ConDosPulsaciones::TearDown();
-    }
 
     std::vector<test::Pulsacion> pulsaciones() {
         const Answer rechazo = Answer::json(422, {{"message", "No se puede."}});
@@ -48,6 +43,11 @@ protected:
              "convertir", {}},
             {"quote duplicate refused", abrir, "POST", "/presupuestos/p1/duplicar", rechazo,
              [this] { clickShown(QStringLiteral("duplicar")); }, "duplicar", {}},
+            {"quote link for WhatsApp", abrir, "POST", "/presupuestos/p1/enlace",
+             Answer::json({{"enlace", "https://gym/p/1"}, {"whatsapp", "https://wa.me/?text=https%3A%2F%2Fgym%2Fp%2F1"}}),
+             [this] { clickShown(QStringLiteral("whatsapp")); }, "whatsapp", {}},
+            {"quote link refused", abrir, "POST", "/presupuestos/p1/enlace", rechazo,
+             [this] { clickShown(QStringLiteral("copiarEnlace")); }, "copiarEnlace", {}},
         };
     }
 };
@@ -57,8 +57,5 @@ protected:
 using namespace botones_de_presupuesto_test;
 
 TEST_F(BotonesDePresupuestoTest, TwoPressesWhileTheAnswerIsHeldSendOneRequest) {
-    for (const test::Pulsacion &c : pulsaciones()) {
-        SCOPED_TRACE(c.nombre);
-        dosPulsaciones(c);
-    }
+    dosPulsacionesDeCada(pulsaciones());
 }

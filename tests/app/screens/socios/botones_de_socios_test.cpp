@@ -1,4 +1,4 @@
-// The buttons of a member's plans (freeze, cancel) pressed twice while their request runs.
+// The buttons of a member's plans (freeze, unfreeze, cancel) pressed twice while their request runs.
 #include "app/screens/dos_pulsaciones.h"
 #include "app/screens/socios/socios_pages_fixture.h"
 
@@ -21,11 +21,9 @@ protected:
         service.on("GET", "/gimnasio/socios/s1", Answer::json(test::socioJson("s1", "Ana Pérez")));
         service.on("GET", "/gimnasio/socios/s1/membresias",
                    Answer::json(OJson::array({test::membresiaJson("m1", "Musculación", {{"vigente", true}})})));
-    }
-    void TearDown() override {
-        nav.reset();
-        test::processEvents();
-        ConDosPulsaciones::TearDown();
+        service.on("GET", "/gimnasio/socios/s2", Answer::json(test::socioJson("s2", "Luis Gómez")));
+        service.on("GET", "/gimnasio/socios/s2/membresias",
+                   Answer::json(OJson::array({test::membresiaJson("m2", "Pilates", {{"congelada_desde", "2026-12-10"}})})));
     }
     // Presses `boton` of the plan's row and says yes to the question it asks.
     std::function<void()> confirmado(const char *boton) {
@@ -44,6 +42,8 @@ protected:
              "congelar", {}},
             {"plan cancel refused", socio, "POST", "/gimnasio/membresias/m1/cancelar", rechazo,
              confirmado("cancelarServicio"), "cancelarServicio", {}},
+            {"plan unfreeze refused", [] { return new SocioDetailScreen(QStringLiteral("s2")); }, "POST",
+             "/gimnasio/membresias/m2/descongelar", rechazo, confirmado("descongelar"), "descongelar", {}},
         };
     }
 };
@@ -53,8 +53,5 @@ protected:
 using namespace botones_de_socios_test;
 
 TEST_F(BotonesDeSociosTest, TwoPressesWhileTheAnswerIsHeldSendOneRequest) {
-    for (const test::Pulsacion &c : pulsaciones()) {
-        SCOPED_TRACE(c.nombre);
-        dosPulsaciones(c);
-    }
+    dosPulsacionesDeCada(pulsaciones());
 }

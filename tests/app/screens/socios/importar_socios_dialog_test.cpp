@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTest>
 
 using test::Answer;
 using test::OJson;
@@ -88,6 +89,7 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     click("importar");
     ASSERT_TRUE(test::waitUntil([&] { return d->importando(); }));
     EXPECT_EQ(botones(d), (QStringList{"Cancelar (apagado)", "Importar 5 socios (apagado)"}));
+    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("importar")), Qt::LeftButton); // sends nothing more
     QTest::keyClick(d, Qt::Key_Escape);
     d->close();
     EXPECT_TRUE(d->isVisible()) << "the real import cannot be left";
@@ -96,6 +98,7 @@ TEST_F(ImportarSociosDialogTest, DryRunReviewRealImportAndDone) {
     real.abrir();
 
     ASSERT_TRUE(test::waitUntil([&] { return d->hecho(); }));
+    ASSERT_EQ(subidas().size(), 2u);
     EXPECT_EQ(subidas()[1].parts[1].content, "0");
     EXPECT_EQ(d->titulo()->text(), "Importación terminada");
     EXPECT_EQ(textos(d), (QStringList{"Socios nuevos: 5", "Con servicio vigente: 2"}));

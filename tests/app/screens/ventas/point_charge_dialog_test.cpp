@@ -409,4 +409,55 @@ TEST_F(PointChargeDialogTest, AnIntentCreatedWithoutAnswerIsLookedUpUnderItsIdNe
     EXPECT_EQ(posts[0].json(), OJson({{"id", intento.id.toStdString()}, {"device_id", "T1"}, {"monto", 4500}}));
 }
 
+TEST_F(PointChargeDialogTest, ActivatingOrCancellingPressedTwiceWhileItsAnswerIsHeldSendsOnce) {
+    struct Case {
+        const char *name;
+        const char *boton;
+        const char *ocupado; // the button's text while its request runs
+        const char *metodo;
+        std::string ruta;
+    };
+    const std::vector<Case> cases = {
+        {"integrated mode", "activar", "Activando...", "POST", "/tenant/mercadopago/devices/A1/modo-integrado"},
+        {"cancellation", "cancelar", "Cancelando...", "DELETE", kIntent},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRoutes();
+        service.clearRequests();
+        test::CompuertaPorTurnos compuerta;
+        if (c.metodo == std::string("POST")) {
+            service.on("GET", "/tenant/mercadopago/devices",
+                       Answer::json({{"devices", OJson::array()}, {"otros_dispositivos", {{{"id", "A1"}}}}}));
+        } else {
+            unaTerminal();
+            service.on("GET", kIntent, Answer::json({{"status", "CANCELED"}}));
+        }
+        service.on(c.metodo, c.ruta, compuerta.retener(Answer::empty()));
+        abrir();
+        if (c.metodo == std::string("POST")) {
+            ASSERT_TRUE(esperarEtapa(Etapa::activandoModo));
+        } else {
+            ASSERT_TRUE(esperarCobro());
+        }
+        QTest::mouseClick(boton(c.boton), Qt::LeftButton);
+        const auto enviados = [&] { return service.requests(c.metodo, c.ruta).size(); };
+        ASSERT_TRUE(test::waitUntil([&] { return enviados() == 1; }));
+        EXPECT_EQ(boton(c.boton)->text(), c.ocupado);
+        EXPECT_FALSE(boton(c.boton)->isEnabled());
+        QTest::mouseClick(boton(c.boton), Qt::LeftButton);
+        boton(c.boton)->setFocus();
+        QTest::keyClick(boton(c.boton), Qt::Key_Return);
+        test::processEvents(5);
+        EXPECT_EQ(enviados(), 1u);
+        compuerta.abrir();
+        if (c.metodo == std::string("POST")) {
+            ASSERT_TRUE(esperarEtapa(Etapa::error));
+            QTest::mouseClick(boton("cerrar"), Qt::LeftButton);
+        }
+        ASSERT_TRUE(esperarCierre());
+        EXPECT_EQ(enviados(), 1u);
+    }
+}
+
 } // namespace point_dialog_test
