@@ -1,4 +1,6 @@
 #include "fake_service.h"
+
+#include "escrituras_sin_mapa.h"
 #include "puerto_reservado.h"
 
 #include <httplib.h>
@@ -78,6 +80,10 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
                 return true;
             });
         }
+        const bool simulacion = std::any_of(r.parts.begin(), r.parts.end(), [](const RecordedPart &p) {
+            return p.name == "simular" && p.content == "1";
+        });
+        escrituras_sin_mapa::anotar(r.method, r.path, simulacion);
         {
             std::lock_guard lock(mutex_);
             log_.push_back(r);

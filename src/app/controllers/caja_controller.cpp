@@ -1,5 +1,7 @@
 #include "controllers/caja_controller.h"
 
+#include "controllers/mapa_de_escrituras.h"
+
 #include "providers/caja_providers.h"
 
 namespace {
@@ -50,9 +52,10 @@ async::Task<void> CajaController::refresh() {
 }
 
 // The answers of the writes are newer than any read still running: they are stored with a
-// call of their own.
+// call of their own. The register is all its own writes change: each reads it again itself.
 async::Task<void> CajaController::abrir(qint64 montoInicial) {
     auto keep = keepAlive();
+    const mapa_de_escrituras::EscrituraEnCurso escritura;
     auto repository = cajaRepository(ref());
     CajaModel caja = co_await repository->abrir(montoInicial);
     if (!mounted()) co_return;
@@ -62,6 +65,7 @@ async::Task<void> CajaController::abrir(qint64 montoInicial) {
 
 async::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
     auto keep = keepAlive();
+    const mapa_de_escrituras::EscrituraEnCurso escritura;
     auto repository = cajaRepository(ref());
     // The period shown is the one closed, also when the close is queued.
     std::optional<QString> cajaId;
@@ -75,6 +79,7 @@ async::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
 
 async::Task<void> CajaController::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
     auto keep = keepAlive();
+    const mapa_de_escrituras::EscrituraEnCurso escritura;
     auto repository = cajaRepository(ref());
     co_await repository->registrarMovimiento(monto, nota, tipo);
     if (!mounted()) co_return;

@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <coroutine>
 #include <map>
+#include <stdexcept>
 
 namespace mapa_de_escrituras {
 
@@ -31,73 +33,88 @@ struct SiguienteVuelta {
     void await_resume() const noexcept {}
 };
 
+std::atomic<int> enCursoAhora{0};
+
 struct Fila {
     const char *nombre;
     Efecto efecto;
 };
 
+// Every write has its row: a write added without one does not compile.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+Fila filaDe(Escritura escritura) {
+    switch (escritura) {
+    case E::ventaRegistrada: return {"ventaRegistrada", {{D::caja, D::notificaciones, D::articulos, D::articulo, D::faltantes, CUENTA_DE_CLIENTE}, {}}};
+    case E::ventaAnulada: return {"ventaAnulada", {{D::venta, D::ventas, D::caja, D::articulos, D::articulo, CUENTA_DE_CLIENTE}, {D::venta}}};
+    case E::facturaPedida: return {"facturaPedida", {{D::venta, D::ventas}, {D::venta}}};
+    case E::notaDeCreditoEmitida: return {"notaDeCreditoEmitida", {{D::notasDeCreditoDeVenta, D::venta, D::notasDeCredito, D::articulos, D::articulo, CUENTA_DE_CLIENTE}, {}}};
+    case E::cajaAbierta: return {"cajaAbierta", {{D::caja}, {D::caja}}};
+    case E::movimientoDeCaja: return {"movimientoDeCaja", {{D::caja}, {}}};
+    case E::cajaCerrada: return {"cajaCerrada", {{D::caja}, {D::caja}}};
+    case E::cajaCerradaADistancia: return {"cajaCerradaADistancia", {{D::terminales, D::caja, D::historialDeCaja}, {}}};
+    case E::terminalCambiada: return {"terminalCambiada", {{D::terminales}, {}}};
+    case E::clienteCreado: return {"clienteCreado", {{D::clientes, D::socios}, {}}};
+    case E::clienteEditado: return {"clienteEditado", {{D::cliente, D::clientes, D::socio, D::socios}, {}}};
+    // A payment moves the debt, not what the customer bought.
+    case E::pagoDeCliente: return {"pagoDeCliente",
+         {{D::cuentaDeCliente, D::cliente, D::socio, D::clientes, D::socios, D::caja}, {D::cuentaDeCliente, D::cliente, D::socio}}};
+    case E::socioCreado: return {"socioCreado", {{D::socios, D::clientes}, {}}};
+    case E::socioEditado: return {"socioEditado", {{D::socio, D::historialDeSocio, D::socios, D::cliente, D::clientes}, {}}};
+    case E::sociosImportados: return {"sociosImportados", {{D::socios, D::clientes, D::socio, D::cliente}, {}}};
+    case E::servicioGuardado: return {"servicioGuardado", {{D::servicios}, {}}};
+    case E::membresiaCobrada: return {"membresiaCobrada",
+         {{D::membresiasDeSocio, D::historialDeSocio, D::vencimientos, D::ventas, D::estadisticasDeVentas, D::caja, CUENTA_DE_CLIENTE},
+         {D::membresiasDeSocio, D::cuentaDeCliente, D::cliente, D::socio}}};
+    case E::membresiaCambiada: return {"membresiaCambiada", {{D::membresiasDeSocio, D::historialDeSocio, D::socio, D::vencimientos}, {}}};
+    case E::ingresoPermitido: return {"ingresoPermitido", {{D::ingresos}, {}}};
+    case E::articuloGuardado: return {"articuloGuardado", {{D::articulos, D::articulo, D::faltantes}, {}}};
+    case E::stockAjustado: return {"stockAjustado", {{D::articulo, D::articulos, D::faltantes}, {}}};
+    case E::preciosActualizados: return {"preciosActualizados", {{D::articulos, D::articulo}, {}}};
+    case E::articulosImportados: return {"articulosImportados", {{D::articulos, D::articulo, D::faltantes}, {}}};
+    case E::compraRegistrada: return {"compraRegistrada",
+         {{D::compras, D::caja, D::articulos, D::articulo, D::faltantes, D::proveedores, D::proveedor, D::cuentaDeProveedor,
+         D::comprasDeProveedor},
+         {}}};
+    case E::compraAnulada: return {"compraAnulada",
+         {{D::compra, D::compras, D::caja, D::articulos, D::articulo, D::faltantes, D::proveedores, D::proveedor,
+         D::cuentaDeProveedor, D::comprasDeProveedor},
+         {D::compra}}};
+    case E::proveedorGuardado: return {"proveedorGuardado", {{D::proveedor, D::proveedores}, {}}};
+    case E::pagoAProveedor: return {"pagoAProveedor", {{D::cuentaDeProveedor, D::proveedor, D::proveedores, D::caja}, {D::cuentaDeProveedor, D::proveedor}}};
+    case E::remitoEmitido: return {"remitoEmitido", {{D::remitos, D::articulos, D::articulo, D::faltantes}, {}}};
+    case E::remitoAnulado: return {"remitoAnulado", {{D::remito, D::remitos, D::articulos, D::articulo, D::faltantes}, {D::remito}}};
+    case E::remitoConvertido: return {"remitoConvertido", {{D::remito, D::remitos, VENTA_NUEVA}, {D::remito}}};
+    case E::presupuestoGuardado: return {"presupuestoGuardado", {{D::presupuesto, D::presupuestos}, {}}};
+    case E::presupuestoDuplicado: return {"presupuestoDuplicado", {{D::presupuestos}, {}}};
+    case E::presupuestoAnulado: return {"presupuestoAnulado", {{D::presupuesto, D::presupuestos}, {D::presupuesto}}};
+    case E::presupuestoConvertido: return {"presupuestoConvertido", {{D::presupuesto, D::presupuestos, VENTA_NUEVA}, {D::presupuesto}}};
+    case E::enlaceDePresupuesto: return {"enlaceDePresupuesto", {{D::presupuesto}, {}}};
+    case E::rutinaGuardada: return {"rutinaGuardada", {{D::rutinasDeSocio, D::rutina}, {}}};
+    case E::rutinaEliminada: return {"rutinaEliminada", {{D::rutinasDeSocio}, {}}};
+    case E::ejercicioCreado: return {"ejercicioCreado", {{D::ejerciciosPropios}, {}}};
+    case E::empleadoCambiado: return {"empleadoCambiado", {{D::empleados}, {}}};
+    // The days of tolerance and notice decide who is about to expire.
+    case E::configuracionDeIngresos: return {"configuracionDeIngresos", {{D::configuracionDeIngresos, D::vencimientos}, {}}};
+    case E::tabletRevocada: return {"tabletRevocada", {{D::tablets}, {}}};
+    case E::arcaConfigurada: return {"arcaConfigurada", {{D::arca}, {}}};
+    }
+    throw std::invalid_argument("escritura desconocida");
+}
+#pragma GCC diagnostic pop
+
+// The last write of the enumeration (see the header).
+constexpr Escritura kUltima = E::arcaConfigurada;
+
 const std::map<Escritura, Fila> &tabla() {
-    static const std::map<Escritura, Fila> t{
-        {E::ventaRegistrada, {"ventaRegistrada", {{D::caja, D::notificaciones, D::articulos, D::articulo, D::faltantes, CUENTA_DE_CLIENTE}, {}}}},
-        {E::ventaAnulada, {"ventaAnulada", {{D::venta, D::ventas, D::caja, D::articulos, D::articulo, CUENTA_DE_CLIENTE}, {D::venta}}}},
-        {E::facturaPedida, {"facturaPedida", {{D::venta, D::ventas}, {D::venta}}}},
-        {E::notaDeCreditoEmitida,
-         {"notaDeCreditoEmitida", {{D::notasDeCreditoDeVenta, D::venta, D::notasDeCredito, D::articulos, D::articulo, CUENTA_DE_CLIENTE}, {}}}},
-        {E::cajaAbierta, {"cajaAbierta", {{D::caja}, {D::caja}}}},
-        {E::movimientoDeCaja, {"movimientoDeCaja", {{D::caja}, {}}}},
-        {E::cajaCerrada, {"cajaCerrada", {{D::caja}, {D::caja}}}},
-        {E::cajaCerradaADistancia, {"cajaCerradaADistancia", {{D::terminales, D::caja, D::historialDeCaja}, {}}}},
-        {E::terminalCambiada, {"terminalCambiada", {{D::terminales}, {}}}},
-        {E::clienteCreado, {"clienteCreado", {{D::clientes, D::socios}, {}}}},
-        {E::clienteEditado, {"clienteEditado", {{D::cliente, D::clientes, D::socio, D::socios}, {}}}},
-        // A payment moves the debt, not what the customer bought.
-        {E::pagoDeCliente,
-         {"pagoDeCliente",
-          {{D::cuentaDeCliente, D::cliente, D::socio, D::clientes, D::socios, D::caja}, {D::cuentaDeCliente, D::cliente, D::socio}}}},
-        {E::socioCreado, {"socioCreado", {{D::socios, D::clientes}, {}}}},
-        {E::socioEditado, {"socioEditado", {{D::socio, D::historialDeSocio, D::socios, D::cliente, D::clientes}, {}}}},
-        {E::sociosImportados, {"sociosImportados", {{D::socios, D::clientes, D::socio, D::cliente}, {}}}},
-        {E::servicioGuardado, {"servicioGuardado", {{D::servicios}, {}}}},
-        {E::membresiaCobrada,
-         {"membresiaCobrada",
-          {{D::membresiasDeSocio, D::historialDeSocio, D::vencimientos, D::ventas, D::estadisticasDeVentas, D::caja, CUENTA_DE_CLIENTE},
-           {D::membresiasDeSocio, D::cuentaDeCliente, D::cliente, D::socio}}}},
-        {E::membresiaCambiada, {"membresiaCambiada", {{D::membresiasDeSocio, D::historialDeSocio, D::socio, D::vencimientos}, {}}}},
-        {E::ingresoPermitido, {"ingresoPermitido", {{D::ingresos}, {}}}},
-        {E::articuloGuardado, {"articuloGuardado", {{D::articulos, D::articulo, D::faltantes}, {}}}},
-        {E::stockAjustado, {"stockAjustado", {{D::articulo, D::articulos, D::faltantes}, {}}}},
-        {E::preciosActualizados, {"preciosActualizados", {{D::articulos, D::articulo}, {}}}},
-        {E::articulosImportados, {"articulosImportados", {{D::articulos, D::articulo, D::faltantes}, {}}}},
-        {E::compraRegistrada,
-         {"compraRegistrada",
-          {{D::compras, D::caja, D::articulos, D::articulo, D::faltantes, D::proveedores, D::proveedor, D::cuentaDeProveedor,
-            D::comprasDeProveedor},
-           {}}}},
-        {E::compraAnulada,
-         {"compraAnulada",
-          {{D::compra, D::compras, D::caja, D::articulos, D::articulo, D::faltantes, D::proveedores, D::proveedor,
-            D::cuentaDeProveedor, D::comprasDeProveedor},
-           {D::compra}}}},
-        {E::proveedorGuardado, {"proveedorGuardado", {{D::proveedor, D::proveedores}, {}}}},
-        {E::pagoAProveedor,
-         {"pagoAProveedor", {{D::cuentaDeProveedor, D::proveedor, D::proveedores, D::caja}, {D::cuentaDeProveedor, D::proveedor}}}},
-        {E::remitoEmitido, {"remitoEmitido", {{D::remitos, D::articulos, D::articulo, D::faltantes}, {}}}},
-        {E::remitoAnulado, {"remitoAnulado", {{D::remito, D::remitos, D::articulos, D::articulo, D::faltantes}, {D::remito}}}},
-        {E::remitoConvertido, {"remitoConvertido", {{D::remito, D::remitos, VENTA_NUEVA}, {D::remito}}}},
-        {E::presupuestoGuardado, {"presupuestoGuardado", {{D::presupuesto, D::presupuestos}, {}}}},
-        {E::presupuestoDuplicado, {"presupuestoDuplicado", {{D::presupuestos}, {}}}},
-        {E::presupuestoAnulado, {"presupuestoAnulado", {{D::presupuesto, D::presupuestos}, {D::presupuesto}}}},
-        {E::presupuestoConvertido, {"presupuestoConvertido", {{D::presupuesto, D::presupuestos, VENTA_NUEVA}, {D::presupuesto}}}},
-        {E::enlaceDePresupuesto, {"enlaceDePresupuesto", {{D::presupuesto}, {}}}},
-        {E::rutinaGuardada, {"rutinaGuardada", {{D::rutinasDeSocio, D::rutina}, {}}}},
-        {E::rutinaEliminada, {"rutinaEliminada", {{D::rutinasDeSocio}, {}}}},
-        {E::ejercicioCreado, {"ejercicioCreado", {{D::ejerciciosPropios}, {}}}},
-        {E::empleadoCambiado, {"empleadoCambiado", {{D::empleados}, {}}}},
-        // The days of tolerance and notice decide who is about to expire.
-        {E::configuracionDeIngresos, {"configuracionDeIngresos", {{D::configuracionDeIngresos, D::vencimientos}, {}}}},
-        {E::tabletRevocada, {"tabletRevocada", {{D::tablets}, {}}}},
-        {E::arcaConfigurada, {"arcaConfigurada", {{D::arca}, {}}}},
-    };
+    static const std::map<Escritura, Fila> t = [] {
+        std::map<Escritura, Fila> filas;
+        for (int i = 0; i <= static_cast<int>(kUltima); ++i) {
+            const auto escritura = static_cast<Escritura>(i);
+            filas.emplace(escritura, filaDe(escritura));
+        }
+        return filas;
+    }();
     return t;
 }
 
@@ -105,6 +122,10 @@ const std::map<Escritura, Fila> &tabla() {
 #undef CUENTA_DE_CLIENTE
 
 } // namespace
+
+EscrituraEnCurso::EscrituraEnCurso() { ++enCursoAhora; }
+EscrituraEnCurso::~EscrituraEnCurso() { --enCursoAhora; }
+int escriturasEnCurso() { return enCursoAhora.load(); }
 
 const Efecto &efectoDe(Escritura escritura) { return tabla().at(escritura).efecto; }
 

@@ -23,6 +23,7 @@ class ContainerCore;
 
 namespace mapa_de_escrituras {
 
+// The map's table runs up to the last one: keep `arcaConfigurada` last or move its mark.
 enum class Escritura {
     ventaRegistrada, ventaAnulada, facturaPedida, notaDeCreditoEmitida,
     cajaAbierta, movimientoDeCaja, cajaCerrada, cajaCerradaADistancia, terminalCambiada,
@@ -87,9 +88,22 @@ void releer(const std::vector<Dato> &datos, const Claves &claves);
 // register, when it changed, is awaited until read.
 async::Task<void> despues(Escritura escritura, Claves claves, std::exception_ptr error);
 
+// Held while a write runs, from before its request leaves until what it changed was read
+// again. `registrar` holds one; a write that reads again by itself with `despues` holds its own.
+class EscrituraEnCurso {
+public:
+    EscrituraEnCurso();
+    ~EscrituraEnCurso();
+    EscrituraEnCurso(const EscrituraEnCurso &) = delete;
+    EscrituraEnCurso &operator=(const EscrituraEnCurso &) = delete;
+};
+// How many writes run now, on any thread (the tests' fake service asks).
+int escriturasEnCurso();
+
 // Awaits `escritura`, then reads again what it changed; its answer or failure is handed on.
 template <typename T>
 async::Task<T> registrar(Escritura escritura, Claves claves, async::Task<T> pedido) {
+    const EscrituraEnCurso enCurso;
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {
         try {

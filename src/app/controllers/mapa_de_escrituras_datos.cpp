@@ -35,6 +35,9 @@ template <typename F> void deFamilia(ContainerCore &core, const F &familia, cons
     else core.invalidateFamily(familia.identity());
 }
 
+// Every datum has its providers: a datum added without them does not compile.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
 void releerUno(ContainerCore &c, Dato dato, const Claves &k) {
     switch (dato) {
     case Dato::ventas: return uno(c, ventas_providers::ventasListProvider);
@@ -91,6 +94,7 @@ void releerUno(ContainerCore &c, Dato dato, const Claves &k) {
         return uno(c, arca_providers::arcaEstadoProvider);
     }
 }
+#pragma GCC diagnostic pop
 
 } // namespace
 

@@ -22,6 +22,8 @@ async::Task<std::optional<VentaModel>> VentaController::build() { co_return std:
 
 async::Task<void> VentaController::confirmar(NuevaVenta venta) {
     auto keep = keepAlive();
+    // The sale reads again what it changed itself, once the cart is done with (below).
+    const mapa_de_escrituras::EscrituraEnCurso escritura;
     const state::Call call = beginCall();
     replaceState(call, VentaState::loading());
     const std::vector<CartItem> enviadas = venta.items;

@@ -3,6 +3,7 @@
 // for the next.
 #include "local_database_fixture.h"
 
+#include "escrituras_sin_mapa.h"
 #include "controllers/auth_controller.h"
 #include "controllers/clientes_controller.h"
 #include "core/offline/sync_service.h"
@@ -48,6 +49,8 @@ using clientes_controller_test::cliente;
 using clientes_controller_test::paginaDe;
 
 TEST_F(ClientesControllerTest, AnOfflineCustomerShowsAtOnceIsSentOnceAndIsThenTheServicesRow) {
+    // Straight through the repository, then the queue's replay.
+    const test::escrituras_sin_mapa::FueraDelMapa porDebajo;
     container().read(auth_providers::apiClientProvider)->setToken(QStringLiteral("tok-1"));
     service.on("GET", "/clientes", Answer::json(paginaDe({cliente("c1", "Ana")})));
     auto lista = container().listen<state::AsyncValue<PaginatedResponse<ClienteModel>>>(

@@ -1,6 +1,7 @@
 // Recording a sale: the request, the offline sale in the local tables and the queue, and the
 // controller with what follows a recorded sale, against the fake service and a real database.
 #include "app_fixture.h"
+#include "escrituras_sin_mapa.h"
 #include "fake_timers.h"
 #include "local_database.h"
 #include "signed_in.h"
@@ -54,6 +55,8 @@ bool esUuidV4(const QString &text) {
 
 class VentaCreacionTest : public test::AppFixture {
 protected:
+    // Most of these sales go straight through the repository.
+    const test::escrituras_sin_mapa::FueraDelMapa porDebajo;
     test::TempDatabaseFile file;
     test::FakeTimers timers{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3, 250), Qt::UTC)};
     test::FakeTimersScope timersScope{timers};

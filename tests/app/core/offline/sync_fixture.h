@@ -3,6 +3,7 @@
 // A synchronisation engine over a fresh local database and the scripted service.
 
 #include "app_fixture.h"
+#include "escrituras_sin_mapa.h"
 #include "signed_in.h"
 #include "temp_database.h"
 
@@ -18,6 +19,9 @@ namespace test {
 class SyncFixture : public AppFixture {
 protected:
     using OJson = nlohmann::ordered_json;
+
+    // The replay resends writes the map of writes saw when they were queued.
+    escrituras_sin_mapa::FueraDelMapa replay_;
 
     void SetUp() override {
         AppFixture::SetUp();
