@@ -41,7 +41,10 @@ std::shared_ptr<PendingTenantSelectionNotifier> pendingChoice(state::Ref &ref) {
 
 async::Task<std::optional<UserModel>> AuthController::build() {
     std::optional<UserModel> user = co_await repository(ref())->tryAutoLogin();
-    if (user && user->sinVerificar) verificarMasTarde();
+    if (user && user->sinVerificar) {
+        verificarMasTarde();
+        async::detach(verificar(true), [](std::exception_ptr) {});
+    }
     co_return user;
 }
 
@@ -58,19 +61,27 @@ void AuthController::verificarMasTarde() {
     });
 }
 
-async::Task<void> AuthController::verificar() {
+async::Task<void> AuthController::verificar(bool alInicio) {
     auto keep = keepAlive();
-    const AuthState antes = state();
-    const auto *actual = antes.valueOrNull();
-    if (!actual || !*actual || !(*actual)->sinVerificar || antes.isLoading()) {
-        verificacion_.reset(); // signed in or out meanwhile: nothing left to confirm
-        co_return;
+    // The start's check begins while the build still runs: the state is not set yet.
+    if (!alInicio) {
+        const AuthState antes = state();
+        const auto *actual = antes.valueOrNull();
+        if (!actual || !*actual || !(*actual)->sinVerificar || antes.isLoading()) {
+            verificacion_.reset(); // signed in or out meanwhile: nothing left to confirm
+            co_return;
+        }
     }
     verificando_ = true;
     std::optional<UserModel> user;
     bool respondio = false;
     try {
-        user = co_await repository(ref())->verificarSesion();
+        auto repo = repository(ref());
+        if (alInicio) {
+            user = co_await repo->confirmarAlInicio();
+        } else {
+            user = co_await repo->verificarSesion();
+        }
         respondio = true;
     } catch (...) {
         // No answer yet (or not a usable one): asked again at the next tick.
@@ -79,7 +90,8 @@ async::Task<void> AuthController::verificar() {
     if (!respondio || !mounted()) co_return;
     const AuthState despues = state();
     const auto *ahora = despues.valueOrNull();
-    if (!ahora || !*ahora || !(*ahora)->sinVerificar) co_return; // a sign-in or sign-out came first
+    if (despues.isLoading() || !ahora || !*ahora || !(*ahora)->sinVerificar)
+        co_return; // a sign-in or sign-out came first
     verificacion_.reset();
     setState(AuthState::data(std::move(user)));
 }

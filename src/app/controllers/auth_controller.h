@@ -16,9 +16,10 @@
 // follow the state instead (except the profile and contract actions, which report failures).
 // The latest operation wins: an answer to an operation begun before another (a sign-out
 // included) changes nothing. Whenever the signed-in user or business changes, the
-// session-scoped providers of the container are reset. A start without an answer of the service
-// opens as the stored token's remembered user (UserModel::sinVerificar); the service is asked
-// again every kVerificacion until it answers: its user replaces the copy, a 401 signs out.
+// session-scoped providers of the container are reset. A start with a stored token whose user
+// this computer remembers opens as that copy at once (UserModel::sinVerificar) and asks the
+// service right away: its user replaces the copy, a refusal signs out; without an answer it
+// asks again every kVerificacion until one comes (then only a 401 signs out).
 class AuthController : public state::AsyncNotifier<std::optional<UserModel>> {
 public:
     static constexpr std::chrono::milliseconds kVerificacion{10000};
@@ -54,7 +55,8 @@ private:
     void setUser(const state::Call &call, std::optional<UserModel> user);
     // While the state holds a user not yet confirmed, asks the service every kVerificacion.
     void verificarMasTarde();
-    async::Task<void> verificar();
+    // alInicio: the first check, begun by the build (see AuthRepository::confirmarAlInicio).
+    async::Task<void> verificar(bool alInicio = false);
 
     // Who the settled state holds; none before the first one.
     std::optional<sesion_actual::Clave> sesion_;

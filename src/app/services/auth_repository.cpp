@@ -32,6 +32,12 @@ async::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
     const sesion_local::Recuerdo recuerdo = sesion_local::recuerdo(*token);
     token_ = *token;
     tenantElegido_ = recuerdo.tenantElegido;
+    // The remembered user opens the front desk at once; the service confirms it afterwards.
+    if (recuerdo.usuario) {
+        UserModel copia = *recuerdo.usuario;
+        copia.sinVerificar = true;
+        co_return copia;
+    }
     Json answer;
     std::optional<int> failedStatus;
     try {
@@ -43,12 +49,6 @@ async::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
         if (*failedStatus == 401) {
             co_await olvidarSesion();
             co_return std::nullopt;
-        }
-        // No answer: the front desk opens as the token's user, until the service can say.
-        if (*failedStatus == 0 && recuerdo.usuario) {
-            UserModel copia = *recuerdo.usuario;
-            copia.sinVerificar = true;
-            co_return copia;
         }
         co_return std::nullopt;
     }
@@ -63,6 +63,19 @@ async::Task<std::optional<UserModel>> AuthRepository::verificarSesion() {
         if (e.status() != 401) throw;
     }
     co_await olvidarSesion();
+    co_return std::nullopt;
+}
+
+async::Task<std::optional<UserModel>> AuthRepository::confirmarAlInicio() {
+    std::optional<int> status;
+    try {
+        Json answer = co_await api_->me();
+        co_return deLaSesion(UserModel::fromJson(answer));
+    } catch (const ApiError &e) {
+        if (!e.hasResponse()) throw;
+        status = e.status();
+    }
+    if (status == 401) co_await olvidarSesion();
     co_return std::nullopt;
 }
 

@@ -15,9 +15,14 @@ public:
         : api_(std::move(api)), client_(std::move(client)), storage_(storage) {}
 
     // The user of the stored token, or none (no token, the service did not accept it, or this
-    // computer is a kiosk: a stored kiosk token means no user session is restored). Without an
-    // answer: the remembered copy of that token's user, marked sinVerificar, or none.
+    // computer is a kiosk: a stored kiosk token means no user session is restored). When this
+    // computer remembers the token's user, that copy marked sinVerificar, without asking the
+    // service (confirmarAlInicio asks it next).
     async::Task<std::optional<UserModel>> tryAutoLogin();
+    // The first check of a session opened from the remembered copy: the service's user, or none
+    // when it answered with a failure (401 also deletes the token and forgets the copy, as a
+    // start does). No answer is raised.
+    async::Task<std::optional<UserModel>> confirmarAlInicio();
     // For a session opened from the remembered copy: the service's user once it answers, none
     // when it refuses the token (401: the token is deleted and the copy forgotten; the
     // business's database and its pending operations stay). No answer is raised.

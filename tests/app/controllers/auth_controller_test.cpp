@@ -73,7 +73,13 @@ TEST_F(Auth, AutomaticSignInAtStart) {
         service.clearRequests();
         if (c.me) service.on("GET", "/me", *c.me);
         resetContainer();
-        const auto s = settled();
+        // A remembered user (the token was accepted before) opens at once; the service's
+        // answer settles it.
+        ASSERT_TRUE(test::waitUntil([&] {
+            const auto a = authState();
+            return !a.isLoading() && !(a.hasValue() && a.value() && a.value()->sinVerificar);
+        }));
+        const auto s = authState();
         ASSERT_TRUE(s.isData()) << s.errorText().toStdString();
         EXPECT_EQ(s.value().has_value(), c.signedIn);
         EXPECT_EQ(fakes.secureStore->values.contains("auth_token"), c.tokenKept);
@@ -295,9 +301,13 @@ TEST_F(Auth, AStartWithoutAnAnswerOpensAsTheTokensRememberedUserUntilTheServiceS
     EXPECT_TRUE(s.value()->hasRole());
     EXPECT_EQ(timers.pending(), std::vector<std::chrono::milliseconds>{AuthController::kVerificacion});
 
-    // Still no answer: asked again later; then the service's user replaces the copy.
-    timers.advance(AuthController::kVerificacion);
-    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/me").size() == 2; }));
+    // Still no answer: asked again later (a tick while the start's check still runs is skipped);
+    // then the service's user replaces the copy.
+    ASSERT_TRUE(test::waitUntil([&] {
+        if (!timers.pending().empty() && service.requests("GET", "/me").size() < 2)
+            timers.advance(AuthController::kVerificacion);
+        return service.requests("GET", "/me").size() == 2;
+    }));
     EXPECT_TRUE(authState().value()->sinVerificar);
     auto renombrado = userJson();
     renombrado["name"] = "Ana Beltrán";

@@ -196,6 +196,11 @@ TEST_F(NegocioDatabase, ABusinessChosenAtSignInKeepsItsFileThroughARenameAndARes
     service.on("GET", "/me", Answer::json(usuario("u1", {{"nombre_comercio", "Sede Norte Renovada"}})));
     resetContainer();
     test::runSync(container().read(auth_controller::authControllerProvider.future()));
+    // The remembered user opens first; the service's answer replaces it.
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto *u = container().read(auth_controller::authControllerProvider).valueOrNull();
+        return u && *u && !(*u)->sinVerificar;
+    }));
     const auto reiniciada = container().read(auth_controller::authControllerProvider);
     const auto *otraVez = reiniciada.valueOrNull();
     ASSERT_TRUE(otraVez && *otraVez);

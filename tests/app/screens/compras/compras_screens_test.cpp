@@ -17,6 +17,9 @@
 #include "screens/ventas/anular_venta_dialog.h"
 #include "screens/ventas/articulo_search_field.h"
 
+#include <QPushButton>
+#include <QTest>
+
 using namespace std::chrono_literals;
 using test::Answer;
 using test::OJson;
