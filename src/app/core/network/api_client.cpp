@@ -148,6 +148,9 @@ ApiClient::~ApiClient() {
         reply->setProperty(kAbortReason, QStringLiteral("client closed"));
         reply->abort();
     }
+    // The client may end inside one of its replies' own signals (an abort that finished the
+    // task holding its last owner): the manager and its replies go once that call is over.
+    nam_.release()->deleteLater();
 }
 
 void ApiClient::setToken(const std::optional<QString> &token) {

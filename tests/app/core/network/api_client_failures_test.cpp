@@ -5,10 +5,14 @@
 
 #include "core/config/settings.h"
 #include "core/network/api_client.h"
+#include "core/network/cancelacion.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <malloc.h>
 
 using namespace std::chrono_literals;
 using test::Answer;
@@ -140,6 +144,37 @@ TEST_F(ApiClientFailureTest, RequestsStillRunningFailWithoutResponseWhenTheClien
     ASSERT_TRUE(service.waitForRequests(1));
     client.reset();
     EXPECT_FALSE(failureOf(std::move(task)).hasResponse());
+    respuesta.abrir();
+}
+
+// The reply's own abort (a cancelled search, the connect time-out) ends the request from inside
+// the reply; the task that held the client's last owner ends there too, and the client with it.
+TEST_F(ApiClientFailureTest, AClientWhoseLastOwnerEndsInsideItsReplysAbortGoesSafely) {
+    // Freed memory filled with garbage, so that touching the reply after its deletion crashes.
+    mallopt(M_PERTURB, 0xa5);
+    const auto restaurar = qScopeGuard([] { mallopt(M_PERTURB, 0); });
+    test::HangingListener hanging;
+    test::CompuertaPorTurnos respuesta;
+    service.on("GET", "/lento", respuesta.retener(Answer::json({{"ok", true}})));
+    const auto ultimoDueno = [](std::shared_ptr<ApiClient> client, std::shared_ptr<Cancelacion> c) -> async::Task<bool> {
+        bool fallo = false;
+        try {
+            co_await client->get("/lento", {}, {.cancelacion = std::move(c)});
+        } catch (const std::exception &) {
+            fallo = true;
+        }
+        client.reset();
+        co_return fallo;
+    };
+    // Cancelled before it went out: aborted when it is sent.
+    auto cancelada = std::make_shared<Cancelacion>();
+    auto task = ultimoDueno(std::make_shared<ApiClient>(), cancelada);
+    cancelada->cancelar();
+    EXPECT_TRUE(test::runSync(std::move(task)));
+    // Never connected: aborted by the connect time-out.
+    settings::setApiBaseUrl(QUrl(hanging.baseUrl()));
+    EXPECT_TRUE(test::runSync(ultimoDueno(std::make_shared<ApiClient>(ApiClient::Timeouts{.connect = 50ms, .receive = 5000ms}), nullptr)));
+    test::processEvents();
     respuesta.abrir();
 }
 
