@@ -1,5 +1,6 @@
 #include "core/widgets/company_title.h"
 #include "core/widgets/gimnasio_brand.h"
+#include "core/widgets/imagen_escalada.h"
 
 #include "app_fixture.h"
 #include "core/theme/app_theme.h"
@@ -128,3 +129,53 @@ TEST_F(Marks, TheMarksDrawTheirPicturesWithoutLoadingImagePlugins) {
 }
 
 } // namespace marks_plugins
+
+namespace {
+
+// The mean difference of the channels of two pictures of one size (0 to 255).
+double diferenciaMedia(const QImage &a, const QImage &b) {
+    double suma = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            suma += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue()) +
+                    qAbs(p.alpha() - q.alpha());
+        }
+    return suma / (4.0 * a.width() * a.height());
+}
+
+} // namespace
+
+// A picture is decoded from the smallest reduced copy at least as large as it is drawn, and
+// looks as the one reduced from the original.
+TEST_F(Marks, APictureIsReducedFromTheSmallestCopyAtLeastAsLargeAndLooksTheSame) {
+    const QString logo = QStringLiteral(":/assets/images/logo.png");
+    const QString icono = QStringLiteral(":/assets/images/icono_app.png");
+    const struct {
+        QString recurso;
+        int lado;
+        QString fuente;
+    } casos[] = {
+        {logo, 20, QStringLiteral(":/assets/images/logo_32.png")},
+        {logo, 32, QStringLiteral(":/assets/images/logo_32.png")},
+        {logo, 33, QStringLiteral(":/assets/images/logo_64.png")},
+        {logo, 128, QStringLiteral(":/assets/images/logo_128.png")},
+        {logo, 200, logo}, // no copy that large: the original
+        {icono, 20, QStringLiteral(":/assets/images/icono_app_128.png")},
+        {icono, 179, QStringLiteral(":/assets/images/icono_app_256.png")},
+        {icono, 358, icono},
+        {QStringLiteral(":/assets/images/flecha_abajo.png"), 12, QStringLiteral(":/assets/images/flecha_abajo.png")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.recurso.toStdString() + " at " + std::to_string(c.lado));
+        const QString fuente = imagen_escalada::fuentePara(c.recurso, QSize(c.lado, c.lado));
+        EXPECT_EQ(fuente, c.fuente);
+        const QSize tam(c.lado, c.lado);
+        const QImage desdeLaCopia = imagen_escalada::leer(fuente).scaled(tam, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage desdeElOriginal = imagen_escalada::leer(c.recurso).scaled(tam, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(desdeLaCopia.size(), tam);
+        EXPECT_LE(diferenciaMedia(desdeLaCopia.convertToFormat(QImage::Format_ARGB32),
+                                  desdeElOriginal.convertToFormat(QImage::Format_ARGB32)),
+                  6.0); // a wrong picture differs by tens
+    }
+}
