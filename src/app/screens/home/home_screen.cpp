@@ -63,9 +63,9 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
     root->addLayout(main, 1);
     topBar_->raise();
 
+    // The content is made when the page first takes its place, at its window's width (made
+    // here, on a page not yet in its window, it would be made again at once).
     consumer_ = new state::Consumer(this, [this] { render(); });
-    relayout();
-    consumer_->renderNow();
     session_guard::returnToLoginOnSignOut(this, consumer_);
     avisarCobrosRetenidos();
 }
@@ -95,6 +95,7 @@ void HomeScreen::render() {
     const auto auth = consumer_->watch(auth_controller::authControllerProvider);
     const std::optional<UserModel> user = usuarioDe(auth);
     topBar_->setUser(user);
+    if (!construido_) return;
     std::vector<AppSectionRecord> visibles = app_section::buildAppSections(user);
     std::erase_if(visibles, [](const AppSectionRecord &r) { return !r.visible; });
     mostrarAccesos(resumen_del_dia::seccionesDeAcceso(std::move(visibles)));

@@ -17,14 +17,13 @@ HomeTopBar::HomeTopBar(const std::optional<UserModel> &user, std::function<void(
     shadow->setBlurRadius(6);
     setGraphicsEffect(shadow);
     new QVBoxLayout(this);
-    wide_ = windowIsWide();
-    rebuild();
+    // The rows are made when the bar first takes its place, at its window's width.
 }
 
 void HomeTopBar::setUser(const std::optional<UserModel> &user) {
     if (user == user_) return;
     user_ = user;
-    rebuild();
+    if (content_) rebuild();
 }
 
 bool HomeTopBar::windowIsWide() const { return window()->width() > 900; }
@@ -61,18 +60,18 @@ void HomeTopBar::rebuild() {
 
 void HomeTopBar::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (windowIsWide() != wide_) {
-        wide_ = !wide_;
-        rebuild();
-    }
+    ajustarAlAncho();
 }
 
 void HomeTopBar::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (windowIsWide() != wide_) {
-        wide_ = !wide_;
-        rebuild();
-    }
+    ajustarAlAncho();
+}
+
+void HomeTopBar::ajustarAlAncho() {
+    if (content_ && windowIsWide() == wide_) return;
+    wide_ = windowIsWide();
+    rebuild();
 }
 
 void HomeTopBar::paintEvent(QPaintEvent *) {

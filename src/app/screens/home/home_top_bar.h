@@ -26,6 +26,8 @@ protected:
 
 private:
     void rebuild();
+    // Makes the rows at first, and again when the window crosses 900.
+    void ajustarAlAncho();
     bool windowIsWide() const;
 
     std::optional<UserModel> user_;
