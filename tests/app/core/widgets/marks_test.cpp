@@ -7,7 +7,6 @@
 #include "core/theme/palette.h"
 
 #include <QFile>
-#include <QPixmap>
 
 namespace {
 
@@ -47,8 +46,9 @@ QImage render(QWidget &w, int width, int height) {
 }
 
 TEST_F(Marks, AssetsAreCompiledIn) {
-    EXPECT_EQ(QPixmap(QStringLiteral(":/assets/images/logo.png")).size(), QSize(512, 512));
-    EXPECT_EQ(QPixmap(QStringLiteral(":/assets/images/icono_app.png")).size(), QSize(512, 512));
+    // Read as the marks read them: a QPixmap would load every image plugin into this process.
+    EXPECT_EQ(imagen_escalada::leer(QStringLiteral(":/assets/images/logo.png")).size(), QSize(512, 512));
+    EXPECT_EQ(imagen_escalada::leer(QStringLiteral(":/assets/images/icono_app.png")).size(), QSize(512, 512));
 }
 
 TEST_F(Marks, CompanyTitleWithoutTheNameIsTheLogoAlone) {
