@@ -19,7 +19,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace figuras_servicio {
 
@@ -134,32 +136,44 @@ void figuras::busqueda() {
     const auto buscar = [&](const QString &texto) {
         filtros->set(filtros->state().copyWith(texto));
     };
-    // One request alone: the best of five, each waited for.
-    double una = 1e300;
-    for (const char *texto : {"prote", "agua", "barra", "toalla", "shaker"}) {
-        ultimoTexto = QString::fromLatin1(texto);
+    // Each text once as one request alone, waited for, then typed a key every 40 ms: the time
+    // from the last key to its answer. The medians of the five are compared.
+    const auto sola = [&](const QString &texto) {
+        ultimoTexto = texto;
         respuesta = -1;
         desde.start();
-        buscar(ultimoTexto);
+        buscar(texto);
         test::waitUntil([&] { return respuesta >= 0; }, std::chrono::seconds(30));
-        una = std::min(una, respuesta);
-    }
-    // Typed: a key every 40 ms; the time from the last key to its answer.
-    const QString palabra = QStringLiteral("sabor 4");
-    ultimoTexto.clear();
-    for (int i = 1; i <= palabra.size(); ++i) {
-        const bool ultima = i == palabra.size();
-        if (ultima) {
-            ultimoTexto = palabra;
-            respuesta = -1;
-            desde.start();
+        return respuesta;
+    };
+    const auto tecleada = [&](const QString &palabra) {
+        ultimoTexto.clear();
+        for (int i = 1; i <= palabra.size(); ++i) {
+            const bool ultima = i == palabra.size();
+            if (ultima) {
+                ultimoTexto = palabra;
+                respuesta = -1;
+                desde.start();
+            }
+            buscar(palabra.left(i));
+            if (!ultima) test::waitUntil([] { return false; }, std::chrono::milliseconds(40));
         }
-        buscar(palabra.left(i));
-        if (!ultima) test::waitUntil([] { return false; }, std::chrono::milliseconds(40));
+        test::waitUntil([&] { return respuesta >= 0; }, std::chrono::seconds(30));
+        return respuesta;
+    };
+    std::vector<double> solas, tecleadas;
+    for (const char *texto : {"prote", "agua", "barra", "toalla", "shaker"}) {
+        solas.push_back(sola(QString::fromLatin1(texto)));
+        tecleadas.push_back(tecleada(QString::fromLatin1(texto)));
     }
-    test::waitUntil([&] { return respuesta >= 0; }, std::chrono::seconds(30));
-    informar("una búsqueda sola (ms)", una, "ms", "(piso)", true);
-    informar("última tecla hasta su respuesta (ms)", respuesta, "ms", "(informativo)", true);
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double una = mediana(solas);
+    respuesta = mediana(tecleadas);
+    informar("una búsqueda sola, mediana (ms)", una, "ms", "(piso)", true);
+    informar("última tecla hasta su respuesta, mediana (ms)", respuesta, "ms", "(informativo)", true);
     informar("última tecla / una búsqueda", respuesta / una, "x", "<= 1.5", respuesta / una <= 1.5);
 }
 
