@@ -9,6 +9,9 @@ namespace fonts {
 void loadApplicationFonts();
 
 inline const QString kFamily = QStringLiteral("PT Sans");
-inline const QString kIconFamily = QStringLiteral("Material Icons");
+// The icon font is registered under a family no installed font has (same length as the
+// family it ships with).
+inline const QString kIconSourceFamily = QStringLiteral("Material Icons");
+inline const QString kIconFamily = QStringLiteral("Velmora Iconos");
 
 } // namespace fonts

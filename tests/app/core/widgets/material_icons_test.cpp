@@ -1,5 +1,7 @@
 #include "core/widgets/material_icons.h"
 
+#include "core/theme/fonts.h"
+
 #include "app_fixture.h"
 
 #include <QApplication>
@@ -15,7 +17,7 @@ TEST_F(IconLook, IconsResolveByMaterialNameAndDrawInTheirColour) {
     EXPECT_EQ(material_icons::glyph("home"), QString(QChar(0xe88a)));
     EXPECT_EQ(material_icons::glyph("point_of_sale"), QString(QChar(0xf17e)));
     EXPECT_TRUE(material_icons::glyph("no_such_icon").isEmpty());
-    EXPECT_EQ(QFontInfo(material_icons::font(24)).family(), QStringLiteral("Material Icons"));
+    EXPECT_EQ(QFontInfo(material_icons::font(24)).family(), fonts::kIconFamily);
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("PT Sans"));
 
     const QImage image = material_icons::icon("home", QColor("#FF700F")).pixmap(48, 48).toImage();
