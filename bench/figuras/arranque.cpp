@@ -116,6 +116,7 @@ void figuras::arranque() {
     // The programs live in the build directory, one above this one.
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
     const Serie piso = serie(dir + QStringLiteral("/ventana_minima"), "QWidget", env);
+    const Serie texto = serie(dir + QStringLiteral("/ventana_con_texto"), "QWidget", env);
     const QByteArray pagina = sesion ? "HomeScreen" : "LoginScreen";
     const Serie inicio = serie(dir + QStringLiteral("/inicio_medido"), pagina, env);
     if (sesion) {
@@ -128,6 +129,9 @@ void figuras::arranque() {
     const std::string destino = sesion ? "inicio" : "ingreso";
     informar("ventana mínima, mejor / mediana (ms)", piso.mejor, "ms",
              "mediana " + std::to_string(int(piso.mediana)) + " ms", piso.mejor > 0);
+    if (texto.mejor > 0 && piso.mejor > 0)
+        informar("dos líneas de texto / ventana mínima (sin cota)",
+                 texto.mediana / piso.mediana, "x", "mediana " + std::to_string(int(texto.mediana)) + " ms", true);
     if (inicio.mejor < 0 || piso.mejor < 0) {
         informar("hasta " + destino + ": la página no se mostró", 0, "", "<= 1.5x", false);
         return;
