@@ -136,8 +136,9 @@ void figuras::busqueda() {
     const auto buscar = [&](const QString &texto) {
         filtros->set(filtros->state().copyWith(texto));
     };
-    // Each text once as one request alone, waited for, then typed a key every 40 ms: the time
-    // from the last key to its answer. The medians of the five are compared.
+    // Each text as one request alone, waited for, then typed a key every 40 ms: the time from the
+    // last key to its answer. Three rounds of five words; the medians of the fifteen are compared
+    // (single answers take 2-3 ms, so five alone move the ratio by a third).
     const auto sola = [&](const QString &texto) {
         ultimoTexto = texto;
         respuesta = -1;
@@ -162,9 +163,11 @@ void figuras::busqueda() {
         return respuesta;
     };
     std::vector<double> solas, tecleadas;
-    for (const char *texto : {"prote", "agua", "barra", "toalla", "shaker"}) {
-        solas.push_back(sola(QString::fromLatin1(texto)));
-        tecleadas.push_back(tecleada(QString::fromLatin1(texto)));
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        for (const char *texto : {"prote", "agua", "barra", "toalla", "shaker"}) {
+            solas.push_back(sola(QString::fromLatin1(texto)));
+            tecleadas.push_back(tecleada(QString::fromLatin1(texto)));
+        }
     }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
