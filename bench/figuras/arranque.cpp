@@ -119,6 +119,8 @@ void figuras::arranque() {
     const Serie texto = serie(dir + QStringLiteral("/ventana_con_texto"), "QWidget", env);
     const QByteArray pagina = sesion ? "HomeScreen" : "LoginScreen";
     const Serie inicio = serie(dir + QStringLiteral("/inicio_medido"), pagina, env);
+    // The program's first frame of any page: the start switch's dark fill, before any read.
+    const Serie primero = serie(dir + QStringLiteral("/inicio_medido"), "QMainWindow", env);
     if (sesion) {
         try {
             host::plugins::KeychainStore almacen(QStringLiteral("velmora"), std::chrono::seconds(5));
@@ -132,6 +134,9 @@ void figuras::arranque() {
     if (texto.mejor > 0 && piso.mejor > 0)
         informar("dos líneas de texto / ventana mínima (sin cota)",
                  texto.mediana / piso.mediana, "x", "mediana " + std::to_string(int(texto.mediana)) + " ms", true);
+    if (primero.mejor > 0 && piso.mejor > 0)
+        informar("primer cuadro del programa / ventana mínima (sin cota)", primero.mediana / piso.mediana, "x",
+                 "mediana " + std::to_string(int(primero.mediana)) + " ms", true);
     if (inicio.mejor < 0 || piso.mejor < 0) {
         informar("hasta " + destino + ": la página no se mostró", 0, "", "<= 1.5x", false);
         return;
