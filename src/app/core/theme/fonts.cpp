@@ -21,10 +21,14 @@ void loadApplicationFonts() {
     // The icons under a name of their own: the system's copies of the same family (one a WOFF2
     // that must be decompressed first) would otherwise be chosen over this one.
     QFile icons(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
-    if (!icons.open(QIODevice::ReadOnly) ||
-        QFontDatabase::addApplicationFontFromData(
-            nombre_de_fuente::renombrar(icons.readAll(), kIconSourceFamily, kIconFamily)) < 0)
+    const int id = icons.open(QIODevice::ReadOnly)
+                       ? QFontDatabase::addApplicationFontFromData(
+                             nombre_de_fuente::renombrar(icons.readAll(), kIconSourceFamily, kIconFamily))
+                       : -1;
+    if (id < 0)
         qWarning() << "Could not load font" << icons.fileName();
+    else if (!QFontDatabase::applicationFontFamilies(id).contains(kIconFamily))
+        qWarning() << "The icon font did not take the family" << kIconFamily;
     QFont font(kFamily);
     font.setPointSizeF(10.5);
     QApplication::setFont(font);
