@@ -51,6 +51,15 @@ Json decode(const QByteArray &data) {
     }
 }
 
+// Marks the reply once any of its request went out.
+void markSent(QNetworkReply *reply) {
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [reply] { reply->setProperty(kSent, true); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [reply](qint64 sent, qint64) {
+        if (sent > 0) reply->setProperty(kSent, true);
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { reply->setProperty(kSent, true); });
+}
+
 void armConnectTimeout(QNetworkReply *reply, std::chrono::milliseconds timeout) {
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -119,16 +128,21 @@ Answered finish(QNetworkReply *reply, ReceivedBody received, std::chrono::millis
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
     if (reply->property(kCancelled).toBool()) throw SolicitudCancelada();
+    // Once the request went out, a failure without an answer leaves open whether it was acted on.
+    const bool sent = reply->property(kSent).toBool();
+    const auto sinRespuesta = [sent](QString detail) {
+        return sent ? ApiError::enviadoSinRespuesta(std::move(detail)) : ApiError(std::move(detail));
+    };
     const QString ourAbort = reply->property(kAbortReason).toString();
-    if (!ourAbort.isEmpty()) throw ApiError(ourAbort);
+    if (!ourAbort.isEmpty()) throw sinRespuesta(ourAbort);
     if (error == QNetworkReply::OperationCanceledError)
         throw ApiError::enviadoSinRespuesta(QStringLiteral("receive time-out after %1 ms").arg(receiveTimeout.count()));
     if (isTransportFailure(error) || status == 0 || (isSuccess(status) && error != QNetworkReply::NoError))
-        throw ApiError(reply->errorString());
+        throw sinRespuesta(reply->errorString());
 
     received.append(reply->readAll());
     if (cutShort(reply, received.size))
-        throw ApiError(QStringLiteral("answer cut short: %1 bytes received").arg(received.size));
+        throw ApiError::enviadoSinRespuesta(QStringLiteral("answer cut short: %1 bytes received").arg(received.size));
     if (!isSuccess(status)) throw ApiError(ApiResponse{status, decode(std::move(received).joined()), {}});
     return {status, std::move(received)};
 }
@@ -255,12 +269,12 @@ QNetworkReply *ApiClient::start(Method method, const QString &path, const QueryP
         case Method::post: reply = nam_->post(request, bytes); break;
         }
     }
+    markSent(reply);
     armConnectTimeout(reply, timeouts_.connect);
     if (options.cancelacion) {
         // A request not sent yet still goes out (every search reaches the service); its
         // connection is closed as soon as it is.
         QObject::connect(reply, &QNetworkReply::requestSent, reply, [reply] {
-            reply->setProperty(kSent, true);
             if (reply->property(kCancelled).toBool()) reply->abort();
         });
         options.cancelacion->alCancelar([weak = QPointer<QNetworkReply>(reply)] {

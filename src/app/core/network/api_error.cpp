@@ -5,7 +5,10 @@ ApiError::ApiError(QString detail)
 
 ApiError::ApiError(ApiResponse response)
     : std::runtime_error("Error del servidor (" + std::to_string(response.status) + ")"),
-      response_(std::move(response)), detail_(QStringLiteral("HTTP %1").arg(response_->status)) {}
+      response_(std::move(response)), detail_(QStringLiteral("HTTP %1").arg(response_->status)),
+      quizaRecibido_(estadoQuizaRecibido(response_->status)) {}
+
+bool ApiError::estadoQuizaRecibido(int status) { return status == 408 || status == 429 || (status >= 500 && status <= 599); }
 
 ApiError ApiError::enviadoSinRespuesta(QString detail) {
     ApiError error(std::move(detail));

@@ -23,12 +23,17 @@ struct ApiResponse {
 // A failed request. With a response: the service answered with a status outside 200-299.
 // Without one: no answer came (refused, unreachable, connect or receive time-out, cut off).
 // what() is a Spanish text fit to show the user when nothing better is at hand.
+// "Maybe received" (quizaRecibido) is every failure after the request may have reached the
+// service: no answer once it was sent (receive time-out, reset or closed connection, an answer
+// cut short) and the statuses 408, 429 and 5xx, which a gateway gives after the service acted.
 class ApiError : public std::runtime_error {
 public:
     // No answer; `detail` says why, for developers.
     explicit ApiError(QString detail);
-    // No answer after the request went out (a receive time-out): the service may have acted on it.
+    // No answer after the request went out: the service may have acted on it.
     static ApiError enviadoSinRespuesta(QString detail);
+    // An answer with this status leaves open whether the service acted on the request.
+    static bool estadoQuizaRecibido(int status);
     // An error answer.
     explicit ApiError(ApiResponse response);
 

@@ -71,7 +71,7 @@ TEST_F(ApiClientFailureTest, RefusedAndCutOffConnectionsHaveNoResponse) {
     EXPECT_FALSE(cut.hasResponse());
     EXPECT_FALSE(cut.status().has_value());
     EXPECT_STREQ(cut.what(), "No se pudo conectar con el servidor");
-    EXPECT_FALSE(cut.quizaRecibido());
+    EXPECT_TRUE(cut.quizaRecibido()) << "the connection closed after the request went out";
 
     service.stop();
     const ApiError refused = failureOf(client.post("/ventas", OrderedJson{{"id", "v1"}}));
@@ -100,6 +100,23 @@ TEST_F(ApiClientFailureTest, AnAnswerCutShortOfItsLengthIsNoAnswer) {
     for (int i = 0; i < 20; ++i) {
         const ApiError cut = failureOf(client.get("/articulos"));
         EXPECT_FALSE(cut.hasResponse()) << "attempt " << i;
+        EXPECT_TRUE(cut.quizaRecibido()) << "attempt " << i;
+    }
+}
+
+// Which answers leave open whether the service acted: those a gateway or an overloaded
+// service gives after the request may have been processed.
+TEST_F(ApiClientFailureTest, StatusesThatMayFollowARecordedWriteSayMaybeReceived) {
+    const std::vector<std::pair<int, bool>> casos{{400, false}, {401, false}, {403, false}, {404, false},
+                                                  {409, false}, {422, false}, {408, true},  {429, true},
+                                                  {500, true},  {502, true},  {503, true},  {504, true}};
+    ApiClient client;
+    for (const auto &[status, quiza] : casos) {
+        const QString ruta = QStringLiteral("/estado/%1").arg(status);
+        service.on("POST", ruta.toStdString(), Answer::json(status, {{"message", "x"}}));
+        const ApiError e = failureOf(client.post(ruta, OrderedJson{{"id", "p1"}}));
+        EXPECT_EQ(e.status(), status);
+        EXPECT_EQ(e.quizaRecibido(), quiza) << status;
     }
 }
 

@@ -145,10 +145,11 @@ TEST_F(EmpleadosListScreenTest, FailedChangesSayWhyAndLeaveTheList) {
         const char *valor;
         Answer answer;
         QString mensaje;
+        bool quizaHecho; // the service may have acted on it: the list is read again
     } casos[] = {
-        {"hacer_admin", Answer::json(403, {{"message", "No"}}), "No se pudo cambiar el rol: Error del servidor (403)"},
-        {"suspender", Answer::dropped(), "No se pudo actualizar: No se pudo conectar con el servidor"},
-        {"suspender", Answer::json(OJson::array()), "No se pudo actualizar: Respuesta inválida: se esperaba un objeto"},
+        {"hacer_admin", Answer::json(403, {{"message", "No"}}), "No se pudo cambiar el rol: Error del servidor (403)", false},
+        {"suspender", Answer::dropped(), "No se pudo actualizar: No se pudo conectar con el servidor", true},
+        {"suspender", Answer::json(OJson::array()), "No se pudo actualizar: Respuesta inválida: se esperaba un objeto", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.mensaje.toStdString());
@@ -156,7 +157,10 @@ TEST_F(EmpleadosListScreenTest, FailedChangesSayWhyAndLeaveTheList) {
         service.clearRequests();
         tile(s, "e2")->elegir(c.valor);
         EXPECT_TRUE(waitForMessage(c.mensaje));
-        EXPECT_TRUE(service.requests("GET", "/empleados").empty()) << "nothing changed: no reload";
+        if (c.quizaHecho)
+            EXPECT_TRUE(test::waitUntil([&] { return !service.requests("GET", "/empleados").empty(); }));
+        else
+            EXPECT_TRUE(service.requests("GET", "/empleados").empty()) << "nothing changed: no reload";
     }
 }
 

@@ -172,11 +172,12 @@ TEST_F(ImportacionLentaTest, ARealImportAnsweredAfterTheTimeOutIsUnknownAndReloa
     EXPECT_EQ(subidas().size(), 2u);
 }
 
-TEST(ImportarSociosTextos, OnlyARequestThatWentOutWithoutAnswerHasAnUnknownOutcome) {
+TEST(ImportarSociosTextos, OnlyARequestThatMayHaveReachedTheServiceHasAnUnknownOutcome) {
     using importar_socios_dialog::resultadoIncierto;
     EXPECT_TRUE(resultadoIncierto(std::make_exception_ptr(ApiError::enviadoSinRespuesta(QStringLiteral("receive time-out after 15000 ms")))));
     EXPECT_FALSE(resultadoIncierto(std::make_exception_ptr(ApiError(QStringLiteral("connect time-out after 8000 ms")))));
-    EXPECT_FALSE(resultadoIncierto(std::make_exception_ptr(ApiError(ApiResponse{500, Json(nullptr), {}}))));
+    EXPECT_TRUE(resultadoIncierto(std::make_exception_ptr(ApiError(ApiResponse{502, Json(nullptr), {}}))));
+    EXPECT_FALSE(resultadoIncierto(std::make_exception_ptr(ApiError(ApiResponse{422, Json(nullptr), {}}))));
     EXPECT_FALSE(resultadoIncierto(std::make_exception_ptr(json_read::TypeError("x"))));
 }
 
