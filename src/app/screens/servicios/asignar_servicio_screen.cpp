@@ -2,6 +2,7 @@
 
 #include "controllers/cobro_membresia.h"
 #include "controllers/escrituras_de_socios.h"
+#include "core/network/resultado_incierto.h"
 #include "core/async/tasks.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
@@ -34,6 +35,11 @@ QString mensajeDe(std::exception_ptr error, bool ordenRetenida) {
     try {
         std::rethrow_exception(error);
     } catch (const ApiError &e) {
+        // It may have reached the service: tried again here it goes under the same id.
+        if (e.quizaRecibido())
+            return ordenRetenida ? QStringLiteral("Ya se cobró, pero el servidor no confirmó la asignación: no sabemos si "
+                                                  "se registró. Tocá de nuevo: no se vuelve a cobrar ni se registra dos veces.")
+                                 : resultado_incierto::mensaje();
         if (!e.hasResponse())
             return ordenRetenida ? QStringLiteral("Ya se cobró, pero no se pudo guardar. Revisá la conexión y tocá de "
                                                   "nuevo: no se vuelve a cobrar.")
@@ -84,7 +90,8 @@ async::Task<void> asignarYCobrar(QPointer<AsignarServicioScreen> pantalla, Pedid
                                                               pedido.socioId);
         co_await std::move(registro);
     } catch (const ApiError &e) {
-        sinRespuesta = !e.hasResponse();
+        // Kept with its id while the service may hold it.
+        sinRespuesta = !e.hasResponse() || e.quizaRecibido();
         falla = std::current_exception();
     } catch (...) {
         falla = std::current_exception();

@@ -1,5 +1,6 @@
 // Assigning and charging a plan: the total, the charge by cash and by card terminal, and what
 // a retry sends after a failure.
+#include "core/network/resultado_incierto.h"
 #include "screens/servicios/asignar_servicio_screen.h"
 #include "controllers/cobro_membresia.h"
 #include "screens/servicios/cobro_con_point.h"
@@ -89,7 +90,8 @@ TEST_F(AsignarServicioScreenTest, AfterAnApprovedCardAndNoAnswerTheRetrySkipsThe
     formaDePago("Tarjeta");
     click("cobrar");
     ASSERT_TRUE(waitForMessage(
-        "Ya se cobró, pero no se pudo guardar. Revisá la conexión y tocá de nuevo: no se vuelve a cobrar."));
+        "Ya se cobró, pero el servidor no confirmó la asignación: no sabemos si se registró. Tocá de nuevo: no se "
+        "vuelve a cobrar ni se registra dos veces."));
     EXPECT_EQ(totalesCobrados, (std::vector<qint64>{4500}));
     EXPECT_FALSE(shown<QComboBox>("servicio")->isEnabled());
     EXPECT_FALSE(shown<QWidget>("formaPago")->isEnabled());
@@ -113,16 +115,40 @@ TEST_F(AsignarServicioScreenTest, ACardRecordedWithoutTheTerminalSendsNoOrderId)
     EXPECT_FALSE(asignaciones()[0].json().contains("mp_order_id"));
 }
 
-TEST_F(AsignarServicioScreenTest, ACashAttemptWithoutAnswerLocksThePlanForTheRetry) {
-    service.on("POST", "/gimnasio/socios/s1/membresias", Answer::dropped());
+// An attempt the service may have recorded (a cut connection, a gateway's 502) says so, locks
+// the plan and keeps the assignment id beyond the page: a later visit sends the same id.
+class AsignarServicioSinDesenlace : public AsignarServicioScreenTest,
+                                    public ::testing::WithParamInterface<std::pair<const char *, Answer>> {};
+
+TEST_P(AsignarServicioSinDesenlace, LocksThePlanAndKeepsItsIdForTheRetry) {
+    service.on("POST", "/gimnasio/socios/s1/membresias", GetParam().second);
     abrir();
     elegir(0);
     formaDePago("Transferencia");
     click("cobrar");
-    ASSERT_TRUE(waitForMessage("Asignar un servicio necesita conexión. Revisá tu internet y probá de nuevo."));
+    ASSERT_TRUE(waitForMessage(resultado_incierto::mensaje()));
     EXPECT_FALSE(shown<QComboBox>("servicio")->isEnabled());
     EXPECT_TRUE(totalesCobrados.empty());
+    const auto guardado = container().read(cobro_membresia::cobrosMembresiaProvider.notifier())->de("s1");
+    ASSERT_TRUE(guardado && guardado->asignacionId);
+    const auto primero = service.requests("POST", "/gimnasio/socios/s1/membresias").at(0).json();
+    EXPECT_EQ(primero["id"], guardado->asignacionId->toStdString());
+
+    // Another visit, the same id.
+    service.on("POST", "/gimnasio/socios/s1/membresias",
+               Answer::json(201, test::membresiaJson("m1", "Pase libre", {{"vigente", true}})));
+    pages()->replaceAll(new QWidget);
+    auto *otra = abrir();
+    EXPECT_EQ(otra->asignacionId(), guardado->asignacionId);
+    click("cobrar");
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("POST", "/gimnasio/socios/s1/membresias").size() == 2; }));
+    EXPECT_EQ(service.requests("POST", "/gimnasio/socios/s1/membresias").at(1).json()["id"], primero["id"]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fallas, AsignarServicioSinDesenlace,
+                         ::testing::Values(std::pair{"cortada", Answer::dropped()},
+                                           std::pair{"gateway", Answer::json(502, {{"message", "Bad Gateway"}})}),
+                         [](const auto &info) { return std::string(info.param.first); });
 
 // The card was charged and the membership not saved: leaving the page, and even a new run,
 // keeps the charge and the assignment id; opening the page again offers to finish it and sends
@@ -134,7 +160,8 @@ TEST_F(AsignarServicioScreenTest, AnApprovedCardChargeOutlivesThePageAndTheRun) 
     formaDePago("Tarjeta");
     click("cobrar");
     ASSERT_TRUE(waitForMessage(
-        "Ya se cobró, pero no se pudo guardar. Revisá la conexión y tocá de nuevo: no se vuelve a cobrar."));
+        "Ya se cobró, pero el servidor no confirmó la asignación: no sabemos si se registró. Tocá de nuevo: no se "
+        "vuelve a cobrar ni se registra dos veces."));
     const QString asignacion = *s->asignacionId();
     const OJson primera = asignaciones().at(0).json();
 
@@ -181,4 +208,12 @@ TEST(AsignarServicioMensajes, Table) {
     EXPECT_EQ(mensajeDe(respuesta(OJson::array()), true), "No pudimos asignar el servicio. Probá de nuevo.");
     EXPECT_EQ(mensajeDe(std::make_exception_ptr(std::runtime_error("x")), false),
               "No pudimos asignar el servicio. Probá de nuevo.");
+    // It may have reached the service: an answer after the time-out, a cut connection, a gateway.
+    for (const auto &quiza : {std::make_exception_ptr(ApiError::enviadoSinRespuesta(QStringLiteral("receive time-out"))),
+                              std::make_exception_ptr(ApiError(ApiResponse{502, Json(nullptr), {}})),
+                              std::make_exception_ptr(ApiError(ApiResponse{504, Json(nullptr), {}}))}) {
+        EXPECT_EQ(mensajeDe(quiza, false), resultado_incierto::mensaje());
+        EXPECT_EQ(mensajeDe(quiza, true), "Ya se cobró, pero el servidor no confirmó la asignación: no sabemos si se "
+                                          "registró. Tocá de nuevo: no se vuelve a cobrar ni se registra dos veces.");
+    }
 }
