@@ -7,6 +7,8 @@
 
 namespace host::plugins {
 
+class CarpetaDeGuardado;
+
 void registerAudio(platform::PluginRegistrar &r);
 void registerConnectivity(platform::PluginRegistrar &r);
 void registerDeviceInfo(platform::PluginRegistrar &r);
@@ -23,5 +25,11 @@ void registerWakelock(platform::PluginRegistrar &r);
 // The file the open-file dialog chose; a file over platform::kMaxPickedFileBytes is refused
 // before it is read.
 platform::PickedFile readPickedFile(const QString &path);
+
+// The file dialogs and the printing service; their save dialogs (a saved file, a shared PDF, a
+// print to file) start in `folder` and keep the folder the user chose. The registered ones
+// share one folder for the whole run.
+std::shared_ptr<platform::FileDialogs> fileDialogs(std::shared_ptr<CarpetaDeGuardado> folder);
+std::shared_ptr<platform::Printing> printing(std::shared_ptr<CarpetaDeGuardado> folder);
 
 } // namespace host::plugins

@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "core/navigation/app_sidebar.h"
+#include "core/navigation/boton_flotante.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
@@ -96,7 +97,7 @@ AppScaffold::AppScaffold(const QString &title, QWidget *body, Options options, Q
 
     frame_ = new BodyFrame(body, this);
 
-    auto *page = new QVBoxLayout;
+    auto *page = column_ = new QVBoxLayout;
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(titleRow_);
@@ -114,7 +115,10 @@ AppScaffold::AppScaffold(const QString &title, QWidget *body, Options options, Q
     root->addLayout(main, 1);
 
     topBar_->raise(); // its shadow falls on what lies below it
-    if (QWidget *fab = options_.floatingActionButton) fab->setParent(this);
+    if (QWidget *fab = options_.floatingActionButton) {
+        fab->setParent(this);
+        boton_flotante::alMostrarOOcultar(fab, [this] { relayout(); });
+    }
 
     if (options_.hideTopBarWithKeyboard) {
         QInputMethod *im = QGuiApplication::inputMethod();
@@ -162,9 +166,8 @@ void AppScaffold::relayout() {
     if (sidebar_) sidebar_->setVisible(wide);
     updateBackButton();
     if (QWidget *fab = options_.floatingActionButton) {
-        const QSize s = fab->sizeHint();
-        fab->setGeometry(width() - 16 - s.width(), height() - 16 - s.height(), s.width(), s.height());
-        fab->raise();
+        column_->setContentsMargins(0, 0, 0, boton_flotante::espacioDebajo(fab));
+        boton_flotante::ubicar(fab, this);
     }
 }
 

@@ -23,6 +23,7 @@ class ElidedLabel;
 class HomeTopBar;
 class IconButton;
 class Navigator;
+class QVBoxLayout;
 namespace state {
 class Consumer;
 }
@@ -33,7 +34,7 @@ struct AppScaffoldOptions {
     std::optional<AppSection> section;
     // Controls at the right end of the title row, left to right.
     QList<QWidget *> actions;
-    // Floats over the page at its lower right corner.
+    // Floats over the page at its lower right corner, over a strip the body leaves free.
     QWidget *floatingActionButton = nullptr;
     // On narrow windows, hide the top bar while the on-screen keyboard takes space.
     bool hideTopBarWithKeyboard = false;
@@ -76,6 +77,7 @@ private:
     state::Consumer *consumer_;
     HomeTopBar *topBar_;
     AppSidebar *sidebar_ = nullptr;
+    QVBoxLayout *column_; // the title row over the body, with room under it for the floating button
     QWidget *titleRow_;
     IconButton *back_;
     QWidget *backGap_;

@@ -15,10 +15,10 @@ Navigator *Navigator::of(const QWidget *widget) {
     return nullptr;
 }
 
-void Navigator::install(QWidget *page) {
-    page->setParent(this);
-    page->setGeometry(rect());
-}
+// A page takes the navigator's size when it comes on top (showTop), never while hidden: Qt
+// hands a hidden widget its pending resize in the middle of some later paint, with updates
+// switched off, and whatever the page builds for its new width then would never paint.
+void Navigator::install(QWidget *page) { page->setParent(this); }
 
 void Navigator::release(QWidget *page) {
     if (!page) return;
@@ -127,8 +127,8 @@ bool Navigator::contains(const QWidget *widget) const {
 
 void Navigator::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    for (auto &p : pages_)
-        if (p) p->setGeometry(rect());
+    // Only the page in sight follows the window; the pages below follow when they come back.
+    if (QWidget *t = top()) t->setGeometry(rect());
 }
 
 namespace navigation {

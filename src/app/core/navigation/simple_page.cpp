@@ -1,5 +1,6 @@
 #include "core/navigation/simple_page.h"
 
+#include "core/navigation/boton_flotante.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
 #include "core/widgets/icon_button.h"
@@ -55,6 +56,7 @@ void SimplePage::setFloatingActionButton(QWidget *button) {
     if (!floating_) return;
     floating_->setParent(this);
     floating_->show();
+    boton_flotante::alMostrarOOcultar(floating_, [this] { placeFloatingButton(); });
     placeFloatingButton();
 }
 
@@ -64,10 +66,8 @@ void SimplePage::resizeEvent(QResizeEvent *event) {
 }
 
 void SimplePage::placeFloatingButton() {
-    if (!floating_) return;
-    const QSize s = floating_->sizeHint();
-    floating_->setGeometry(width() - 16 - s.width(), height() - 16 - s.height(), s.width(), s.height());
-    floating_->raise();
+    layout()->setContentsMargins(0, 0, 0, boton_flotante::espacioDebajo(floating_));
+    boton_flotante::ubicar(floating_, this);
 }
 
 void SimplePage::showEvent(QShowEvent *event) {

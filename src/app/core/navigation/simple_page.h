@@ -11,7 +11,7 @@ class QLabel;
 // A page with a title bar of its own (not the section frame): a light bar with a back arrow
 // ("Volver", shown when a page lies below, it closes this one), the title and the page's
 // actions at its right end, the body below, and optionally a floating button at the lower
-// right corner. Takes ownership of the body, the actions and the floating button; a scrolling
+// right corner, over a strip the body leaves free for it. Takes ownership of the body, the actions and the floating button; a scrolling
 // body sits in a frameless vertical scroll area. Actions on this light bar use palette::ink.
 //   auto *page = new SimplePage(QStringLiteral("Detalle"), body, SimplePage::Body::fixed);
 //   page->addAction(editar);

@@ -53,8 +53,6 @@ ArticuloDetailScreen::ArticuloDetailScreen(QString id, QWidget *parent) : QWidge
     historial_ = new MovimientosHistorial;
     historial_->setObjectName(QStringLiteral("historial"));
     columna->addWidget(historial_);
-    // Room for the floating button over the last movement.
-    columna->addSpacing(72);
 
     pagina_ = new PaginaConEstados({.anchoMaximo = 820, .margenes = QMargins(16, 16, 16, 16)});
     pagina_->setObjectName(QStringLiteral("pagina"));

@@ -44,10 +44,8 @@ ArticulosListScreen::ArticulosListScreen(QWidget *parent) : QWidget(parent) {
         filtros->set(filtros->state().copyWith(texto));
     });
 
-    // Room under the last row for the floating button, so it never covers a stock chip.
     pagina_ = new PaginaConEstados({.vacio = QStringLiteral("No se encontraron artículos"),
-                                    .reintentar = [this] { consumer_->invalidate(ac::articulosListProvider); },
-                                    .margenes = QMargins(0, 0, 0, 88)});
+                                    .reintentar = [this] { consumer_->invalidate(ac::articulosListProvider); }});
     pagina_->setObjectName(QStringLiteral("pagina"));
 
     auto *cuerpo = new QWidget;

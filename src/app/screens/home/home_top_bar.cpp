@@ -60,7 +60,9 @@ void HomeTopBar::rebuild() {
 
 void HomeTopBar::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    ajustarAlAncho();
+    // A hidden bar gets its rows when shown: its pending resize may arrive in the middle of a
+    // paint with updates switched off, and rows made then would never paint.
+    if (isVisible()) ajustarAlAncho();
 }
 
 void HomeTopBar::showEvent(QShowEvent *event) {

@@ -81,7 +81,7 @@ ElegirEjerciciosScreen::ElegirEjerciciosScreen(int dia, QWidget *parent) : QWidg
 
     grilla_ = new QWidget;
     celdas_ = new QGridLayout(grilla_);
-    celdas_->setContentsMargins(0, 4, 0, 88);
+    celdas_->setContentsMargins(0, 4, 0, 16);
     celdas_->setSpacing(kSeparacion);
     area_ = new QScrollArea;
     area_->setFrameShape(QFrame::NoFrame);

@@ -102,7 +102,6 @@ RutinaFormScreen::RutinaFormScreen(QString socioId, std::optional<RutinaModel> r
     error_->setStyleSheet(QStringLiteral("color: #E0505F; font-size: 14px;"));
     error_->hide();
     columna->addWidget(error_);
-    columna->addSpacing(72); // room for the floating button
 
     guardar_ = FloatingActionButton::extendido(QStringLiteral("save"), QStringLiteral("Guardar rutina"));
     guardar_->setObjectName(QStringLiteral("guardar"));

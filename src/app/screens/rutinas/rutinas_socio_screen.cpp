@@ -67,7 +67,7 @@ RutinasSocioScreen::RutinasSocioScreen(QString socioId, QString socioNombre, QWi
     consumer_ = new state::Consumer(this, [this] { render(); });
     pagina_ = new PaginaConEstados({.error = [](std::exception_ptr) { return QStringLiteral("No pudimos cargar las rutinas."); },
                                     .anchoMaximo = 720,
-                                    .margenes = QMargins(16, 16, 16, 88)});
+                                    .margenes = QMargins(16, 16, 16, 16)});
     auto *nueva = FloatingActionButton::extendido(QStringLiteral("add"), QStringLiteral("Nueva rutina"));
     nueva->setObjectName(QStringLiteral("nuevaRutina"));
     connect(nueva, &QAbstractButton::clicked, this, [this] { this->nueva(); });

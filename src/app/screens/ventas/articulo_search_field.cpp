@@ -75,6 +75,24 @@ private:
 
 } // namespace
 
+// The box of the result list: it asks for the height of its rows (at most 240); in the compact
+// layout it takes less when its parent leaves less, never less than its first row.
+class ArticuloSearchField::CajaDeResultados : public QFrame {
+public:
+    using QFrame::QFrame;
+    void setAltos(int alto, int minimo) {
+        alto_ = alto;
+        minimo_ = minimo;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {QFrame::sizeHint().width(), alto_}; }
+    QSize minimumSizeHint() const override { return {QFrame::minimumSizeHint().width(), minimo_}; }
+
+private:
+    int alto_ = 0;
+    int minimo_ = 0;
+};
+
 ArticuloSearchField::ArticuloSearchField(OnSeleccionado onSeleccionado, bool compacto, QWidget *focusNode,
                                          QWidget *parent)
     : QWidget(parent), onSeleccionado_(std::move(onSeleccionado)), compacto_(compacto), focusNode_(focusNode) {
@@ -91,7 +109,7 @@ ArticuloSearchField::ArticuloSearchField(OnSeleccionado onSeleccionado, bool com
     spinner_->hide(); // shown while a search runs
     col->addWidget(campo_);
 
-    caja_ = new QFrame(this);
+    caja_ = new CajaDeResultados(this);
     caja_->setObjectName(QStringLiteral("resultados"));
     caja_->setStyleSheet(QStringLiteral("QFrame#resultados { border: 1px solid %1; border-radius: 12px; background: white; }")
                              .arg(palette::hairline.name()));
@@ -107,7 +125,6 @@ ArticuloSearchField::ArticuloSearchField(OnSeleccionado onSeleccionado, bool com
     scroll->setWidget(lista);
     cajaLayout->addWidget(scroll);
     caja_->setMaximumHeight(altoMaximoResultados);
-    if (compacto_) caja_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     caja_->hide();
     col->addWidget(caja_);
     col->addStretch(1);
@@ -258,10 +275,17 @@ void ArticuloSearchField::mostrarResultados() {
         fila->show();
     }
     filas_->addStretch(1);
-    // The box takes the height of its rows, up to its maximum.
+    // The box takes the height of its rows, up to its maximum; the compact one may get less
+    // (its owner limits the field's height), down to its first row.
     int alto = 4;
+    int primera = 0;
     for (int i = 0; i < filas_->count(); ++i)
-        if (auto *w = filas_->itemAt(i)->widget()) alto += w->sizeHint().height();
-    caja_->setFixedHeight(std::min(alto, altoMaximoResultados));
-    if (compacto_) caja_->setMinimumHeight(0);
+        if (auto *w = filas_->itemAt(i)->widget()) {
+            alto += w->sizeHint().height();
+            if (!primera) primera = alto;
+        }
+    alto = std::min(alto, altoMaximoResultados);
+    caja_->setAltos(alto, compacto_ ? std::min(primera, alto) : alto);
+    caja_->setFixedHeight(alto);
+    if (compacto_) caja_->setMinimumHeight(0); // the minimum comes from the box's own hint
 }

@@ -13,7 +13,6 @@
 
 class AppTextField;
 class BusySpinner;
-class QFrame;
 class QVBoxLayout;
 
 // The search box through which an article is found by description or code and handed to the
@@ -56,12 +55,14 @@ private:
     void seleccionar(const ArticuloModel &articulo);
     void mostrarResultados();
 
+    class CajaDeResultados;
+
     OnSeleccionado onSeleccionado_;
     bool compacto_;
     QPointer<QWidget> focusNode_;
     AppTextField *campo_;
     BusySpinner *spinner_;
-    QFrame *caja_;
+    CajaDeResultados *caja_;
     QVBoxLayout *filas_;
     std::unique_ptr<async::TimerHandle> pendiente_;
     std::vector<ArticuloModel> resultados_;

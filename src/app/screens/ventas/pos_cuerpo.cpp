@@ -239,14 +239,19 @@ Cuerpo celular(const Inicio &inicio, const Acciones &acciones) {
     c.scroll->setFrameShape(QFrame::NoFrame);
     c.scroll->setWidgetResizable(true);
     c.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It takes the height the search and the bar leave: the search's results come first while
+    // shown, the cart gets all the rest once one is chosen.
+    c.scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     c.scroll->setWidget(columna);
 
+    // One row, the total and "Cobrar" side by side: a short window keeps its height for the cart.
     auto *barra = tarjeta(QStringLiteral("barraCobro"));
-    auto *bv = new QVBoxLayout(barra);
-    bv->setContentsMargins(16, 10, 16, 12);
-    bv->setSpacing(8);
-    bv->addWidget(filaTotal(c));
-    bv->addWidget(c.cobrar);
+    auto *bh = new QHBoxLayout(barra);
+    bh->setContentsMargins(16, 8, 12, 8);
+    bh->setSpacing(16);
+    bh->addWidget(filaTotal(c), 1);
+    c.cobrar->setMinimumWidth(180);
+    bh->addWidget(c.cobrar);
 
     auto *v = new QVBoxLayout(c.raiz);
     v->setContentsMargins(16, 12, 16, 12);

@@ -263,13 +263,20 @@ void PosScreen::render() {
 
 void PosScreen::seguirAlFinalDelCarrito() {
     QPointer<QScrollArea> scroll = cuerpo_->scroll;
-    QTimer::singleShot(0, this, [scroll] {
-        if (!scroll) return;
+    QPointer<CartList> carrito = cuerpo_->carrito;
+    QTimer::singleShot(0, this, [scroll, carrito] {
+        if (!scroll || !carrito) return;
         QScrollBar *barra = scroll->verticalScrollBar();
+        // Toward the end, but never past the line just added: on a short window the choices
+        // below the cart would push it out of sight.
+        int fin = barra->maximum();
+        if (!carrito->items().empty())
+            if (QWidget *ultima = carrito->fila(carrito->items().back().articulo.id))
+                fin = std::min(fin, ultima->mapTo(scroll->widget(), QPoint(0, 0)).y());
         auto *animacion = new QPropertyAnimation(barra, "value", barra);
         animacion->setDuration(200);
         animacion->setEasingCurve(QEasingCurve::OutCubic);
-        animacion->setEndValue(barra->maximum());
+        animacion->setEndValue(fin);
         animacion->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }

@@ -8,6 +8,8 @@
 #include "core/widgets/elided_label.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/home_top_bar.h"
+#include "screens/home/live_clock.h"
+#include "core/theme/palette.h"
 #include "app_fixture.h"
 #include "signed_in.h"
 
@@ -68,6 +70,30 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
 };
+
+// The parts of the dark top bar that show nothing on screen: missing, hidden, or drawn as bare
+// ink (a part that never paints).
+QStringList partesQueNoSeVen(HomeTopBar *bar) {
+    const QImage imagen = bar->grab().toImage();
+    const qreal dpr = imagen.devicePixelRatio();
+    const auto seVe = [&](QWidget *w) {
+        if (!w || !w->isVisible() || w->width() <= 0) return false;
+        const QRect r = QRect(w->mapTo(bar, QPoint(0, 0)), w->size());
+        for (int y = qRound(r.top() * dpr); y < qRound((r.bottom() + 1) * dpr); ++y)
+            for (int x = qRound(r.left() * dpr); x < qRound((r.right() + 1) * dpr); ++x) {
+                const QColor c = imagen.pixelColor(x, y);
+                if (qAbs(c.red() - palette::ink.red()) + qAbs(c.green() - palette::ink.green()) +
+                        qAbs(c.blue() - palette::ink.blue()) > 60)
+                    return true;
+            }
+        return false;
+    };
+    QStringList faltan;
+    for (const char *parte : {"nombreComercio", "nombre", "syncStatusIndicator", "notificacionesBoton", "cerrarSesion"})
+        if (!seVe(bar->findChild<QWidget *>(QLatin1String(parte)))) faltan << QLatin1String(parte);
+    if (!seVe(bar->findChild<LiveClock *>())) faltan << QStringLiteral("reloj");
+    return faltan;
+}
 
 } // namespace
 
@@ -238,6 +264,40 @@ TEST_F(Frame, ASectionsFirstPageOnANarrowWindowGoesBackHomeAndKeepsItsHeader) {
     test::processEvents();
     EXPECT_NE(dynamic_cast<HomeScreen *>(navigator->top()), nullptr);
     EXPECT_EQ(navigator->depth(), 1);
+}
+
+TEST_F(Frame, EveryPageBelowKeepsItsWholeHeaderAfterTheWindowNarrows) {
+    open(1280);
+    navigator->push(new HomeScreen());
+    navigator->push(new SectionTestPage(AppSection::clientes));
+    navigator->push(new AppScaffold(QStringLiteral("Ficha del socio"), new QLabel(QStringLiteral("x"))));
+    test::processEvents();
+
+    // The window narrows under the member's page, which is painted before going back twice.
+    resize(800, 600);
+    for (const char *pagina : {"ficha", "socios", "inicio"}) {
+        SCOPED_TRACE(pagina);
+        auto *bar = navigator->top()->findChild<HomeTopBar *>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->isWide());
+        EXPECT_EQ(partesQueNoSeVen(bar), QStringList());
+        test::grabToPng(window.get(), QStringLiteral("cabecera_angosta_%1").arg(QLatin1String(pagina)));
+        if (navigator->depth() > 1) {
+            QTest::mouseClick(navigator->top()->findChild<QAbstractButton *>("volver"), Qt::LeftButton);
+            test::processEvents();
+        }
+    }
+    EXPECT_NE(dynamic_cast<HomeScreen *>(navigator->top()), nullptr);
+
+    // And wide again, with the member's page opened narrow.
+    navigator->push(new AppScaffold(QStringLiteral("Ficha del socio"), new QLabel(QStringLiteral("x"))));
+    test::processEvents();
+    resize(1280, 800);
+    navigator->pop();
+    test::processEvents();
+    auto *bar = navigator->top()->findChild<HomeTopBar *>();
+    EXPECT_TRUE(bar->isWide());
+    EXPECT_EQ(partesQueNoSeVen(bar), QStringList());
 }
 
 TEST_F(Frame, FollowsTheSignInState) {

@@ -421,24 +421,40 @@ TEST_F(ArticulosList, AFileOverTheSizeLimitIsRefusedWithAMessageAndNotSent) {
     EXPECT_TRUE(service.requests("POST", "/articulos/importar").empty());
 }
 
-TEST_F(ArticulosList, TheFloatingButtonNeverCoversTheLastRowAtEachWindowSize) {
+TEST_F(ArticulosList, TheFloatingButtonNeverCoversARowOrItsStockChipAtEachWindowSize) {
     OJson filas = OJson::array();
     for (int i = 1; i <= 20; ++i) filas.push_back(test::articuloJson("a" + std::to_string(i), "Artículo " + std::to_string(i), i, 3));
     service.on("GET", "/articulos", Answer::json(test::paginaJson(filas)));
     auto *page = abrirLista();
+    // Whatever part of a row is in sight lies clear of the button, with its stock chip.
+    const auto tapadas = [&] {
+        QWidget *boton = shown(QStringLiteral("nuevo"));
+        EXPECT_NE(boton, nullptr);
+        QWidget *vista = page->pagina()->areaDeDatos()->viewport();
+        const QRect enVista(vista->mapTo(page, QPoint(0, 0)), vista->size());
+        const QRect fab(boton->mapTo(page, QPoint(0, 0)), boton->size());
+        QStringList out;
+        for (QWidget *fila : page->pagina()->filas()) {
+            const QRect r = QRect(fila->mapTo(page, QPoint(0, 0)), fila->size()) & enVista;
+            if (r.intersects(fab)) out << fila->findChild<ChipDeColor *>(QStringLiteral("stock"))->text();
+        }
+        return out;
+    };
     for (const QSize tamano : {QSize(1280, 800), QSize(1024, 768), QSize(800, 600)}) {
         SCOPED_TRACE(tamano.width());
         nav->resize(tamano);
         test::processEvents(5);
         QScrollBar *barra = page->pagina()->areaDeDatos()->verticalScrollBar();
+        barra->setValue(0);
+        test::processEvents();
+        ASSERT_GE(page->pagina()->filas().size(), 4u);
+        EXPECT_EQ(tapadas(), QStringList()) << "the first screenful";
+        test::grabToPng(nav.get(), QStringLiteral("articulos_%1x%2").arg(tamano.width()).arg(tamano.height()));
         barra->setValue(barra->maximum());
         test::processEvents();
-        QWidget *ultima = page->pagina()->filas().back();
-        QWidget *boton = shown(QStringLiteral("nuevo"));
-        ASSERT_NE(boton, nullptr);
-        const QRect fila(ultima->mapTo(page, QPoint(0, 0)), ultima->size());
-        const QRect fab(boton->mapTo(page, QPoint(0, 0)), boton->size());
-        EXPECT_FALSE(fila.intersects(fab)) << "the last row lies clear of the floating button";
-        test::grabToPng(nav.get(), QStringLiteral("articulos_%1x%2").arg(tamano.width()).arg(tamano.height()));
+        EXPECT_EQ(tapadas(), QStringList()) << "scrolled to the end";
+        EXPECT_EQ(page->pagina()->filas().back()->findChild<ChipDeColor *>(QStringLiteral("stock"))->text(),
+                  "Stock: 20 / mín. 3")
+            << "the last row is in sight";
     }
 }
