@@ -20,7 +20,7 @@ class SyncFixture : public AppFixture {
 protected:
     using OJson = nlohmann::ordered_json;
 
-    // The replay resends writes the map of writes saw when they were queued.
+    // The engine is driven here by itself, below the controller that puts its replay in the map.
     escrituras_sin_mapa::FueraDelMapa replay_;
 
     void SetUp() override {

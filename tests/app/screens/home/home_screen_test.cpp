@@ -2,7 +2,6 @@
 // sales panel and button by permission, the cards and where they lead, the refresh, sign-out.
 #include "screens/home/home_screen.h"
 
-#include "escrituras_sin_mapa.h"
 #include "app/screens/caja/caja_pages_fixture.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/app_sidebar.h"
@@ -361,8 +360,6 @@ TEST_F(HomeScreenTest, SigningOutFromTheTopBarReturnsToTheSignInPage) {
 }
 
 TEST_F(HomeScreenTest, SigningOutWithPendingOperationsSaysHowManyAndCanSendThemFirst) {
-    // The queue's replay resends writes the map saw when they were queued.
-    const test::escrituras_sin_mapa::FueraDelMapa replay;
     service.on("POST", "/logout", Answer::json({{"message", "ok"}}));
     service.on("GET", "/sync/pull", Answer::json({{"server_time", "T1"}}));
     HomeScreen *home = abrirInicio(1280, 800);
