@@ -3,6 +3,7 @@
 // late, and the program is killed with SIGKILL while the charge is approved and held on disk
 // and the sale is not recorded on its side. Started again on the same files, it finishes the
 // sale with that charge: one charge on the terminal, one sale joined to it.
+#include "cobros_point_en_standin.h"
 #include "run_sync.h"
 #include "standin_process.h"
 
@@ -68,33 +69,12 @@ protected:
         return j->at("mp_order_id").get<std::string>();
     }
 
-    // Every record of a paged list of the service.
-    std::vector<nlohmann::json> todos(const std::string &ruta) {
-        std::vector<nlohmann::json> lista;
-        for (int pagina = 1;; ++pagina) {
-            const nlohmann::json r = standin.get(ruta + "?page=" + std::to_string(pagina));
-            for (const auto &x : r.at("data")) lista.push_back(x);
-            if (pagina >= r.at("last_page").get<int>()) return lista;
-        }
-    }
-    std::set<std::string> idsDeCobros() {
-        std::set<std::string> ids;
-        for (const auto &c : todos("/tenant/mercadopago/cobros")) ids.insert(c.at("id").get<std::string>());
-        return ids;
-    }
-    // The charges made since `antes`.
-    std::vector<nlohmann::json> cobrosNuevos(const std::set<std::string> &antes) {
-        std::vector<nlohmann::json> nuevos;
-        for (const auto &c : todos("/tenant/mercadopago/cobros"))
-            if (!antes.count(c.at("id").get<std::string>())) nuevos.push_back(c);
-        return nuevos;
-    }
     qint64 totalDeVentas() { return standin.get("/ventas").at("total").get<qint64>(); }
 };
 
 TEST_F(CobroMatado, AnApprovedChargeKilledBeforeTheSaleIsRecordedIsFinishedAfterARestartOnce) {
     const std::string descripcion = standin.get("/articulos").at("data").at(0).at("descripcion").get<std::string>();
-    const std::set<std::string> cobrosAntes = idsDeCobros();
+    const std::set<std::string> cobrosAntes = idsDeCobrosPoint(standin);
     const qint64 ventasAntes = totalDeVentas();
     // The service records the sale at once and answers it long after the kill.
     standin.answerLate("POST", "/ventas", 8s);
@@ -122,7 +102,7 @@ TEST_F(CobroMatado, AnApprovedChargeKilledBeforeTheSaleIsRecordedIsFinishedAfter
     EXPECT_TRUE(salida.contains("venta ")) << salida.toStdString();
     EXPECT_FALSE(cobroEnElArchivo().has_value()) << "nothing left held";
 
-    const std::vector<nlohmann::json> nuevos = cobrosNuevos(cobrosAntes);
+    const std::vector<nlohmann::json> nuevos = cobrosPointNuevos(standin, cobrosAntes);
     ASSERT_EQ(nuevos.size(), 1u) << "one charge on the terminal";
     EXPECT_EQ(nuevos[0].at("id"), *cobro);
     EXPECT_EQ(nuevos[0].at("estado"), "aprobado");

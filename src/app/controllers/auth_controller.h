@@ -18,8 +18,9 @@
 // included) changes nothing. Whenever the signed-in user or business changes, the
 // session-scoped providers of the container are reset. A start with a stored token whose user
 // this computer remembers opens as that copy at once (UserModel::sinVerificar) and asks the
-// service right away: its user replaces the copy, a refusal signs out; without an answer it
-// asks again every kVerificacion until one comes (then only a 401 signs out).
+// service right away: its user replaces the copy, a refusal (4xx) signs out; without an answer,
+// or with a 5xx, 408 or 429, it asks again every kVerificacion until one comes (then only a 401
+// signs out).
 class AuthController : public state::AsyncNotifier<std::optional<UserModel>> {
 public:
     static constexpr std::chrono::milliseconds kVerificacion{10000};

@@ -1,6 +1,6 @@
 #include "controllers/cart_controller.h"
 
-#include "controllers/cobro_guardado.h"
+#include "controllers/cobro_recuperado.h"
 #include "core/platform/platform.h"
 
 #include <algorithm>
@@ -10,9 +10,8 @@ std::vector<CartItem> CartNotifier::build() {
     player_ = platform::services().sound;
     ref().onDispose([this] { player_.reset(); });
     // The lines of a card charge held when the last run ended.
-    if (const auto archivo = cobro_guardado::archivoDeLaSesion(ref()))
-        if (auto guardado = cobro_guardado::leer(*archivo)) return guardado->items;
-    return {};
+    const cobro_guardado::Recuperado recuperado = ref().watch(cobro_recuperado::recuperadoProvider);
+    return recuperado.guardado ? recuperado.guardado->items : std::vector<CartItem>();
 }
 
 bool CartNotifier::agregar(const ArticuloModel &articulo) {

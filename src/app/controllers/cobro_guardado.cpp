@@ -1,9 +1,11 @@
 #include "controllers/cobro_guardado.h"
 
+#include "controllers/cart_controller.h"
 #include "core/json/json_read.h"
 #include "core/offline/database_location.h"
 #include "providers/sync_providers.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -58,6 +60,36 @@ Guardado desdeJson(const Json &j) {
     return g;
 }
 
+// The cart's own bounds: what it could not hold, or a charge of nothing, is damage.
+void comprobar(const Guardado &g) {
+    using json_read::TypeError;
+    const auto montoValido = [](qint64 monto) { return monto > 0 && monto <= cart_controller::kTotalMaximo; };
+    for (const CartItem &item : g.items) {
+        const ArticuloModel &a = item.articulo;
+        if (a.precioVigente < 0 || a.precioVenta < 0 || a.precioCosto < 0) throw TypeError("precio negativo");
+    }
+    const std::optional<qint64> total = cart_controller::totalExacto(g.items);
+    if (!total || *total <= 0) throw TypeError("total");
+    if (g.venta.montoCobrado && !montoValido(*g.venta.montoCobrado)) throw TypeError("monto_cobrado");
+    if (g.venta.intentoPoint && !montoValido(g.venta.intentoPoint->monto)) throw TypeError("intento_point.monto");
+}
+
+// Moves the file to a free name beside it; answers that name, or none when it could not.
+std::optional<QString> apartar(const QString &archivo) {
+    const QFileInfo info(archivo);
+    const QString base = info.completeBaseName() + QStringLiteral(".danado-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0; n < 100; ++n) {
+        const QString nombre = base + (n ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".json");
+        const QString destino = info.dir().filePath(nombre);
+        if (QFile::exists(destino)) continue;
+        if (QFile::rename(archivo, destino)) return nombre;
+        break;
+    }
+    qWarning() << "cobro_guardado: no se pudo apartar el archivo dañado";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> directorioDeLaSesion(state::Ref &ref) {
@@ -103,17 +135,20 @@ void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vect
         qWarning() << "cobro_guardado: no se pudo escribir" << file.errorString();
 }
 
-std::optional<Guardado> leer(const QString &archivo) {
+Recuperado recuperar(const QString &archivo) {
     QFile file(archivo);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return {};
     try {
         Guardado g = desdeJson(json::parse(file.readAll()));
-        if (!g.venta.cobroRetenido()) return std::nullopt;
-        return g;
-    } catch (const std::exception &) {
-        qWarning() << "cobro_guardado: archivo ilegible";
-        return std::nullopt;
+        if (!g.venta.cobroRetenido()) return {};
+        comprobar(g);
+        return {.guardado = std::move(g)};
+    } catch (const std::exception &e) {
+        qWarning() << "cobro_guardado: archivo dañado:" << e.what();
     }
+    file.close();
+    // Never loaded in part and never lost: kept aside for whoever looks into it.
+    return {.danado = true, .apartadoComo = apartar(archivo)};
 }
 
 } // namespace cobro_guardado

@@ -6,7 +6,7 @@
 // to finish it instead of charging the card again.
 //
 //   cobro_guardado::escribir(archivo, enCurso, cart);      // removes the file when nothing is held
-//   if (auto g = cobro_guardado::leer(archivo)) ...       // g->venta, g->items
+//   const auto r = cobro_guardado::recuperar(archivo);    // r.guardado->venta, ->items; r.danado
 
 #include "controllers/venta_en_curso.h"
 #include "models/cart_item.h"
@@ -23,6 +23,19 @@ namespace cobro_guardado {
 struct Guardado {
     VentaEnCurso venta;
     std::vector<CartItem> items;
+
+    bool operator==(const Guardado &) const = default;
+};
+
+// What a session finds in the file.
+struct Recuperado {
+    std::optional<Guardado> guardado;
+    // The file could not be read whole or failed its checks: nothing of it was loaded.
+    bool danado = false;
+    // The name beside it the damaged file was moved to; none when it could not be moved.
+    std::optional<QString> apartadoComo;
+
+    bool operator==(const Recuperado &) const = default;
 };
 
 // The signed-in business's directory (the one of its local database), or none without a session
@@ -35,7 +48,10 @@ std::optional<QString> archivoDeLaSesion(state::Ref &ref);
 // sale holds no money on a card. Never throws: a failure is only logged.
 void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &items);
 
-// What the file holds; none when there is no file or it cannot be read.
-std::optional<Guardado> leer(const QString &archivo);
+// What the file holds, checked as the cart checks its lines: quantities of at least 1, no
+// negative price, a total above 0 that the cart can sum, a charged amount above 0. A file
+// that cannot be read whole or fails a check is loaded not at all and moved to a name beside
+// it (never deleted). Nothing when there is no file or it holds no charge.
+Recuperado recuperar(const QString &archivo);
 
 } // namespace cobro_guardado

@@ -2,6 +2,7 @@
 
 #include "controllers/cart_controller.h"
 #include "controllers/cobro_guardado.h"
+#include "controllers/cobro_recuperado.h"
 #include "controllers/venta_controller.h"
 #include "core/offline/escritura_offline.h"
 
@@ -29,9 +30,8 @@ VentaEnCurso VentaEnCursoNotifier::build() {
                                         });
     // A charge held when the last run ended comes back (the cart brings back its lines).
     archivo_ = cobro_guardado::archivoDeLaSesion(ref());
-    if (archivo_)
-        if (auto guardado = cobro_guardado::leer(*archivo_)) return guardado->venta;
-    return {};
+    const cobro_guardado::Recuperado recuperado = ref().watch(cobro_recuperado::recuperadoProvider);
+    return recuperado.guardado ? recuperado.guardado->venta : VentaEnCurso();
 }
 
 void VentaEnCursoNotifier::cambiar(VentaEnCurso nuevo) {

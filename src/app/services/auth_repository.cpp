@@ -72,7 +72,8 @@ async::Task<std::optional<UserModel>> AuthRepository::confirmarAlInicio() {
         Json answer = co_await api_->me();
         co_return deLaSesion(UserModel::fromJson(answer));
     } catch (const ApiError &e) {
-        if (!e.hasResponse()) throw;
+        // A gateway's 5xx, 408 or 429 says nothing of the session: asked again, as without an answer.
+        if (!e.hasResponse() || e.quizaRecibido()) throw;
         status = e.status();
     }
     if (status == 401) co_await olvidarSesion();

@@ -20,8 +20,8 @@ public:
     // service (confirmarAlInicio asks it next).
     async::Task<std::optional<UserModel>> tryAutoLogin();
     // The first check of a session opened from the remembered copy: the service's user, or none
-    // when it answered with a failure (401 also deletes the token and forgets the copy, as a
-    // start does). No answer is raised.
+    // when it refused the session (401 also deletes the token and forgets the copy, as a start
+    // does; another 4xx keeps them). No answer, and a 5xx, 408 or 429, is raised.
     async::Task<std::optional<UserModel>> confirmarAlInicio();
     // For a session opened from the remembered copy: the service's user once it answers, none
     // when it refuses the token (401: the token is deleted and the copy forgotten; the

@@ -1,6 +1,7 @@
 // The sign-in state against the scripted service and the fake keychain.
 #include "controllers/auth_controller.h"
 #include "providers/auth_providers.h"
+#include "services/sesion_local.h"
 
 #include "app_fixture.h"
 #include "compuerta_por_turnos.h"
@@ -70,11 +71,11 @@ TEST_F(Auth, AutomaticSignInAtStart) {
         SCOPED_TRACE(c.name);
         fakes.secureStore->values.clear();
         if (c.storedToken) fakes.secureStore->values.insert("auth_token", *c.storedToken);
+        // No user remembered from an earlier case: the start has nobody to open the desk as.
+        sesion_local::olvidar();
         service.clearRequests();
         if (c.me) service.on("GET", "/me", *c.me);
         resetContainer();
-        // A remembered user (the token was accepted before) opens at once; the service's
-        // answer settles it.
         ASSERT_TRUE(test::waitUntil([&] {
             const auto a = authState();
             return !a.isLoading() && !(a.hasValue() && a.value() && a.value()->sinVerificar);

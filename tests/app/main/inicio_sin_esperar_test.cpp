@@ -7,6 +7,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/platform/platform.h"
 #include "fake_platform.h"
+#include "fake_timers.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screenshot.h"
@@ -83,24 +84,46 @@ TEST_F(InicioSinEsperar, TheHomeShowsBeforeTheServiceAnswersAndTakesItsAnswer) {
     EXPECT_EQ(service.requests("GET", "/me").size(), 1u);
 }
 
-TEST_F(InicioSinEsperar, ASessionTheServiceRefusesGoesToSignIn) {
+// Only a refusal of the session leaves the desk: a gateway's 5xx, 408 or 429 is taken as no
+// answer, so the remembered user stays and is confirmed once the service is back.
+TEST_F(InicioSinEsperar, OnlyARefusalOfTheSessionLeavesTheDeskAtStart) {
+    test::FakeTimers timers;
+    test::FakeTimersScope scope(timers);
     struct Caso {
-        const char *nombre;
         int status;
+        bool alEscritorio;
         bool tokenGuardado;
     };
-    const Caso casos[] = {{"401", 401, false}, {"500", 500, true}};
+    const Caso casos[] = {{401, false, false}, {403, false, true}, {500, true, true}, {502, true, true},
+                          {503, true, true},   {504, true, true},  {408, true, true}, {429, true, true}};
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.nombre);
+        SCOPED_TRACE(c.status);
         recordarSesion();
         test::CompuertaPorTurnos me;
         service.on("GET", "/me", me.retener(Answer::json(c.status, {{"message", "x"}})));
         resetContainer();
         startApp();
         ASSERT_TRUE(waitForTop<HomeScreen>());
+        auto *home = top<HomeScreen>();
         me.abrir();
-        ASSERT_TRUE(waitForTop<LoginScreen>());
-        EXPECT_EQ(app->navigator()->depth(), 1);
+        if (!c.alEscritorio) {
+            ASSERT_TRUE(waitForTop<LoginScreen>());
+            EXPECT_EQ(app->navigator()->depth(), 1);
+        } else {
+            if (c.status == 503) {
+                test::processEvents(5);
+                test::grabToPng(app.get(), "inicio_con_me_503");
+            }
+            // Back in service: the next check confirms the same desk with the service's user.
+            service.on("GET", "/me", Answer::json(test::userJson("u1", "Ana Beltrán")));
+            ASSERT_TRUE(test::waitUntil([&] {
+                if (!timers.pending().empty() && service.requests("GET", "/me").size() < 2)
+                    timers.advance(AuthController::kVerificacion);
+                return muestra(QStringLiteral("Ana Beltrán"));
+            }));
+            EXPECT_EQ(top<HomeScreen>(), home) << "never left the desk";
+            EXPECT_FALSE(auth().value()->sinVerificar);
+        }
         EXPECT_EQ(fakes.secureStore->values.contains("auth_token"), c.tokenGuardado);
         app.reset();
     }

@@ -5,6 +5,7 @@
 #include "core/offline/escritura_offline.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
@@ -39,6 +40,9 @@ const QString kPagoFallido = QStringLiteral("El pago no se pudo completar en el 
 const QString kCobroAbierto = QStringLiteral(
     "El cobro puede seguir abierto: cancelalo en el Point antes de cerrar. Si la tarjeta ya se cobró, no vuelvas a "
     "cobrar y tocá \"Registrar sin Point\".");
+const QString kNoSeRegistro = QStringLiteral(
+    "No pudimos cancelar el cobro en el Point ni saber cómo terminó, así que no se registró nada. Cancelalo en el "
+    "Point y volvé a tocar \"Registrar sin Point\".");
 
 QLabel *iconoDeEstado(const QString &icono, const QColor &color) {
     auto *label = new QLabel;
@@ -124,7 +128,7 @@ PointChargeDialog::PointChargeDialog(qint64 montoCentavos, std::shared_ptr<Merca
     });
     connect(cancelar_, &QPushButton::clicked, this, [this] { cancelar(); });
     connect(cerrar_, &QPushButton::clicked, this, [this] { cancelar(); });
-    connect(registrarSinPoint_, &QPushButton::clicked, this, [this] { terminar(kManual); });
+    connect(registrarSinPoint_, &QPushButton::clicked, this, [this] { registrarSinPoint(); });
     connect(consultarDeNuevo_, &QPushButton::clicked, this, [this] {
         if (etapa_ == Etapa::error && intento_) iniciarCobro(intento_->terminalId);
     });
@@ -240,7 +244,9 @@ void PointChargeDialog::refrescarBotones() {
     cancelar_->setText(cancelando_ ? QStringLiteral("Cancelando...") : QStringLiteral("Cancelar"));
     registrarSinPoint_->setVisible(etapa_ == Etapa::error);
     consultarDeNuevo_->setVisible(etapa_ == Etapa::error && intento_.has_value());
+    consultarDeNuevo_->setEnabled(!retirando_);
     cerrar_->setVisible(etapa_ != Etapa::esperandoPago && etapa_ != Etapa::aprobado);
+    cerrar_->setEnabled(!retirando_);
 }
 
 void PointChargeDialog::terminar(std::optional<QString> resultado) {
@@ -252,6 +258,19 @@ void PointChargeDialog::terminar(std::optional<QString> resultado) {
     // Approved or recorded by hand: the caller holds the payment now, not the intent.
     if (resultado_) cambiarIntento(std::nullopt);
     done(resultado_ ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void PointChargeDialog::registrarSinPoint() {
+    // Nothing can be open on a terminal: recorded by hand at once.
+    if (!intento_) {
+        terminar(kManual);
+        return;
+    }
+    if (retirando_) return;
+    retirando_ = true;
+    boton_ocupado::poner(registrarSinPoint_, true);
+    refrescarBotones();
+    async::detach(retirarIntento(this, repository_, *intento_, intentId_));
 }
 
 void PointChargeDialog::cancelar() {
@@ -349,8 +368,9 @@ async::Task<void> PointChargeDialog::crearCobro(QPointer<PointChargeDialog> self
     try {
         intentId = co_await repository->crearCobro(intento.id, intento.terminalId, intento.monto);
     } catch (const ApiError &e) {
-        // Only an answer says the intent was not made; without one it may be live.
-        rechazado = e.hasResponse();
+        // Only a refusal says the intent was not made; without an answer, or with a gateway's
+        // 5xx, 408 or 429, it may be live.
+        rechazado = e.hasResponse() && !e.quizaRecibido();
     } catch (...) {
     }
     if (!self) co_return;
@@ -419,4 +439,42 @@ async::Task<void> PointChargeDialog::cancelarYVerificar(QPointer<PointChargeDial
         self->cerrarAprobado(intentId);
     else
         self->resultadoDesconocido(kCobroAbierto);
+}
+
+async::Task<void> PointChargeDialog::retirarIntento(QPointer<PointChargeDialog> self,
+                                                    std::shared_ptr<MercadoPagoRepository> repository,
+                                                    IntentoPoint intento, std::optional<QString> intentId) {
+    // Its creation got no answer: asked again under its client id, the service answers the
+    // intent it made (or makes it now, and the cancellation below withdraws it).
+    if (!intentId) {
+        try {
+            intentId = co_await repository->crearCobro(intento.id, intento.terminalId, intento.monto);
+        } catch (...) {
+        }
+        if (!self) co_return;
+        if (intentId) self->intentId_ = intentId;
+    }
+    std::optional<PointPaymentEstado> estado;
+    if (intentId) {
+        try {
+            co_await repository->cancelarCobro(intento.terminalId, *intentId);
+        } catch (...) {
+            // Whatever the cancellation answered, the state decides.
+        }
+        if (!self) co_return;
+        try {
+            estado = co_await repository->consultarEstado(*intentId);
+        } catch (...) {
+        }
+        if (!self) co_return;
+    }
+    self->retirando_ = false;
+    boton_ocupado::poner(self->registrarSinPoint_, false);
+    if (estado == PointPaymentEstado::aprobado) {
+        self->cerrarAprobado(*intentId);
+    } else if (estado == PointPaymentEstado::fallido) {
+        self->terminar(kManual);
+    } else {
+        self->resultadoDesconocido(kNoSeRegistro);
+    }
 }

@@ -16,10 +16,12 @@
 // meanwhile. Only its own buttons close it: not Escape, not the window's close button.
 //
 // Each intent carries a client id made before its first attempt. While its outcome is not
-// known (the creation got no answer, or a cancelled intent still reads open) the dialog says
-// so, offers "Consultar de nuevo" (the same intent asked again, which the service answers
-// with the one it made) and the caller keeps the intent: the next opening looks it up before
-// any other charge can start.
+// known (the creation got no answer or a 5xx, 408 or 429, or a cancelled intent still reads
+// open) the dialog says so, offers "Consultar de nuevo" (the same intent asked again, which the
+// service answers with the one it made) and the caller keeps the intent: the next opening looks
+// it up before any other charge can start. "Registrar sin Point" then first cancels that
+// intent and reads its state: approved, the dialog ends with the intent id; ended unpaid, with
+// "manual"; otherwise it says nothing was recorded and stays, the intent kept.
 // Children by object name: "cargando", "terminales", "activandoModo", "esperandoPago",
 // "aprobado", "error", "mensaje"; buttons "cerrar", "activar", "cancelar", "registrarSinPoint",
 // "consultarDeNuevo".
@@ -94,6 +96,7 @@ private:
     void terminar(std::optional<QString> resultado);
 
     void cancelar();
+    void registrarSinPoint();
     void iniciarCobro(const QString &terminalId);
     void alTick();
     void cerrarAprobado(const QString &intentId);
@@ -112,6 +115,10 @@ private:
     static async::Task<void> cancelarYVerificar(QPointer<PointChargeDialog> self,
                                                 std::shared_ptr<MercadoPagoRepository> repository,
                                                 QString terminalId, QString intentId);
+    // "Registrar sin Point" with an intent of unknown outcome: cancels it and reads its state.
+    static async::Task<void> retirarIntento(QPointer<PointChargeDialog> self,
+                                            std::shared_ptr<MercadoPagoRepository> repository, IntentoPoint intento,
+                                            std::optional<QString> intentId);
 
     qint64 monto_;
     std::shared_ptr<MercadoPagoRepository> repository_;
@@ -126,6 +133,7 @@ private:
     std::optional<IntentoPoint> intento_;
     std::function<void(std::optional<IntentoPoint>)> alCambiarIntento_;
     bool cancelando_ = false;
+    bool retirando_ = false; // "Registrar sin Point" is cancelling an intent of unknown outcome
     bool consultando_ = false;
     int ticks_ = 0;
     bool iniciado_ = false;

@@ -2,11 +2,13 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/cart_controller.h"
+#include "controllers/cobro_recuperado.h"
 #include "controllers/venta_controller.h"
 #include "controllers/venta_en_curso.h"
 #include "core/fiscal_printer/fiscal_printer_registry.h"
 #include "core/formato/formato.h"
 #include "core/navigation/app_scaffold.h"
+#include "core/navigation/navigator.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/form_dialog.h"
@@ -101,6 +103,11 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent), formaPago_(forma_pago_s
     construirCuerpo(false);
     session_guard::returnToLoginOnSignOut(this, consumer_);
     async::detach(consultarMercadoPago(this));
+    // A held charge whose file was damaged is said once, when the page first shows.
+    navigation::afterFirstFrame(this, [this] {
+        if (const auto aviso = consumer_->read(cobro_recuperado::avisoProvider.notifier())->tomar())
+            snack_bar::show(this, *aviso, 8s);
+    });
 }
 
 PosScreen::~PosScreen() = default;

@@ -32,19 +32,23 @@ protected:
         return container().read(cobro_membresia::cobrosMembresiaProvider.notifier())->de(QStringLiteral("s1"));
     }
     std::vector<RecordedRequest> intentos() { return service.requests("POST", "/tenant/mercadopago/payment-intent"); }
+    // Pilates charged by card: the Point dialog ends up not knowing how its intent ended.
+    void cobrarSinRespuesta() {
+        abrir();
+        elegir(1);
+        formaDePago("Tarjeta");
+        click("cobrar");
+        ASSERT_TRUE(waitDialog<PointChargeDialog>());
+        ASSERT_TRUE(waitUntil([&] { return point() && point()->etapa() == PointChargeDialog::Etapa::error; }));
+        EXPECT_TRUE(point()->mensaje().startsWith("No sabemos si el cobro llegó al Point")) << point()->mensaje().toStdString();
+    }
 };
 
 TEST_F(AsignarServicioPointTest, AnIntentWithoutAnswerIsKeptAndLookedUpBeforeAnotherChargeCanStart) {
     service.on("POST", "/tenant/mercadopago/payment-intent",
                std::vector<Answer>{Answer::dropped(), Answer::json(201, {{"payment_intent_id", "ord-1"}})});
     service.on("POST", "/gimnasio/socios/s1/membresias", Answer::json(201, membresiaJson("m1", "Pilates")));
-    abrir();
-    elegir(1);
-    formaDePago("Tarjeta");
-    click("cobrar");
-    ASSERT_TRUE(waitDialog<PointChargeDialog>());
-    ASSERT_TRUE(waitUntil([&] { return point() && point()->etapa() == PointChargeDialog::Etapa::error; }));
-    EXPECT_TRUE(point()->mensaje().startsWith("No sabemos si el cobro llegó al Point")) << point()->mensaje().toStdString();
+    cobrarSinRespuesta();
     click("cerrar");
     ASSERT_TRUE(waitNoDialog());
     ASSERT_EQ(intentos().size(), 1u);
@@ -86,6 +90,46 @@ TEST_F(AsignarServicioPointTest, AnIntentWithoutAnswerIsKeptAndLookedUpBeforeAno
     EXPECT_EQ(asignaciones()[0].json()["mp_order_id"], "ord-1");
     EXPECT_EQ(intentos().size(), 2u);
     ASSERT_TRUE(waitUntil([&] { return !guardado().has_value(); }));
+}
+
+// "Registrar sin Point" on an intent of unknown outcome withdraws it first: an intent the
+// terminal approved meanwhile is sent with the membership, one cancelled leaves the card
+// payment recorded by hand.
+TEST_F(AsignarServicioPointTest, RegisteringWithoutThePointSendsTheMembershipWithWhatTheIntentBecame) {
+    struct Case {
+        const char *name;
+        const char *estado;
+        std::optional<std::string> orden; // the membership's "mp_order_id"
+    };
+    for (const Case &c : {Case{"approved meanwhile", "FINISHED", "ord-1"}, Case{"cancelled", "CANCELED", std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        pages()->replaceAll(new QWidget);
+        processEvents();
+        resetContainer();
+        service.clearRequests();
+        service.on("POST", "/tenant/mercadopago/payment-intent",
+                   std::vector<Answer>{Answer::dropped(), Answer::json(200, {{"payment_intent_id", "ord-1"}})});
+        service.on("DELETE", "/tenant/mercadopago/payment-intent/ord-1", Answer::empty());
+        service.on("GET", "/tenant/mercadopago/payment-intent/ord-1", Answer::json({{"status", c.estado}}));
+        service.on("POST", "/gimnasio/socios/s1/membresias", Answer::json(201, membresiaJson("m1", "Pilates")));
+        cobrarSinRespuesta();
+        ASSERT_TRUE(guardado() && guardado()->intentoPoint);
+        click("registrarSinPoint");
+        if (c.orden) {
+            ASSERT_TRUE(waitUntil([&] { return point() && point()->etapa() == PointChargeDialog::Etapa::aprobado; }));
+            timers.advance(600ms);
+        }
+        ASSERT_TRUE(waitUntil([&] { return asignaciones().size() == 1; }));
+        EXPECT_EQ(service.requests("DELETE", "/tenant/mercadopago/payment-intent/ord-1").size(), 1u);
+        const OJson body = asignaciones()[0].json();
+        if (c.orden) {
+            EXPECT_EQ(body["mp_order_id"], *c.orden);
+        } else {
+            EXPECT_FALSE(body.contains("mp_order_id")) << body.dump();
+        }
+        EXPECT_EQ(body["forma_pago"], "tarjeta");
+        ASSERT_TRUE(waitUntil([&] { return !guardado().has_value(); }));
+    }
 }
 
 } // namespace test

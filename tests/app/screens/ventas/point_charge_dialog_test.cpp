@@ -5,6 +5,7 @@
 #include "fake_timers.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/boton_ocupado.h"
 #include "providers/mercado_pago_providers.h"
 #include "screens/ventas/point_charge_dialog.h"
 
@@ -151,9 +152,13 @@ TEST_F(PointChargeDialogTest, ReadsEveryTwoSecondsUntil88ThenCancelsAndReadsOnce
     timers.advance(10s);
     EXPECT_EQ(lecturas(), 45u);
     test::grabToPng(dialog, QStringLiteral("point_dialog_fallido"));
+    // Recorded by hand only once the intent is withdrawn.
+    service.on("GET", kIntent, Answer::json({{"status", "CANCELED"}}));
     QTest::mouseClick(boton("registrarSinPoint"), Qt::LeftButton);
     ASSERT_TRUE(esperarCierre());
     EXPECT_EQ(*resultado, QStringLiteral("manual"));
+    EXPECT_EQ(service.requests("DELETE", kIntent).size(), 2u);
+    EXPECT_EQ(lecturas(), 46u);
 }
 
 TEST_F(PointChargeDialogTest, AnApprovedReadShowsTheApprovalAndAnswersTheIntent600msLater) {
@@ -312,7 +317,7 @@ TEST_F(PointChargeDialogTest, TerminalsDecideTheFirstStage) {
 
 TEST_F(PointChargeDialogTest, WithSeveralTerminalsTheChosenOneIsCharged) {
     service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", {terminal("T1"), terminal("T2")}}}));
-    service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json(500, {{"message", "x"}}));
+    service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json(422, {{"message", "x"}}));
     abrir(900);
     ASSERT_TRUE(esperarEtapa(Etapa::eligiendoDispositivo));
     const auto filas = dialog->findChildren<QPushButton *>("terminal");
@@ -326,6 +331,116 @@ TEST_F(PointChargeDialogTest, WithSeveralTerminalsTheChosenOneIsCharged) {
     EXPECT_EQ(dialog->intento(), std::nullopt) << "an answered refusal made no intent";
     EXPECT_EQ(botonesVisibles(), (QStringList{"registrarSinPoint", "cerrar"}));
     EXPECT_TRUE(timers.pending().empty());
+    // Nothing can be open on a terminal: recorded by hand at once.
+    QTest::mouseClick(boton("registrarSinPoint"), Qt::LeftButton);
+    ASSERT_TRUE(esperarCierre());
+    EXPECT_EQ(*resultado, QStringLiteral("manual"));
+    EXPECT_TRUE(service.requests("DELETE", "^/tenant/mercadopago/payment-intent/.*").empty());
+}
+
+// A gateway's 5xx, 408 or 429 to the creation may have made the intent: its outcome is unknown,
+// as without an answer, and the intent is kept.
+TEST_F(PointChargeDialogTest, AGatewayFailureToTheCreationLeavesTheIntentOfUnknownOutcome) {
+    for (const int status : {500, 502, 503, 504, 408, 429}) {
+        SCOPED_TRACE(status);
+        service.clearRoutes();
+        service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", {terminal("T1")}}}));
+        service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json(status, {{"message", "x"}}));
+        abrir(700);
+        ASSERT_TRUE(esperarEtapa(Etapa::error));
+        EXPECT_TRUE(dialog->mensaje().startsWith("No sabemos si el cobro llegó al Point")) << dialog->mensaje().toStdString();
+        ASSERT_TRUE(dialog->intento().has_value());
+        EXPECT_EQ(dialog->intento()->monto, 700);
+        EXPECT_EQ(botonesVisibles(), (QStringList{"consultarDeNuevo", "registrarSinPoint", "cerrar"}));
+    }
+}
+
+// "Registrar sin Point" while an intent's outcome is unknown first withdraws it: the same intent
+// is asked again under its client id, cancelled and read. Approved, the dialog ends with it as
+// an approval does; ended unpaid, it is recorded by hand; otherwise nothing is recorded and the
+// dialog stays with the intent kept.
+TEST_F(PointChargeDialogTest, RegisteringWithoutThePointFirstWithdrawsAnIntentOfUnknownOutcome) {
+    const QString kNadaRegistrado = QStringLiteral(
+        "No pudimos cancelar el cobro en el Point ni saber cómo terminó, así que no se registró nada. Cancelalo en el "
+        "Point y volvé a tocar \"Registrar sin Point\".");
+    struct Case {
+        const char *name;
+        Answer creacion; // its outcome unknown
+        Answer busqueda; // the same intent asked again
+        Answer borrado;
+        Answer lectura;
+        std::optional<QString> resultado; // none: the dialog stays
+        size_t borrados;
+    };
+    const Answer ord1 = Answer::json(200, {{"payment_intent_id", "ord-1"}});
+    const std::vector<Case> cases = {
+        {"approved meanwhile", Answer::dropped(), ord1, Answer::json(409, {{"message", "El cobro ya fue aprobado."}}),
+         Answer::json({{"status", "FINISHED"}}), QStringLiteral("ord-1"), 1},
+        {"cancelled", Answer::json(502, {{"message", "x"}}), ord1, Answer::empty(), Answer::json({{"status", "CANCELED"}}),
+         QStringLiteral("manual"), 1},
+        {"still open", Answer::json(504, {{"message", "x"}}), ord1, Answer::empty(),
+         Answer::json({{"status", "ON_TERMINAL"}}), std::nullopt, 1},
+        {"the cancellation and the read fail", Answer::dropped(), ord1, Answer::dropped(),
+         Answer::json(500, {{"message", "x"}}), std::nullopt, 1},
+        {"the look-up gets no answer", Answer::dropped(), Answer::dropped(), Answer::empty(),
+         Answer::json({{"status", "CANCELED"}}), std::nullopt, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRoutes();
+        service.clearRequests();
+        test::CompuertaPorTurnos busqueda;
+        service.on("GET", "/tenant/mercadopago/devices", Answer::json({{"devices", {terminal("T1")}}}));
+        service.on("POST", "/tenant/mercadopago/payment-intent", busqueda.retenerEnTurno({c.creacion, c.busqueda}, 1));
+        service.on("DELETE", kIntent, c.borrado);
+        service.on("GET", kIntent, c.lectura);
+        abrir(4500);
+        ASSERT_TRUE(esperarEtapa(Etapa::error));
+        ASSERT_TRUE(dialog->intento().has_value());
+        const IntentoPoint intento = *dialog->intento();
+
+        QTest::mouseClick(boton("registrarSinPoint"), Qt::LeftButton);
+        const auto posts = [&] { return service.requests("POST", "/tenant/mercadopago/payment-intent"); };
+        ASSERT_TRUE(test::waitUntil([&] { return posts().size() == 2; }));
+        // Busy while it runs: a second press sends nothing, and nothing else can be pressed.
+        EXPECT_TRUE(boton_ocupado::esta(boton("registrarSinPoint")));
+        EXPECT_FALSE(boton("registrarSinPoint")->isEnabled());
+        EXPECT_FALSE(boton("cerrar")->isEnabled());
+        EXPECT_FALSE(boton("consultarDeNuevo")->isEnabled());
+        if (std::string(c.name) == "cancelled") test::grabToPng(dialog, QStringLiteral("point_dialog_registrando_sin_point"));
+        QTest::mouseClick(boton("registrarSinPoint"), Qt::LeftButton);
+        test::processEvents(5);
+        EXPECT_EQ(posts().size(), 2u);
+        EXPECT_EQ(posts()[1].json(), posts()[0].json()) << "the same intent, under its client id";
+        busqueda.abrir();
+
+        if (c.resultado) {
+            if (*c.resultado != PointChargeDialog::kManual) {
+                ASSERT_TRUE(esperarEtapa(Etapa::aprobado));
+                timers.advance(600ms);
+            }
+            ASSERT_TRUE(esperarCierre());
+            EXPECT_EQ(*resultado, c.resultado);
+        } else {
+            ASSERT_TRUE(test::waitUntil([&] { return dialog->mensaje() == kNadaRegistrado; }));
+            EXPECT_EQ(dialog->etapa(), Etapa::error);
+            EXPECT_FALSE(resultado.has_value()) << "nothing recorded";
+            EXPECT_EQ(dialog->intento(), intento) << "the intent is kept";
+            EXPECT_FALSE(boton_ocupado::esta(boton("registrarSinPoint")));
+            EXPECT_TRUE(boton("registrarSinPoint")->isEnabled());
+            EXPECT_TRUE(boton("cerrar")->isEnabled());
+            EXPECT_EQ(botonesVisibles(), (QStringList{"consultarDeNuevo", "registrarSinPoint", "cerrar"}));
+            if (std::string(c.name) == "still open") test::grabToPng(dialog, QStringLiteral("point_dialog_nada_registrado"));
+            QTest::mouseClick(boton("cerrar"), Qt::LeftButton);
+            ASSERT_TRUE(esperarCierre());
+            EXPECT_EQ(*resultado, std::nullopt);
+        }
+        const auto borrados = service.requests("DELETE", kIntent);
+        ASSERT_EQ(borrados.size(), c.borrados);
+        if (!borrados.empty()) { EXPECT_EQ(borrados[0].body, R"({"device_id":"T1"})"); }
+        EXPECT_EQ(lecturas(), c.borrados) << "one read after the cancellation";
+        EXPECT_TRUE(timers.pending().empty());
+    }
 }
 
 TEST_F(PointChargeDialogTest, OnlyItsOwnButtonsCloseItAndClosingLeavesNothingRunning) {
