@@ -1,6 +1,7 @@
 // End to end: after each write that moves money, stock or a document's state, every page that
 // shows what it changed shows the stand-in's new figure without being asked: the pages were
 // open (and loaded) before the write, and stay open under the one that wrote or were left.
+#include "intencion_de_prueba.h"
 #include "compras_en_standin.h"
 
 #include "controllers/mapa_de_escrituras.h"
@@ -162,7 +163,7 @@ TEST_F(EscriturasEndToEnd, AfterEachWriteThePagesThatShowWhatItChangedShowTheSer
                                              {"monto", 100}, {"forma_pago", "efectivo"}, {"device_id", "otra-caja"}});
              ASSERT_EQ(otro.status, 201) << otro.body.dump();
              auto pedido = repositorio(clientes_providers::clientesRepositoryProvider)
-                               ->registrarPago(qSocioId, QStringLiteral("cheque"), 100, std::nullopt);
+                               ->registrarPago(test::intencion(), qSocioId, QStringLiteral("cheque"), 100, std::nullopt);
              EXPECT_THROW(escribir(Escritura::pagoDeCliente, {.cliente = qSocioId}, std::move(pedido)), ApiError);
          },
          [&](const std::vector<QWidget *> &p) { return socioAlDia(p[0], p[1]); }},
@@ -171,7 +172,7 @@ TEST_F(EscriturasEndToEnd, AfterEachWriteThePagesThatShowWhatItChangedShowTheSer
                                              abrir(new ProveedorDetailScreen(qProveedorId))}; },
          [&] {
              escribir(Escritura::compraRegistrada, {.proveedor = qProveedorId},
-                      repositorio(compras_providers::comprasRepositoryProvider)->crear(compraDe(proveedorId, articulo, "cuenta_corriente")));
+                      repositorio(compras_providers::comprasRepositoryProvider)->crear(test::intencion(), compraDe(proveedorId, articulo, "cuenta_corriente")));
          },
          [&](const std::vector<QWidget *> &p) {
              return proveedorAlDia(p[1]) &&
@@ -180,7 +181,7 @@ TEST_F(EscriturasEndToEnd, AfterEachWriteThePagesThatShowWhatItChangedShowTheSer
         {"compra en efectivo", [&] { return caja(); },
          [&] {
              escribir(Escritura::compraRegistrada, {.proveedor = qProveedorId},
-                      repositorio(compras_providers::comprasRepositoryProvider)->crear(compraDe(proveedorId, articulo, "efectivo")));
+                      repositorio(compras_providers::comprasRepositoryProvider)->crear(test::intencion(), compraDe(proveedorId, articulo, "efectivo")));
          },
          [&](const std::vector<QWidget *> &p) { return resumenDeCaja().at("retiros").get<int64_t>() > 0 && cajaAlDia(p[0]); }},
         {"pago a proveedor en efectivo",
@@ -188,13 +189,13 @@ TEST_F(EscriturasEndToEnd, AfterEachWriteThePagesThatShowWhatItChangedShowTheSer
          [&] {
              escribir(Escritura::pagoAProveedor, {.proveedor = qProveedorId},
                       repositorio(proveedores_providers::proveedoresRepositoryProvider)
-                          ->registrarPago(qProveedorId, QStringLiteral("efectivo"), 5000, std::nullopt));
+                          ->registrarPago(test::intencion(), qProveedorId, QStringLiteral("efectivo"), 5000, std::nullopt));
          },
          [&](const std::vector<QWidget *> &p) { return cajaAlDia(p[0]) && proveedorAlDia(p[1]); }},
         {"remito convertido en venta",
          [&] {
              auto crear = repositorio(remitos_providers::remitosRepositoryProvider)
-                              ->crear(std::nullopt, {RemitoLinea{QString::fromStdString(articuloId), 1}});
+                              ->crear(test::intencion(), std::nullopt, {RemitoLinea{QString::fromStdString(articuloId), 1}});
              remitoId = test::runSync(std::move(crear), 20s).id;
              // The sales list on top: its rows are made only while in sight.
              return std::vector<QWidget *>{abrir(new CajaScreen), abrir(new VentasListScreen)};
@@ -202,7 +203,7 @@ TEST_F(EscriturasEndToEnd, AfterEachWriteThePagesThatShowWhatItChangedShowTheSer
          [&] {
              const VentaModel venta = escribir(Escritura::remitoConvertido, {.remito = remitoId},
                                                repositorio(remitos_providers::remitosRepositoryProvider)
-                                                   ->convertirAVenta(*remitoId, QStringLiteral("efectivo")));
+                                                   ->convertirAVenta(test::intencion(), *remitoId, QStringLiteral("efectivo")));
              ventaNueva = venta.id;
          },
          [&](const std::vector<QWidget *> &p) { return cajaAlDia(p[0]) && ventasAlDia(p[1]); }},
@@ -218,7 +219,7 @@ TEST_F(EscriturasEndToEnd, AfterEachWriteThePagesThatShowWhatItChangedShowTheSer
          [&] {
              const VentaModel venta = escribir(Escritura::presupuestoConvertido, {.presupuesto = presupuestoId},
                                                repositorio(presupuestos_providers::presupuestosRepositoryProvider)
-                                                   ->convertirAVenta(*presupuestoId, QStringLiteral("efectivo")));
+                                                   ->convertirAVenta(test::intencion(), *presupuestoId, QStringLiteral("efectivo")));
              ventaNueva = venta.id;
          },
          [&](const std::vector<QWidget *> &p) {
@@ -229,7 +230,7 @@ TEST_F(EscriturasEndToEnd, AfterEachWriteThePagesThatShowWhatItChangedShowTheSer
          [&] {
              escribir(Escritura::stockAjustado, {.articulo = QString::fromStdString(articuloId)},
                       repositorio(articulos_providers::articulosRepositoryProvider)
-                          ->ajustarStock(QString::fromStdString(articuloId), -2, QStringLiteral("Rotura")));
+                          ->ajustarStock(test::intencion(), QString::fromStdString(articuloId), -2, QStringLiteral("Rotura")));
          },
          [&](const std::vector<QWidget *> &p) {
              return textosDe(p[0]).contains(QStringLiteral("Stock actual: ") + QString::number(stockDe(articulo)));

@@ -1,6 +1,7 @@
 // End to end: pages read the service again when they open and on F5 or their refresh button
 // (a change made from another computer shows up), and what a write changed is read again even
 // when the page that started it was closed while the request ran.
+#include "intencion_de_prueba.h"
 #include "compras_en_standin.h"
 
 #include "core/formato/dinero.h"
@@ -81,7 +82,7 @@ TEST_F(RelecturaEndToEnd, ASupplierPageShowsPurchasesMadeElsewhereOnF5AndItsPaym
     ArticuloModel a;
     a.id = QString::fromStdString(articulos[0].at("id").get<std::string>());
     auto compra = container().read(compras_providers::comprasRepositoryProvider)
-                      ->crear(NuevaCompra{QString::fromStdString(proveedorId), QStringLiteral("cuenta_corriente"), false,
+                      ->crear(test::intencion(), NuevaCompra{QString::fromStdString(proveedorId), QStringLiteral("cuenta_corriente"), false,
                                           QString(), {CompraItemDraft{a, 1, 99900}}});
     test::runSync(std::move(compra), 20s);
     const int64_t saldo = saldoDe(proveedorId);

@@ -106,4 +106,11 @@ void StandinProcess::answerLate(const std::string &method, const std::string &pa
     if (!r || r->status != 204) throw std::runtime_error("El servicio de prueba no aceptó la demora");
 }
 
+void StandinProcess::answerAs(const std::string &method, const std::string &path, int status) {
+    httplib::Client client("127.0.0.1", port_);
+    const nlohmann::json body{{"metodo", method}, {"ruta", path}, {"ms", 0}, {"veces", 1}, {"estado", status}};
+    const auto r = client.Post("/__standin/demora", body.dump(), "application/json");
+    if (!r || r->status != 204) throw std::runtime_error("El servicio de prueba no aceptó la respuesta");
+}
+
 } // namespace test

@@ -55,6 +55,10 @@ public:
     const QString &cashierPassword() const { return cashierPassword_; }
     // The next `times` requests of `method` `path` are carried out at once and answered `delay` later.
     void answerLate(const std::string &method, const std::string &path, std::chrono::milliseconds delay, int times = 1);
+    // The next request of `method` `path` is carried out, and answered `status` (a gateway's 502).
+    void answerAs(const std::string &method, const std::string &path, int status);
+    // The next request of `method` `path` is carried out, and its answer cut off half-way.
+    void cutAnswer(const std::string &method, const std::string &path) { answerAs(method, path, -1); }
 
 private:
     std::string token();

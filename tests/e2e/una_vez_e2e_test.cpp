@@ -1,91 +1,40 @@
-// End to end: each write that moves money or stock, answered by the stand-in after the
-// client's receive time-out, tells the user its outcome is unknown; the user's retry through
-// the same screen is recorded once (stock, debts, balances and the register checked on the
-// stand-in).
-#include "compras_en_standin.h"
-
-#include "core/network/resultado_incierto.h"
-#include "models/venta_model.h"
-#include "screens/articulos/actualizar_precios_masivo_dialog.h"
-#include "screens/articulos/ajustar_stock_dialog.h"
-#include "screens/articulos/articulo_detail_screen.h"
-#include "screens/articulos/articulos_list_screen.h"
-#include "screens/clientes/cliente_detail_screen.h"
-#include "screens/compras/compra_form_screen.h"
-#include "screens/compras/compra_item_dialog.h"
-#include "screens/compras/compras_list_screen.h"
-#include "screens/presupuestos/presupuesto_detail_screen.h"
-#include "screens/proveedores/proveedor_detail_screen.h"
-#include "screens/remitos/remito_detail_screen.h"
-#include "screens/remitos/remito_form_screen.h"
-#include "screens/remitos/remitos_list_screen.h"
-#include "screens/ventas/articulo_search_field.h"
-#include "screens/ventas/item_cantidad_dialog.h"
-#include "screens/ventas/nota_credito_form_screen.h"
-#include "screens/ventas/venta_detail_screen.h"
-
-#include <QAction>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-
-#include <functional>
-
-using namespace std::chrono_literals;
+// End to end: each write that moves money or stock, carried out by the stand-in whose answer
+// is then lost (it comes after the client's receive time-out, a gateway answers 502 or 504,
+// or the connection is cut half-way), tells the user its outcome is unknown; started again through the
+// same screen, the page shows it first and the user sends it again: it is recorded once
+// (stock, debts, balances and the register checked on the stand-in).
+#include "una_vez_en_standin.h"
 
 namespace e2e {
 
-class UnaVezEndToEnd : public ComprasEnStandin {
-protected:
-    static constexpr const char *kDevice = "d-e2e-una-vez";
+// How the write's answer fails after the stand-in carried it out.
+enum class Falla { tarde, gateway502, gateway504, cortada };
 
-    // Signs in with this device's register open on the stand-in.
-    void empezar() {
-        fakes.secureStore->values.insert(QStringLiteral("device_id"), QString::fromLatin1(kDevice));
-        const auto caja = standin.call("POST", "/caja/abrir", {{"monto_inicial", 0}, {"device_id", kDevice}, {"nombre_dispositivo", nullptr}});
-        ASSERT_EQ(caja.status, 201) << caja.body.dump();
-        iniciarSesion();
-    }
-    nlohmann::json resumenDeCaja() { return standin.get("/caja/actual?device_id=" + std::string(kDevice)).at("resumen"); }
-    int64_t stockDe(const std::string &articuloId) { return ComprasEnStandin::stockDe(nlohmann::json{{"id", articuloId}}); }
-    int64_t cantidadDeVentas() { return standin.get("/ventas").at("total"); }
-    bool mensajeTras(const QString &texto) {
-        return test::waitUntil([&] { return messages().contains(texto); }, kEspera + 15s);
-    }
-    // The user's write answered after the time-out, then tried again the same way.
-    void tardeYOtraVez(const std::string &ruta, const std::function<void()> &escribir, const std::function<bool()> &hecho) {
-        standin.answerLate("POST", ruta, kEspera + 2s);
-        escribir();
-        ASSERT_TRUE(mensajeTras(resultado_incierto::mensaje())) << messages().join(" | ").toStdString();
-        escribir();
-        ASSERT_TRUE(test::waitUntil(hecho, kEspera + 15s)) << messages().join(" | ").toStdString();
-    }
-    void pagarDesdeLaCuenta(const QString &monto) {
-        ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("saldo")) != nullptr; }, 15s));
-        clickShown(QStringLiteral("registrarPago"));
-        ASSERT_TRUE(waitShown(QStringLiteral("monto")));
-        typeShown(QStringLiteral("monto"), monto);
-        clickShown(QStringLiteral("registrar"));
-    }
-    // "Convertir en venta" on the detail on top, confirmed as it comes (in cash).
-    void convertirEnVenta() {
-        ASSERT_TRUE(test::waitUntil([&] { return shown<QAbstractButton>(QStringLiteral("convertir")) &&
-                                                 shown<QAbstractButton>(QStringLiteral("convertir"))->isEnabled(); }, 15s));
-        click(QStringLiteral("convertir"));
-        ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
-        confirmarEnDialogo("confirmar");
-    }
-    // A conversion answered after the time-out: the detail (`contenido` once loaded) reads the
-    // document again and shows it converted, with nothing left to convert.
-    void convertidoTarde(const std::string &ruta, const QString &contenido) {
-        standin.answerLate("POST", ruta, kEspera + 2s);
-        convertirEnVenta();
-        ASSERT_TRUE(mensajeTras(resultado_incierto::mensaje())) << messages().join(" | ").toStdString();
-        EXPECT_TRUE(test::waitUntil([&] { return shown(contenido) && !shown(QStringLiteral("convertir")); }, 15s));
+class UnaVezPorFalla : public UnaVezEndToEnd, public ::testing::WithParamInterface<Falla> {
+protected:
+    void fallar(const std::string &ruta) override {
+        switch (GetParam()) {
+        case Falla::tarde: UnaVezEndToEnd::fallar(ruta); break;
+        case Falla::gateway502: standin.answerAs("POST", ruta, 502); break;
+        case Falla::gateway504: standin.answerAs("POST", ruta, 504); break;
+        case Falla::cortada: standin.cutAnswer("POST", ruta); break;
+        }
     }
 };
 
-TEST_F(UnaVezEndToEnd, ACustomerPaymentAnsweredLateAndPaidAgainIsRecordedOnce) {
+INSTANTIATE_TEST_SUITE_P(Fallas, UnaVezPorFalla,
+                         ::testing::Values(Falla::tarde, Falla::gateway502, Falla::gateway504, Falla::cortada),
+                         [](const ::testing::TestParamInfo<Falla> &info) {
+                             switch (info.param) {
+                             case Falla::tarde: return std::string("AnsweredAfterTheTimeOut");
+                             case Falla::gateway502: return std::string("Gateway502");
+                             case Falla::gateway504: return std::string("Gateway504");
+                             case Falla::cortada: return std::string("ConnectionCut");
+                             }
+                             return std::string("Otra");
+                         });
+
+TEST_P(UnaVezPorFalla, ACustomerPaymentWhoseAnswerIsLostAndPaidAgainIsRecordedOnce) {
     std::string clienteId;
     int64_t saldo = 0;
     const nlohmann::json clientes = standin.get("/clientes");
@@ -99,13 +48,14 @@ TEST_F(UnaVezEndToEnd, ACustomerPaymentAnsweredLateAndPaidAgainIsRecordedOnce) {
     empezar();
     pages()->push(new ClienteDetailScreen(QString::fromStdString(clienteId)));
     tardeYOtraVez("/clientes/" + clienteId + "/pagos", [&] { pagarDesdeLaCuenta(QStringLiteral("10")); },
+                  [&] { empezarPago(); },
                   [&] { return messages().contains(QStringLiteral("Pago registrado")); });
     EXPECT_EQ(standin.get("/clientes/" + clienteId + "/cuenta-corriente").at("saldo"), saldo - 1000);
     EXPECT_EQ(resumenDeCaja().at("ingresos"), 1000);
     test::grabToPng(app.get(), "e2e_una_vez_pago_cliente");
 }
 
-TEST_F(UnaVezEndToEnd, ASupplierPaymentAnsweredLateAndPaidAgainIsRecordedOnce) {
+TEST_P(UnaVezPorFalla, ASupplierPaymentWhoseAnswerIsLostAndPaidAgainIsRecordedOnce) {
     std::string proveedorId;
     const nlohmann::json proveedores = standin.get("/proveedores");
     for (const nlohmann::json &p : proveedores.at("data")) {
@@ -120,12 +70,13 @@ TEST_F(UnaVezEndToEnd, ASupplierPaymentAnsweredLateAndPaidAgainIsRecordedOnce) {
     empezar();
     pages()->push(new ProveedorDetailScreen(QString::fromStdString(proveedorId)));
     tardeYOtraVez("/proveedores/" + proveedorId + "/pagos", [&] { pagarDesdeLaCuenta(QStringLiteral("10")); },
+                  [&] { empezarPago(); },
                   [&] { return messages().contains(QStringLiteral("Pago registrado")); });
     EXPECT_EQ(saldoDe(proveedorId), saldo - 1000);
     EXPECT_EQ(resumenDeCaja().at("retiros"), 1000) << resumenDeCaja().dump();
 }
 
-TEST_F(UnaVezEndToEnd, APurchaseAnsweredLateAndSentAgainFromItsFormIsRecordedOnce) {
+TEST_P(UnaVezPorFalla, APurchaseWhoseAnswerIsLostAndSentAgainFromItsFormIsRecordedOnce) {
     const nlohmann::json proveedor = standin.get("/proveedores").at("data").at(0);
     const std::string proveedorId = proveedor.at("id");
     const nlohmann::json articulo = articulosBuscables(1).at(0);
@@ -148,13 +99,13 @@ TEST_F(UnaVezEndToEnd, APurchaseAnsweredLateAndSentAgainFromItsFormIsRecordedOnc
         if (b->property("codigo").toString() == QLatin1String("cuenta_corriente") && b->isVisibleTo(form))
             QTest::mouseClick(b, Qt::LeftButton);
     const qint64 total = form->total();
-    tardeYOtraVez("/compras", [&] { click(QStringLiteral("registrar")); },
+    tardeYOtraVez("/compras", [&] { click(QStringLiteral("registrar")); }, [&] { click(QStringLiteral("registrar")); },
                   [&] { return top<ComprasListScreen>() != nullptr; });
     EXPECT_EQ(stockDe(articuloId), stock + 4);
     EXPECT_EQ(saldoDe(proveedorId), saldo + total);
 }
 
-TEST_F(UnaVezEndToEnd, ADeliveryNoteAnsweredLateAndGeneratedAgainIsRecordedOnce) {
+TEST_P(UnaVezPorFalla, ADeliveryNoteWhoseAnswerIsLostAndGeneratedAgainIsRecordedOnce) {
     const nlohmann::json articulo = articulosBuscables(1).at(0);
     const std::string articuloId = articulo.at("id");
     const int64_t stock = stockDe(articuloId);
@@ -174,12 +125,12 @@ TEST_F(UnaVezEndToEnd, ADeliveryNoteAnsweredLateAndGeneratedAgainIsRecordedOnce)
         ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
         confirmarEnDialogo("confirmar");
     };
-    tardeYOtraVez("/remitos", generar, [&] { return top<RemitosListScreen>() != nullptr; });
+    tardeYOtraVez("/remitos", generar, generar, [&] { return top<RemitosListScreen>() != nullptr; });
     EXPECT_EQ(stockDe(articuloId), stock - 2);
     EXPECT_EQ(standin.get("/remitos").at("total"), 1);
 }
 
-TEST_F(UnaVezEndToEnd, AStockAdjustmentAnsweredLateAndConfirmedAgainIsRecordedOnce) {
+TEST_P(UnaVezPorFalla, AStockAdjustmentWhoseAnswerIsLostAndConfirmedAgainIsRecordedOnce) {
     const std::string articuloId = standin.get("/articulos").at("data").at(0).at("id");
     const int64_t stock = stockDe(articuloId);
     empezar();
@@ -192,12 +143,16 @@ TEST_F(UnaVezEndToEnd, AStockAdjustmentAnsweredLateAndConfirmedAgainIsRecordedOn
         typeShown(QStringLiteral("motivo"), QStringLiteral("Conteo"));
         clickShown(QStringLiteral("confirmar"));
     };
-    tardeYOtraVez("/articulos/" + articuloId + "/ajustar-stock", ajustar,
+    const auto empezarAjuste = [&] {
+        ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("ajustarStock")) != nullptr; }, 15s));
+        clickShown(QStringLiteral("ajustarStock"));
+    };
+    tardeYOtraVez("/articulos/" + articuloId + "/ajustar-stock", ajustar, empezarAjuste,
                   [&] { return messages().contains(QStringLiteral("Stock ajustado")); });
     EXPECT_EQ(stockDe(articuloId), stock + 5);
 }
 
-TEST_F(UnaVezEndToEnd, ABulkPriceChangeAnsweredLateAndAppliedAgainRaisesThePricesOnce) {
+TEST_P(UnaVezPorFalla, ABulkPriceChangeWhoseAnswerIsLostAndAppliedAgainRaisesThePricesOnce) {
     const nlohmann::json articulo = standin.get("/articulos").at("data").at(0);
     const std::string articuloId = articulo.at("id");
     const QString marca = QString::fromStdString(articulo.at("marca").get<std::string>());
@@ -214,7 +169,11 @@ TEST_F(UnaVezEndToEnd, ABulkPriceChangeAnsweredLateAndAppliedAgainRaisesThePrice
         typeShown(QStringLiteral("valor"), QStringLiteral("10"));
         clickShown(QStringLiteral("aplicar"));
     };
-    tardeYOtraVez("/articulos/actualizar-precios-masivo", aplicar, [&] {
+    const auto empezarCambio = [&] {
+        for (QAction *a : lista->menu()->actions())
+            if (a->data().toString() == QLatin1String("precios")) a->trigger();
+    };
+    tardeYOtraVez("/articulos/actualizar-precios-masivo", aplicar, empezarCambio, [&] {
         const QStringList mostrados = messages();
         return std::any_of(mostrados.begin(), mostrados.end(),
                            [](const QString &m) { return m.endsWith(QStringLiteral(" artículos actualizados")); });
@@ -222,7 +181,7 @@ TEST_F(UnaVezEndToEnd, ABulkPriceChangeAnsweredLateAndAppliedAgainRaisesThePrice
     EXPECT_EQ(standin.get("/articulos/" + articuloId).at("precio_venta"), precio + (precio * 10 + 50) / 100);
 }
 
-TEST_F(UnaVezEndToEnd, AQuoteConvertedLateShowsItConvertedWithOneSale) {
+TEST_P(UnaVezPorFalla, AQuoteConvertedWithItsAnswerLostShowsItConvertedWithOneSale) {
     const std::string clienteId = standin.get("/clientes").at("data").at(0).at("id");
     const std::string articuloId = standin.get("/articulos").at("data").at(1).at("id");
     const auto creado = standin.call("POST", "/presupuestos",
@@ -240,7 +199,7 @@ TEST_F(UnaVezEndToEnd, AQuoteConvertedLateShowsItConvertedWithOneSale) {
     EXPECT_EQ(resumenDeCaja().at("ventas"), creado.body.at("total"));
 }
 
-TEST_F(UnaVezEndToEnd, ADeliveryNoteConvertedLateShowsItConvertedWithOneSale) {
+TEST_P(UnaVezPorFalla, ADeliveryNoteConvertedWithItsAnswerLostShowsItConvertedWithOneSale) {
     const std::string articuloId = standin.get("/articulos").at("data").at(1).at("id");
     const auto remito = standin.call("POST", "/remitos", {{"items", {{{"articulo_id", articuloId}, {"cantidad", 1}}}}});
     ASSERT_EQ(remito.status, 201) << remito.body.dump();
@@ -253,7 +212,7 @@ TEST_F(UnaVezEndToEnd, ADeliveryNoteConvertedLateShowsItConvertedWithOneSale) {
     EXPECT_EQ(resumenDeCaja().at("ventas"), remito.body.at("total"));
 }
 
-TEST_F(UnaVezEndToEnd, ACreditNoteAnsweredLateAndGeneratedAgainReturnsTheUnitsOnce) {
+TEST_P(UnaVezPorFalla, ACreditNoteWhoseAnswerIsLostAndGeneratedAgainReturnsTheUnitsOnce) {
     const std::string articuloId = standin.get("/articulos").at("data").at(2).at("id");
     const auto vendida = standin.call("POST", "/ventas", {{"tipo_comprobante", "X"}, {"forma_pago", "efectivo"}, {"device_id", "d-otro"},
                                                           {"items", {{{"articulo_id", articuloId}, {"cantidad", 3}}}}});
@@ -272,6 +231,7 @@ TEST_F(UnaVezEndToEnd, ACreditNoteAnsweredLateAndGeneratedAgainReturnsTheUnitsOn
         QTest::mouseClick(shown(QStringLiteral("generar")), Qt::LeftButton);
     };
     tardeYOtraVez("/ventas/" + ventaId + "/notas-credito", generar,
+                  [&] { QTest::mouseClick(shown(QStringLiteral("generar")), Qt::LeftButton); },
                   [&] { return messages().contains(QStringLiteral("Nota de crédito generada")); });
     EXPECT_EQ(stockDe(articuloId), stock + 1);
     EXPECT_EQ(standin.get("/ventas/" + ventaId + "/notas-credito").size(), 1u);

@@ -18,10 +18,10 @@ async::Task<void> editarCliente(std::shared_ptr<ClientesRepository> repositorio,
     co_await std::move(escritura);
 }
 
-async::Task<void> registrarPago(std::shared_ptr<ClientesRepository> repositorio, QString id, QString formaPago,
+async::Task<void> registrarPago(std::shared_ptr<ClientesRepository> repositorio, IntencionDeEscritura intencion, QString id, QString formaPago,
                                   qint64 monto, std::optional<QString> nota) {
     auto escritura = mapa_de_escrituras::registrar(Escritura::pagoDeCliente, {.cliente = id},
-                                                   repositorio->registrarPago(id, std::move(formaPago), monto, std::move(nota)));
+                                                   repositorio->registrarPago(std::move(intencion), id, std::move(formaPago), monto, std::move(nota)));
     co_await std::move(escritura);
 }
 

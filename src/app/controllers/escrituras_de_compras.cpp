@@ -8,10 +8,10 @@ namespace escrituras_de_compras {
 
 using mapa_de_escrituras::Escritura;
 
-async::Task<void> registrarCompra(std::shared_ptr<ComprasRepository> repositorio, NuevaCompra compra) {
+async::Task<void> registrarCompra(std::shared_ptr<ComprasRepository> repositorio, IntencionDeEscritura intencion, NuevaCompra compra) {
     const QString proveedorId = compra.proveedorId;
     auto escritura = mapa_de_escrituras::registrar(Escritura::compraRegistrada, {.proveedor = proveedorId},
-                                                   repositorio->crear(std::move(compra)));
+                                                   repositorio->crear(std::move(intencion), std::move(compra)));
     co_await std::move(escritura);
 }
 
@@ -28,10 +28,10 @@ async::Task<void> guardarProveedor(std::shared_ptr<ProveedoresRepository> reposi
     co_await std::move(escritura);
 }
 
-async::Task<void> pagarAProveedor(std::shared_ptr<ProveedoresRepository> repositorio, QString id, QString formaPago,
+async::Task<void> pagarAProveedor(std::shared_ptr<ProveedoresRepository> repositorio, IntencionDeEscritura intencion, QString id, QString formaPago,
                                   qint64 monto, std::optional<QString> nota) {
     auto escritura = mapa_de_escrituras::registrar(Escritura::pagoAProveedor, {.proveedor = id},
-                                                   repositorio->registrarPago(id, std::move(formaPago), monto, std::move(nota)));
+                                                   repositorio->registrarPago(std::move(intencion), id, std::move(formaPago), monto, std::move(nota)));
     co_await std::move(escritura);
 }
 

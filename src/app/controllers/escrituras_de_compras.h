@@ -5,6 +5,7 @@
 // for it is still open.
 
 #include "core/async/tasks.h"
+#include "core/offline/escritura_unica.h"
 #include "core/json/json.h"
 
 #include <QString>
@@ -18,13 +19,13 @@ struct NuevaCompra;
 
 namespace escrituras_de_compras {
 
-async::Task<void> registrarCompra(std::shared_ptr<ComprasRepository> repositorio, NuevaCompra compra);
+async::Task<void> registrarCompra(std::shared_ptr<ComprasRepository> repositorio, IntencionDeEscritura intencion, NuevaCompra compra);
 async::Task<void> anularCompra(std::shared_ptr<ComprasRepository> repositorio, QString compraId, QString motivo);
 
 // A new supplier (no `id`) or the edit of `id`.
 async::Task<void> guardarProveedor(std::shared_ptr<ProveedoresRepository> repositorio, std::optional<QString> id,
                                    OrderedJson cuerpo);
-async::Task<void> pagarAProveedor(std::shared_ptr<ProveedoresRepository> repositorio, QString id, QString formaPago,
+async::Task<void> pagarAProveedor(std::shared_ptr<ProveedoresRepository> repositorio, IntencionDeEscritura intencion, QString id, QString formaPago,
                                   qint64 monto, std::optional<QString> nota);
 
 } // namespace escrituras_de_compras

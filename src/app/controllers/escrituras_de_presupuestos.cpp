@@ -25,10 +25,10 @@ async::Task<void> anularPresupuesto(std::shared_ptr<PresupuestosRepository> repo
     co_await std::move(escritura);
 }
 
-async::Task<VentaModel> convertirPresupuesto(std::shared_ptr<PresupuestosRepository> repositorio, QString id,
+async::Task<VentaModel> convertirPresupuesto(std::shared_ptr<PresupuestosRepository> repositorio, IntencionDeEscritura intencion, QString id,
                                              std::optional<QString> clienteId, QString formaPago) {
     auto escritura = mapa_de_escrituras::registrar(Escritura::presupuestoConvertido, {.cliente = clienteId, .presupuesto = id},
-                                                   repositorio->convertirAVenta(id, std::move(formaPago)));
+                                                   repositorio->convertirAVenta(std::move(intencion), id, std::move(formaPago)));
     co_return co_await std::move(escritura);
 }
 

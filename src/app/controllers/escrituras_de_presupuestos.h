@@ -5,6 +5,7 @@
 // it changed, whether or not the page that asked for it is still open.
 
 #include "core/async/tasks.h"
+#include "core/offline/escritura_unica.h"
 #include "models/presupuesto_model.h"
 #include "models/venta_model.h"
 
@@ -24,7 +25,7 @@ async::Task<PresupuestoModel> guardarPresupuesto(std::shared_ptr<PresupuestosRep
 async::Task<PresupuestoModel> duplicarPresupuesto(std::shared_ptr<PresupuestosRepository> repositorio, QString id);
 async::Task<void> anularPresupuesto(std::shared_ptr<PresupuestosRepository> repositorio, QString id, QString motivo);
 // `clienteId`: the quote's customer, whose account and figures the sale moves.
-async::Task<VentaModel> convertirPresupuesto(std::shared_ptr<PresupuestosRepository> repositorio, QString id,
+async::Task<VentaModel> convertirPresupuesto(std::shared_ptr<PresupuestosRepository> repositorio, IntencionDeEscritura intencion, QString id,
                                              std::optional<QString> clienteId, QString formaPago);
 async::Task<EnlacePresupuesto> enlazarPresupuesto(std::shared_ptr<PresupuestosRepository> repositorio, QString id);
 

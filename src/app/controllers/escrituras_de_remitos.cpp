@@ -7,10 +7,10 @@ namespace escrituras_de_remitos {
 
 using mapa_de_escrituras::Escritura;
 
-async::Task<void> emitirRemito(std::shared_ptr<RemitosRepository> repositorio, std::optional<QString> clienteId,
+async::Task<void> emitirRemito(std::shared_ptr<RemitosRepository> repositorio, IntencionDeEscritura intencion, std::optional<QString> clienteId,
                                std::vector<RemitoLinea> lineas) {
     auto escritura = mapa_de_escrituras::registrar(Escritura::remitoEmitido, {.cliente = clienteId},
-                                                   repositorio->crear(clienteId, std::move(lineas)));
+                                                   repositorio->crear(std::move(intencion), clienteId, std::move(lineas)));
     co_await std::move(escritura);
 }
 
@@ -19,9 +19,9 @@ async::Task<void> anularRemito(std::shared_ptr<RemitosRepository> repositorio, Q
     co_await std::move(escritura);
 }
 
-async::Task<VentaModel> convertirRemito(std::shared_ptr<RemitosRepository> repositorio, QString id, QString formaPago) {
+async::Task<VentaModel> convertirRemito(std::shared_ptr<RemitosRepository> repositorio, IntencionDeEscritura intencion, QString id, QString formaPago) {
     auto escritura = mapa_de_escrituras::registrar(Escritura::remitoConvertido, {.remito = id},
-                                                   repositorio->convertirAVenta(id, std::move(formaPago)));
+                                                   repositorio->convertirAVenta(std::move(intencion), id, std::move(formaPago)));
     co_return co_await std::move(escritura);
 }
 

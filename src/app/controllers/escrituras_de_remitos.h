@@ -5,6 +5,7 @@
 // is still open.
 
 #include "core/async/tasks.h"
+#include "core/offline/escritura_unica.h"
 #include "models/venta_model.h"
 
 #include <QString>
@@ -18,10 +19,10 @@ struct RemitoLinea;
 
 namespace escrituras_de_remitos {
 
-async::Task<void> emitirRemito(std::shared_ptr<RemitosRepository> repositorio, std::optional<QString> clienteId,
+async::Task<void> emitirRemito(std::shared_ptr<RemitosRepository> repositorio, IntencionDeEscritura intencion, std::optional<QString> clienteId,
                                std::vector<RemitoLinea> lineas);
 async::Task<void> anularRemito(std::shared_ptr<RemitosRepository> repositorio, QString id, QString motivo);
 // The note does not name its customer's id: every customer's figures are read again.
-async::Task<VentaModel> convertirRemito(std::shared_ptr<RemitosRepository> repositorio, QString id, QString formaPago);
+async::Task<VentaModel> convertirRemito(std::shared_ptr<RemitosRepository> repositorio, IntencionDeEscritura intencion, QString id, QString formaPago);
 
 } // namespace escrituras_de_remitos

@@ -15,10 +15,10 @@ async::Task<void> anularVenta(std::shared_ptr<VentasRepository> repositorio, QSt
     co_await std::move(escritura);
 }
 
-async::Task<NotaCreditoModel> emitirNotaDeCredito(std::shared_ptr<NotasCreditoRepository> repositorio, QString ventaId,
+async::Task<NotaCreditoModel> emitirNotaDeCredito(std::shared_ptr<NotasCreditoRepository> repositorio, IntencionDeEscritura intencion, QString ventaId,
                                                   std::vector<NotaCreditoItemDraft> items, QString motivo) {
     auto escritura = mapa_de_escrituras::registrar(Escritura::notaDeCreditoEmitida, {.venta = ventaId},
-                                                   repositorio->crear(ventaId, std::move(items), std::move(motivo)));
+                                                   repositorio->crear(std::move(intencion), ventaId, std::move(items), std::move(motivo)));
     co_return co_await std::move(escritura);
 }
 

@@ -5,6 +5,7 @@
 // for it is still open.
 
 #include "core/async/tasks.h"
+#include "core/offline/escritura_unica.h"
 #include "models/nota_credito_model.h"
 #include "models/venta_model.h"
 
@@ -20,7 +21,7 @@ class VentasRepository;
 namespace escrituras_de_ventas {
 
 async::Task<void> anularVenta(std::shared_ptr<VentasRepository> repositorio, QString ventaId, QString motivo);
-async::Task<NotaCreditoModel> emitirNotaDeCredito(std::shared_ptr<NotasCreditoRepository> repositorio, QString ventaId,
+async::Task<NotaCreditoModel> emitirNotaDeCredito(std::shared_ptr<NotasCreditoRepository> repositorio, IntencionDeEscritura intencion, QString ventaId,
                                                   std::vector<NotaCreditoItemDraft> items, QString motivo);
 // Asks for the sale's electronic invoice; the voucher as the service answered it.
 async::Task<ComprobanteArcaModel> pedirFactura(std::shared_ptr<ArcaRepository> repositorio, QString ventaId);

@@ -14,15 +14,15 @@ async::Task<void> guardarArticulo(std::shared_ptr<ArticulosRepository> repositor
     co_await std::move(escritura);
 }
 
-async::Task<void> ajustarStock(std::shared_ptr<ArticulosRepository> repositorio, QString id, qint64 cantidad, QString nota) {
+async::Task<void> ajustarStock(std::shared_ptr<ArticulosRepository> repositorio, IntencionDeEscritura intencion, QString id, qint64 cantidad, QString nota) {
     auto escritura = mapa_de_escrituras::registrar(Escritura::stockAjustado, {.articulo = id},
-                                                   repositorio->ajustarStock(id, cantidad, std::move(nota)));
+                                                   repositorio->ajustarStock(std::move(intencion), id, cantidad, std::move(nota)));
     co_await std::move(escritura);
 }
 
-async::Task<qint64> actualizarPrecios(std::shared_ptr<ArticulosRepository> repositorio, QString campo,
+async::Task<qint64> actualizarPrecios(std::shared_ptr<ArticulosRepository> repositorio, IntencionDeEscritura intencion, QString campo,
                                       std::optional<QString> marca, std::optional<QString> rubro, QString tipo, qint64 valor) {
-    auto pedido = repositorio->actualizarPreciosMasivo(std::move(campo), std::move(marca), std::move(rubro), std::move(tipo), valor);
+    auto pedido = repositorio->actualizarPreciosMasivo(std::move(intencion), std::move(campo), std::move(marca), std::move(rubro), std::move(tipo), valor);
     auto escritura = mapa_de_escrituras::registrar(Escritura::preciosActualizados, {}, std::move(pedido));
     co_return co_await std::move(escritura);
 }

@@ -127,9 +127,10 @@ async::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorC
     co_return std::nullopt;
 }
 
-async::Task<void> ArticulosRepository::ajustarStock(QString id, qint64 cantidad, QString nota) {
+async::Task<void> ArticulosRepository::ajustarStock(IntencionDeEscritura intencion, QString id, qint64 cantidad,
+                                                    QString nota) {
     auto envio = escritura_unica::enviar(
-        intenciones_, ApiEndpoints::articuloAjustarStock(id), cuerpoDeAjusteDeStock(cantidad, nota),
+        std::move(intencion), ApiEndpoints::articuloAjustarStock(id), cuerpoDeAjusteDeStock(cantidad, nota),
         [api = api_, id](OrderedJson body) { return api->ajustarStock(id, std::move(body)); });
     co_await std::move(envio);
 }
@@ -156,11 +157,11 @@ async::Task<ArticulosImportResult> ArticulosRepository::importar(QByteArray byte
     co_return result;
 }
 
-async::Task<qint64> ArticulosRepository::actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
+async::Task<qint64> ArticulosRepository::actualizarPreciosMasivo(IntencionDeEscritura intencion, QString campo, std::optional<QString> marca,
                                                                  std::optional<QString> rubro, QString tipo,
                                                                  qint64 valor) {
     auto envio = escritura_unica::enviar(
-        intenciones_, ArticulosApiService::kActualizarPreciosMasivo, cuerpoDePreciosMasivos(campo, marca, rubro, tipo, valor),
+        std::move(intencion), ArticulosApiService::kActualizarPreciosMasivo, cuerpoDePreciosMasivos(campo, marca, rubro, tipo, valor),
         [api = api_](OrderedJson conId) { return api->actualizarPreciosMasivo(std::move(conId)); });
     const Json body = co_await std::move(envio);
     co_return json_read::integer(json_read::object(body), "actualizados");

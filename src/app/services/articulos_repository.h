@@ -7,7 +7,7 @@
 
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"
-#include "core/offline/intenciones_pendientes.h"
+#include "core/offline/escritura_unica.h"
 #include "models/articulo_model.h"
 #include "models/articulos_import_result.h"
 #include "models/movimiento_stock_model.h"
@@ -33,9 +33,8 @@ public:
     async::Task<ArticuloModel> actualizar(QString id, OrderedJson data);
     // None when the service answers 404; every other failure is passed on.
     async::Task<std::optional<ProductoLookupResult>> buscarPorCodigo(QString codigo);
-    // Sends {"id", "cantidad", "nota"}. The adjustment's id is kept until an answer comes: the
-    // same adjustment sent again after a lost answer carries it (and so does a bulk update).
-    async::Task<void> ajustarStock(QString id, qint64 cantidad, QString nota);
+    // Sends {"id", "cantidad", "nota"}, "id" the intent's (and so does a bulk update).
+    async::Task<void> ajustarStock(IntencionDeEscritura intencion, QString id, qint64 cantidad, QString nota);
     // In the order received.
     async::Task<std::vector<MovimientoStockModel>> movimientos(QString id);
     // The CSV bytes as the service sends them; empty for an answer without a body.
@@ -43,7 +42,7 @@ public:
     async::Task<ArticulosImportResult> importar(QByteArray bytes, QString fileName);
     // Sends {"id", "marca", "rubro", "campo", "tipo", "valor"}, an absent brand or category as
     // null; answers how many articles were updated.
-    async::Task<qint64> actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
+    async::Task<qint64> actualizarPreciosMasivo(IntencionDeEscritura intencion, QString campo, std::optional<QString> marca,
                                                 std::optional<QString> rubro, QString tipo, qint64 valor);
 
 private:
@@ -51,5 +50,4 @@ private:
 
     std::shared_ptr<ArticulosApiService> api_;
     std::shared_ptr<AppDatabase> database_;
-    std::shared_ptr<IntencionesPendientes> intenciones_ = std::make_shared<IntencionesPendientes>();
 };

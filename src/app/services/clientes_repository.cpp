@@ -139,10 +139,10 @@ async::Task<PaginatedResponse<VentaModel>> ClientesRepository::ventas(QString id
     co_return pagina;
 }
 
-async::Task<qint64> ClientesRepository::registrarPago(QString id, QString formaPago, qint64 monto,
+async::Task<qint64> ClientesRepository::registrarPago(IntencionDeEscritura intencion, QString id, QString formaPago, qint64 monto,
                                                       std::optional<QString> nota) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
-    auto envio = escritura_unica::enviar(intenciones_, ApiEndpoints::clientePagos(id),
+    auto envio = escritura_unica::enviar(std::move(intencion), ApiEndpoints::clientePagos(id),
                                          cuerpo_de_pago::de(deviceId, formaPago, monto, nota),
                                          [api = api_, id](OrderedJson body) { return api->registrarPago(id, std::move(body)); });
     const Json body = co_await std::move(envio);

@@ -11,7 +11,7 @@
 #include "core/async/stream.h"
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"
-#include "core/offline/intenciones_pendientes.h"
+#include "core/offline/escritura_unica.h"
 #include "models/cliente_cuenta_corriente_model.h"
 #include "models/cliente_estadisticas_model.h"
 #include "models/cliente_model.h"
@@ -43,7 +43,8 @@ public:
     // Records a payment of `monto` cents with this computer's device id; answers the account's
     // new balance. The payment's id is kept until an answer comes: the same payment sent again
     // after a lost answer carries it again.
-    async::Task<qint64> registrarPago(QString id, QString formaPago, qint64 monto, std::optional<QString> nota);
+    async::Task<qint64> registrarPago(IntencionDeEscritura intencion, QString id, QString formaPago, qint64 monto,
+                                      std::optional<QString> nota);
 
     // The customers created here without a connection that the service has not accepted yet,
     // by name, live: a new one shows at once, an accepted one leaves.
@@ -55,5 +56,4 @@ private:
     std::shared_ptr<ClientesApiService> api_;
     std::shared_ptr<SecureStorageService> storage_;
     std::shared_ptr<AppDatabase> database_;
-    std::shared_ptr<IntencionesPendientes> intenciones_ = std::make_shared<IntencionesPendientes>();
 };

@@ -29,9 +29,9 @@ async::Task<CompraModel> ComprasRepository::ver(QString id) {
     co_return CompraModel::fromJson(answer);
 }
 
-async::Task<CompraModel> ComprasRepository::crear(NuevaCompra compra) {
+async::Task<CompraModel> ComprasRepository::crear(IntencionDeEscritura intencion, NuevaCompra compra) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
-    auto envio = escritura_unica::enviar(intenciones_, QStringLiteral("/compras"), cuerpo(compra, deviceId),
+    auto envio = escritura_unica::enviar(std::move(intencion), QStringLiteral("/compras"), cuerpo(compra, deviceId),
                                          [api = api_](OrderedJson body) { return api->crear(std::move(body)); });
     const Json answer = co_await std::move(envio);
     co_return CompraModel::fromJson(answer);

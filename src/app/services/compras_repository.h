@@ -5,7 +5,7 @@
 // is not what it must be.
 
 #include "core/network/paginated_response.h"
-#include "core/offline/intenciones_pendientes.h"
+#include "core/offline/escritura_unica.h"
 #include "models/compra_model.h"
 #include "services/compras_api_service.h"
 #include "services/secure_storage_service.h"
@@ -32,9 +32,8 @@ public:
     async::Task<CompraModel> ver(QString id);
     // Sends {"proveedor_id", "forma_pago", "actualiza_costo", ["numero_factura"], "device_id",
     // "items": [{"articulo_id", "cantidad", "precio_unitario"}, ...]} in this order, the device
-    // id obtained first, after the purchase's id; answers the purchase the service made. The id
-    // is kept until an answer comes: the same purchase sent again after a lost answer carries it.
-    async::Task<CompraModel> crear(NuevaCompra compra);
+    // id obtained first, after the intent's id; answers the purchase the service made.
+    async::Task<CompraModel> crear(IntencionDeEscritura intencion, NuevaCompra compra);
     async::Task<CompraModel> anular(QString id, QString motivo);
 
     // The body of crear with a given device id.
@@ -43,5 +42,4 @@ public:
 private:
     std::shared_ptr<ComprasApiService> api_;
     std::shared_ptr<SecureStorageService> storage_;
-    std::shared_ptr<IntencionesPendientes> intenciones_ = std::make_shared<IntencionesPendientes>();
 };

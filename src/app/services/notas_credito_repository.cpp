@@ -21,10 +21,10 @@ OrderedJson cuerpoDeNotaCredito(const std::vector<NotaCreditoItemDraft> &items, 
 
 } // namespace
 
-async::Task<NotaCreditoModel> NotasCreditoRepository::crear(QString ventaId, std::vector<NotaCreditoItemDraft> items,
-                                                            QString motivo) {
+async::Task<NotaCreditoModel> NotasCreditoRepository::crear(IntencionDeEscritura intencion, QString ventaId,
+                                                            std::vector<NotaCreditoItemDraft> items, QString motivo) {
     auto envio = escritura_unica::enviar(
-        intenciones_, ApiEndpoints::ventaNotasCredito(ventaId), cuerpoDeNotaCredito(items, motivo),
+        std::move(intencion), ApiEndpoints::ventaNotasCredito(ventaId), cuerpoDeNotaCredito(items, motivo),
         [api = api_, ventaId](OrderedJson conId) { return api->crear(ventaId, std::move(conId)); });
     const Json answer = co_await std::move(envio);
     co_return NotaCreditoModel::fromJson(answer);

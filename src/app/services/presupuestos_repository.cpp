@@ -53,14 +53,15 @@ async::Task<EnlacePresupuesto> PresupuestosRepository::enlace(QString id) {
     co_return EnlacePresupuesto::fromJson(answer);
 }
 
-async::Task<VentaModel> PresupuestosRepository::convertirAVenta(QString id, QString formaPago) {
+async::Task<VentaModel> PresupuestosRepository::convertirAVenta(IntencionDeEscritura intencion, QString id,
+                                                                QString formaPago) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     OrderedJson body;
     body["tipo_comprobante"] = "X";
     body["forma_pago"] = formaPago;
     body["device_id"] = deviceId;
     auto pedido = escritura_unica::enviar(
-        intenciones_, ApiEndpoints::presupuestoConvertirVenta(id), std::move(body),
+        std::move(intencion), ApiEndpoints::presupuestoConvertirVenta(id), std::move(body),
         [api = api_, id](OrderedJson conId) { return api->convertirAVenta(id, std::move(conId)); });
     const Json answer = co_await std::move(pedido);
     co_return VentaModel::fromJson(answer);

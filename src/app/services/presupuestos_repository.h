@@ -5,7 +5,7 @@
 // answer is not what it must be.
 
 #include "core/network/paginated_response.h"
-#include "core/offline/intenciones_pendientes.h"
+#include "core/offline/escritura_unica.h"
 #include "models/presupuesto_model.h"
 #include "models/venta_model.h"
 #include "services/presupuestos_api_service.h"
@@ -40,7 +40,7 @@ public:
     // Sends {"tipo_comprobante": "X", "forma_pago", "device_id"}; answers the new sale. Its id goes
     // first as "id" and is kept until an answer comes: the same conversion sent again after a
     // lost answer carries it.
-    async::Task<VentaModel> convertirAVenta(QString id, QString formaPago);
+    async::Task<VentaModel> convertirAVenta(IntencionDeEscritura intencion, QString id, QString formaPago);
 
     // The body of a create or update: "cliente_id", "dias_validez", "observaciones" (trimmed,
     // null when empty), "descuento_porcentaje" (a real number) and "items", in this order.
@@ -49,5 +49,4 @@ public:
 private:
     std::shared_ptr<PresupuestosApiService> api_;
     std::shared_ptr<SecureStorageService> storage_;
-    std::shared_ptr<IntencionesPendientes> intenciones_ = std::make_shared<IntencionesPendientes>();
 };

@@ -34,10 +34,10 @@ async::Task<ProveedorCuentaCorrienteModel> ProveedoresRepository::cuentaCorrient
     co_return ProveedorCuentaCorrienteModel::fromJson(answer);
 }
 
-async::Task<qint64> ProveedoresRepository::registrarPago(QString id, QString formaPago, qint64 monto,
+async::Task<qint64> ProveedoresRepository::registrarPago(IntencionDeEscritura intencion, QString id, QString formaPago, qint64 monto,
                                                          std::optional<QString> nota) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
-    auto envio = escritura_unica::enviar(intenciones_, ApiEndpoints::proveedorPagos(id),
+    auto envio = escritura_unica::enviar(std::move(intencion), ApiEndpoints::proveedorPagos(id),
                                          cuerpo_de_pago::de(deviceId, formaPago, monto, nota),
                                          [api = api_, id](OrderedJson body) { return api->registrarPago(id, std::move(body)); });
     const Json answer = co_await std::move(envio);

@@ -6,7 +6,7 @@
 // the first page the service answers.
 
 #include "core/network/paginated_response.h"
-#include "core/offline/intenciones_pendientes.h"
+#include "core/offline/escritura_unica.h"
 #include "models/compra_model.h"
 #include "models/proveedor_model.h"
 #include "services/proveedores_api_service.h"
@@ -29,10 +29,10 @@ public:
     // Records a payment of `monto` cents with this computer's device id (obtained first);
     // answers the account's new balance. The payment's id is kept until an answer comes: the
     // same payment sent again after a lost answer carries it again.
-    async::Task<qint64> registrarPago(QString id, QString formaPago, qint64 monto, std::optional<QString> nota);
+    async::Task<qint64> registrarPago(IntencionDeEscritura intencion, QString id, QString formaPago, qint64 monto,
+                                      std::optional<QString> nota);
 
 private:
     std::shared_ptr<ProveedoresApiService> api_;
     std::shared_ptr<SecureStorageService> storage_;
-    std::shared_ptr<IntencionesPendientes> intenciones_ = std::make_shared<IntencionesPendientes>();
 };

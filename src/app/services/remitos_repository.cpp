@@ -12,7 +12,8 @@ async::Task<RemitoModel> RemitosRepository::ver(QString id) {
     co_return RemitoModel::fromJson(answer);
 }
 
-async::Task<RemitoModel> RemitosRepository::crear(std::optional<QString> clienteId, std::vector<RemitoLinea> lineas) {
+async::Task<RemitoModel> RemitosRepository::crear(IntencionDeEscritura intencion, std::optional<QString> clienteId,
+                                                 std::vector<RemitoLinea> lineas) {
     OrderedJson body;
     if (clienteId) body["cliente_id"] = *clienteId;
     OrderedJson items = OrderedJson::array();
@@ -23,7 +24,7 @@ async::Task<RemitoModel> RemitosRepository::crear(std::optional<QString> cliente
         items.push_back(std::move(item));
     }
     body["items"] = std::move(items);
-    auto envio = escritura_unica::enviar(intenciones_, QStringLiteral("/remitos"), std::move(body),
+    auto envio = escritura_unica::enviar(std::move(intencion), QStringLiteral("/remitos"), std::move(body),
                                          [api = api_](OrderedJson conId) { return api->crear(std::move(conId)); });
     const Json answer = co_await std::move(envio);
     co_return RemitoModel::fromJson(answer);
@@ -34,14 +35,14 @@ async::Task<RemitoModel> RemitosRepository::anular(QString id, QString motivo) {
     co_return RemitoModel::fromJson(answer);
 }
 
-async::Task<VentaModel> RemitosRepository::convertirAVenta(QString id, QString formaPago) {
+async::Task<VentaModel> RemitosRepository::convertirAVenta(IntencionDeEscritura intencion, QString id, QString formaPago) {
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     OrderedJson body;
     body["tipo_comprobante"] = "X";
     body["forma_pago"] = formaPago;
     body["device_id"] = deviceId;
     auto envio = escritura_unica::enviar(
-        intenciones_, ApiEndpoints::remitoConvertirVenta(id), std::move(body),
+        std::move(intencion), ApiEndpoints::remitoConvertirVenta(id), std::move(body),
         [api = api_, id](OrderedJson conId) { return api->convertirAVenta(id, std::move(conId)); });
     const Json answer = co_await std::move(envio);
     co_return VentaModel::fromJson(answer);

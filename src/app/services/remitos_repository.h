@@ -5,7 +5,7 @@
 // answer is not what it must be.
 
 #include "core/network/paginated_response.h"
-#include "core/offline/intenciones_pendientes.h"
+#include "core/offline/escritura_unica.h"
 #include "models/remito_model.h"
 #include "models/venta_model.h"
 #include "services/remitos_api_service.h"
@@ -31,14 +31,14 @@ public:
     // Sends {["cliente_id"], "items": [{"articulo_id", "cantidad"}, ...]}: the customer only when
     // there is one; no prices. Each write's id goes first as "id" and is
     // kept until an answer comes: the same write sent again after a lost answer carries it.
-    async::Task<RemitoModel> crear(std::optional<QString> clienteId, std::vector<RemitoLinea> lineas);
+    async::Task<RemitoModel> crear(IntencionDeEscritura intencion, std::optional<QString> clienteId,
+                                   std::vector<RemitoLinea> lineas);
     async::Task<RemitoModel> anular(QString id, QString motivo);
     // Sends {"tipo_comprobante": "X", "forma_pago", "device_id"} (the device id obtained first);
     // answers the sale made.
-    async::Task<VentaModel> convertirAVenta(QString id, QString formaPago);
+    async::Task<VentaModel> convertirAVenta(IntencionDeEscritura intencion, QString id, QString formaPago);
 
 private:
     std::shared_ptr<RemitosApiService> api_;
     std::shared_ptr<SecureStorageService> storage_;
-    std::shared_ptr<IntencionesPendientes> intenciones_ = std::make_shared<IntencionesPendientes>();
 };

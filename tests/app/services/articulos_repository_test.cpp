@@ -1,4 +1,5 @@
 // The catalogue repository against the fake service and a real local database.
+#include "intencion_de_prueba.h"
 #include "app_fixture.h"
 #include "fake_timers.h"
 #include "local_database.h"
@@ -75,12 +76,12 @@ TEST_F(ArticulosRepositoryTest, EveryRequestIsSentAsTheServiceExpects) {
         {[&] { test::runSync(repo()->crear(form)); }, "POST", "/articulos", R"({"descripcion":"Agua","precio_venta":1000})"},
         {[&] { test::runSync(repo()->actualizar("a/1", form)); }, "PUT", "/articulos/a%2F1",
          R"({"descripcion":"Agua","precio_venta":1000})"},
-        {[&] { test::runSync(repo()->ajustarStock("a1", -3, "rotura")); }, "POST", "/articulos/a1/ajustar-stock",
+        {[&] { test::runSync(repo()->ajustarStock(test::intencion(), "a1", -3, "rotura")); }, "POST", "/articulos/a1/ajustar-stock",
          R"({"id":"*","cantidad":-3,"nota":"rotura"})"},
-        {[&] { test::runSync(repo()->actualizarPreciosMasivo("precio_venta", std::nullopt, std::nullopt, "porcentaje", 10)); },
+        {[&] { test::runSync(repo()->actualizarPreciosMasivo(test::intencion(), "precio_venta", std::nullopt, std::nullopt, "porcentaje", 10)); },
          "POST", "/articulos/actualizar-precios-masivo",
          R"({"id":"*","marca":null,"rubro":null,"campo":"precio_venta","tipo":"porcentaje","valor":10})"},
-        {[&] { test::runSync(repo()->actualizarPreciosMasivo("precio_costo", QStringLiteral("Villa"), QStringLiteral("Bebidas"), "monto", -5000)); },
+        {[&] { test::runSync(repo()->actualizarPreciosMasivo(test::intencion(), "precio_costo", QStringLiteral("Villa"), QStringLiteral("Bebidas"), "monto", -5000)); },
          "POST", "/articulos/actualizar-precios-masivo",
          R"({"id":"*","marca":"Villa","rubro":"Bebidas","campo":"precio_costo","tipo":"monto","valor":-5000})"},
     };
@@ -118,7 +119,7 @@ TEST_F(ArticulosRepositoryTest, AnswersAreParsedStrictly) {
     EXPECT_EQ(upload.parts[0].content, csv.toStdString());
 
     service.on("POST", "/articulos/actualizar-precios-masivo", Answer::json({{"actualizados", 0}}));
-    EXPECT_EQ(test::runSync(repo()->actualizarPreciosMasivo("precio_venta", std::nullopt, std::nullopt, "porcentaje", 5)), 0);
+    EXPECT_EQ(test::runSync(repo()->actualizarPreciosMasivo(test::intencion(), "precio_venta", std::nullopt, std::nullopt, "porcentaje", 5)), 0);
 
     // Malformed answers fail the operation; nothing partial comes back.
     const std::vector<std::tuple<std::string, std::string, nlohmann::ordered_json, std::function<void()>>> malformed = {
@@ -130,7 +131,7 @@ TEST_F(ArticulosRepositoryTest, AnswersAreParsedStrictly) {
         {"POST", "/articulos/importar", {{"actualizados", 1}}, [&] { test::runSync(repo()->importar(csv, "a.csv")); }},
         {"POST", "/articulos/importar", {{"actualizados", 1}, {"no_encontrados", {1}}}, [&] { test::runSync(repo()->importar(csv, "a.csv")); }},
         {"POST", "/articulos/importar", {{"actualizados", 1.0}, {"no_encontrados", nlohmann::ordered_json::array()}}, [&] { test::runSync(repo()->importar(csv, "a.csv")); }},
-        {"POST", "/articulos/actualizar-precios-masivo", {{"ok", true}}, [&] { test::runSync(repo()->actualizarPreciosMasivo("precio_venta", std::nullopt, std::nullopt, "porcentaje", 5)); }},
+        {"POST", "/articulos/actualizar-precios-masivo", {{"ok", true}}, [&] { test::runSync(repo()->actualizarPreciosMasivo(test::intencion(), "precio_venta", std::nullopt, std::nullopt, "porcentaje", 5)); }},
     };
     for (const auto &[method, path, body, call] : malformed) {
         SCOPED_TRACE(body.dump());

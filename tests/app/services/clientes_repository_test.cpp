@@ -1,4 +1,5 @@
 // The customers repository against the fake service and a real local database.
+#include "intencion_de_prueba.h"
 #include "fake_timers.h"
 #include "local_database_fixture.h"
 #include "sent_requests.h"
@@ -82,9 +83,9 @@ TEST_F(ClientesRepositoryTest, EachOperationSendsItsRequest) {
          ""},
         {[&] { test::runSync(repo()->estadisticas(QStringLiteral("c1"))); }, "GET", "/clientes/c1/estadisticas", ""},
         {[&] { test::runSync(repo()->ventas(QStringLiteral("c1"))); }, "GET", "/clientes/c1/ventas", ""},
-        {[&] { EXPECT_EQ(test::runSync(repo()->registrarPago("c1", "transferencia", 2550, std::nullopt)), 1500); },
+        {[&] { EXPECT_EQ(test::runSync(repo()->registrarPago(test::intencion(), "c1", "transferencia", 2550, std::nullopt)), 1500); },
          "POST", "/clientes/c1/pagos", R"({"id":"*","monto":2550,"forma_pago":"transferencia","nota":null,"device_id":"dev-1"})"},
-        {[&] { test::runSync(repo()->registrarPago("c1", "efectivo", 100, QStringLiteral("Recibo \"7\""))); }, "POST",
+        {[&] { test::runSync(repo()->registrarPago(test::intencion(), "c1", "efectivo", 100, QStringLiteral("Recibo \"7\""))); }, "POST",
          "/clientes/c1/pagos", R"({"id":"*","monto":100,"forma_pago":"efectivo","nota":"Recibo \"7\"","device_id":"dev-1"})"},
     };
     ASSERT_NO_FATAL_FAILURE(test::expectEachSends(service, cases));
@@ -104,13 +105,13 @@ TEST_F(ClientesRepositoryTest, APaymentAnswerWithoutAnIntegerBalanceFailsAfterTh
         SCOPED_TRACE(answer.dump());
         service.on("POST", "/clientes/c1/pagos", Answer::json(201, answer));
         service.clearRequests();
-        EXPECT_THROW(test::runSync(repo()->registrarPago("c1", "efectivo", 100, std::nullopt)), json_read::TypeError);
+        EXPECT_THROW(test::runSync(repo()->registrarPago(test::intencion(), "c1", "efectivo", 100, std::nullopt)), json_read::TypeError);
         EXPECT_EQ(service.requests("POST", "/clientes/c1/pagos").size(), 1u);
     }
     // Without an answer, nothing is stored and the failure reaches the caller.
     service.on("POST", "/clientes/c1/pagos", Answer::dropped());
     try {
-        test::runSync(repo()->registrarPago("c1", "efectivo", 100, std::nullopt));
+        test::runSync(repo()->registrarPago(test::intencion(), "c1", "efectivo", 100, std::nullopt));
         ADD_FAILURE() << "no error";
     } catch (const ApiError &e) {
         EXPECT_FALSE(e.hasResponse());

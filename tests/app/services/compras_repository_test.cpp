@@ -1,4 +1,5 @@
 // Purchase records and their requests against the fake service.
+#include "intencion_de_prueba.h"
 #include "app_fixture.h"
 #include "sent_requests.h"
 #include "json_cases.h"
@@ -83,7 +84,7 @@ TEST_F(ComprasRepositoryTest, TheBodyKeepsItsKeyOrderAndSendsTheInvoiceNumberOnl
     NuevaCompra compra{"p1", "tarjeta", false, QString(), {{articulo("a2"), 3, 1250}, {articulo("a1"), 1, 0}}};
 
     // No device id yet: one is made and kept before the request.
-    EXPECT_EQ(test::runSync(repo()->crear(compra)).id, "c1");
+    EXPECT_EQ(test::runSync(repo()->crear(test::intencion(), compra)).id, "c1");
     const QString creado = fakes.secureStore->values.value(QStringLiteral("device_id"));
     ASSERT_FALSE(creado.isEmpty());
     EXPECT_EQ(test::conIdComodin(service.last().body),
@@ -94,7 +95,7 @@ TEST_F(ComprasRepositoryTest, TheBodyKeepsItsKeyOrderAndSendsTheInvoiceNumberOnl
 
     compra.numeroFactura = QStringLiteral("A-0001");
     compra.actualizaCosto = true;
-    test::runSync(repo()->crear(compra));
+    test::runSync(repo()->crear(test::intencion(), compra));
     EXPECT_EQ(test::conIdComodin(service.last().body),
               R"({"id":"*","proveedor_id":"p1","forma_pago":"tarjeta","actualiza_costo":true,"numero_factura":"A-0001",)"
               R"("device_id":")" + creado.toStdString() +

@@ -1,10 +1,12 @@
-// Every write that moves money or stock sends a client id as its first key "id", made before
-// its first attempt and kept until an answer settles it: the same write sent again after a
-// lost answer carries the same id, a write answered (accepted or refused) is not reused.
+// Every write that moves money or stock sends its intent's client id as its first key "id":
+// the id belongs to the user's intent, not to what it sends (two writes of the same content are
+// two ids), and a failure that may have reached the service keeps the write, with its route
+// and body, in the business's guarda until an answer settles it.
 #include "app_fixture.h"
 #include "local_database_fixture.h"
 
 #include "core/network/api_error.h"
+#include "core/offline/guarda_de_escrituras.h"
 #include "providers/articulos_providers.h"
 #include "providers/clientes_providers.h"
 #include "providers/compras_providers.h"
@@ -22,8 +24,8 @@ namespace escritura_unica_test {
 struct Escritura {
     std::string nombre;
     std::string ruta; // the route's path on the fake service
-    // Sends the write; `otra` sends a different one (another amount, say).
-    std::function<void(state::ProviderContainer &, bool otra)> enviar;
+    // Sends the write under `i`; `otra` sends a different one (another amount, say).
+    std::function<void(state::ProviderContainer &, const IntencionDeEscritura &i, bool otra)> enviar;
 };
 
 template <typename P> auto repo(state::ProviderContainer &c, const P &provider) { return c.read(provider); }
@@ -31,95 +33,162 @@ template <typename P> auto repo(state::ProviderContainer &c, const P &provider) 
 std::vector<Escritura> escrituras() {
     return {
         {"pago de cliente", "/clientes/c1/pagos",
-         [](state::ProviderContainer &c, bool otra) {
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, clientes_providers::clientesRepositoryProvider)
-                               ->registrarPago("c1", "efectivo", otra ? 200 : 100, std::nullopt));
+                               ->registrarPago(i, "c1", "efectivo", otra ? 200 : 100, std::nullopt));
          }},
         {"pago a proveedor", "/proveedores/p1/pagos",
-         [](state::ProviderContainer &c, bool otra) {
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, proveedores_providers::proveedoresRepositoryProvider)
-                               ->registrarPago("p1", "transferencia", otra ? 200 : 100, QStringLiteral("Factura")));
+                               ->registrarPago(i, "p1", "transferencia", otra ? 200 : 100, QStringLiteral("Factura")));
          }},
         {"compra", "/compras",
-         [](state::ProviderContainer &c, bool otra) {
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              ArticuloModel a;
              a.id = QStringLiteral("a1");
              test::runSync(repo(c, compras_providers::comprasRepositoryProvider)
-                               ->crear({"p1", "cuenta_corriente", true, {}, {{a, otra ? 5 : 4, 1250}}}));
+                               ->crear(i, {"p1", "cuenta_corriente", true, {}, {{a, otra ? 5 : 4, 1250}}}));
          }},
         {"remito", "/remitos",
-         [](state::ProviderContainer &c, bool otra) {
-             test::runSync(repo(c, remitos_providers::remitosRepositoryProvider)->crear(std::nullopt, {{"a1", otra ? 3 : 2}}));
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
+             test::runSync(repo(c, remitos_providers::remitosRepositoryProvider)->crear(i, std::nullopt, {{"a1", otra ? 3 : 2}}));
          }},
         {"nota de crédito", "/ventas/v1/notas-credito",
-         [](state::ProviderContainer &c, bool otra) {
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, notas_credito_providers::notasCreditoRepositoryProvider)
-                               ->crear("v1", {{"vi1", otra ? 2 : 1}}, QStringLiteral("Roto")));
+                               ->crear(i, "v1", {{"vi1", otra ? 2 : 1}}, QStringLiteral("Roto")));
          }},
         {"ajuste de stock", "/articulos/a1/ajustar-stock",
-         [](state::ProviderContainer &c, bool otra) {
-             test::runSync(repo(c, articulos_providers::articulosRepositoryProvider)->ajustarStock("a1", otra ? -2 : 5, "Conteo"));
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
+             test::runSync(repo(c, articulos_providers::articulosRepositoryProvider)->ajustarStock(i, "a1", otra ? -2 : 5, "Conteo"));
          }},
         {"precios masivos", "/articulos/actualizar-precios-masivo",
-         [](state::ProviderContainer &c, bool otra) {
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, articulos_providers::articulosRepositoryProvider)
-                               ->actualizarPreciosMasivo("precio_venta", QStringLiteral("Villa"), std::nullopt, "porcentaje", otra ? 5 : 10));
+                               ->actualizarPreciosMasivo(i, "precio_venta", QStringLiteral("Villa"), std::nullopt, "porcentaje", otra ? 5 : 10));
          }},
         {"presupuesto a venta", "/presupuestos/q1/convertir-venta",
-         [](state::ProviderContainer &c, bool otra) {
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, presupuestos_providers::presupuestosRepositoryProvider)
-                               ->convertirAVenta("q1", otra ? "tarjeta" : "efectivo"));
+                               ->convertirAVenta(i, "q1", otra ? "tarjeta" : "efectivo"));
          }},
         {"remito a venta", "/remitos/r1/convertir-venta",
-         [](state::ProviderContainer &c, bool otra) {
-             test::runSync(repo(c, remitos_providers::remitosRepositoryProvider)->convertirAVenta("r1", otra ? "tarjeta" : "efectivo"));
+         [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
+             test::runSync(repo(c, remitos_providers::remitosRepositoryProvider)->convertirAVenta(i, "r1", otra ? "tarjeta" : "efectivo"));
          }},
     };
 }
 
 class EscrituraUnicaTest : public test::AppFixture {
 protected:
-    // Sends `e` and answers the id its request carried, first among its keys.
-    std::string enviar(const Escritura &e, bool otra = false) {
+    void SetUp() override {
+        test::AppFixture::SetUp();
+        fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+    }
+    IntencionDeEscritura nueva(const Escritura &e) {
+        return IntencionDeEscritura::nueva(QString::fromStdString(e.nombre), QStringLiteral("r1"),
+                                           QStringLiteral("Una ") + QString::fromStdString(e.nombre), 1234,
+                                           QStringLiteral("Ana"), guarda);
+    }
+    // Sends `e` under `i` and answers the body its request carried.
+    nlohmann::ordered_json enviar(const Escritura &e, const IntencionDeEscritura &i, bool otra = false) {
         service.clearRequests();
         try {
-            e.enviar(container(), otra);
+            e.enviar(container(), i, otra);
         } catch (const std::exception &) {
-            // Refused, unanswered or unreadable: only the id sent matters here.
+            // Refused, unanswered or unreadable: only what was sent matters here.
         }
         const auto pedidos = service.requests("POST", e.ruta);
         if (pedidos.size() != 1) {
             ADD_FAILURE() << pedidos.size() << " requests";
             return {};
         }
-        const auto cuerpo = pedidos.front().json();
+        const auto cuerpo = nlohmann::ordered_json::parse(pedidos.front().body);
         EXPECT_EQ(cuerpo.begin().key(), "id");
-        const std::string id = cuerpo.value("id", "");
-        EXPECT_TRUE(test::esUuidV4(QString::fromStdString(id))) << id;
-        return id;
+        return cuerpo;
     }
+
+    std::shared_ptr<GuardaDeEscrituras> guarda = std::make_shared<GuardaDeEscrituras>();
 };
 
 } // namespace escritura_unica_test
 
 using namespace escritura_unica_test;
 
-TEST_F(EscrituraUnicaTest, AnUnansweredWriteKeepsItsIdUntilAnAnswerSettlesIt) {
-    fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
+TEST_F(EscrituraUnicaTest, TheIdIsTheIntentsAndTwoIntentsOfTheSameContentAreTwoWrites) {
     for (const Escritura &e : escrituras()) {
         SCOPED_TRACE(e.nombre);
-        service.on("POST", e.ruta,
-                   std::vector<Answer>{Answer::dropped(), Answer::dropped(), Answer::json(201, {{"saldo", 0}}),
-                                       Answer::json(201, {{"saldo", 0}}),
-                                       Answer::json(422, {{"message", "No."}, {"errors", nlohmann::json::object()}}),
-                                       Answer::json(201, {{"saldo", 0}})});
-        const std::string primera = enviar(e);
-        EXPECT_NE(enviar(e, true), primera) << "another write while the first is unsettled";
-        EXPECT_EQ(enviar(e), primera) << "the retry after no answer, now accepted";
-        const std::string nueva = enviar(e);
-        EXPECT_NE(nueva, primera) << "an accepted write's id is not reused";
-        const std::string rechazada = enviar(e);
-        EXPECT_NE(rechazada, nueva);
-        EXPECT_NE(enviar(e), rechazada) << "a refused write's id is not reused";
+        service.on("POST", e.ruta, Answer::json(201, {{"saldo", 0}, {"actualizados", 0}}));
+        const IntencionDeEscritura primera = nueva(e);
+        const IntencionDeEscritura segunda = nueva(e);
+        ASSERT_NE(primera.id, segunda.id);
+        EXPECT_EQ(enviar(e, primera).at("id"), primera.id.toStdString());
+        EXPECT_EQ(enviar(e, segunda).at("id"), segunda.id.toStdString())
+            << "a second write of the same content is another write, not the first one again";
+        EXPECT_TRUE(guarda->todas().empty());
     }
+}
+
+// Which failures may have reached the service: those keep the write for a retry under its id.
+TEST_F(EscrituraUnicaTest, AFailureThatMayHaveReachedTheServiceKeepsTheWriteUntilAnAnswerSettlesIt) {
+    const struct {
+        const char *nombre;
+        std::function<Answer()> respuesta;
+        bool guardada;
+    } fallas[] = {
+        {"connection closed after sending", [] { return Answer::dropped(); }, true},
+        {"408", [] { return Answer::json(408, {{"message", "x"}}); }, true},
+        {"429", [] { return Answer::json(429, {{"message", "x"}}); }, true},
+        {"500", [] { return Answer::json(500, {{"message", "x"}}); }, true},
+        {"502", [] { return Answer::text(502, "Bad Gateway", "text/html"); }, true},
+        {"503", [] { return Answer::json(503, {{"message", "x"}}); }, true},
+        {"504", [] { return Answer::text(504, "Gateway Timeout", "text/html"); }, true},
+        {"422", [] { return Answer::json(422, {{"message", "No."}, {"errors", nlohmann::json::object()}}); }, false},
+        {"404", [] { return Answer::json(404, {{"message", "No."}}); }, false},
+    };
+    for (const Escritura &e : escrituras()) {
+        for (const auto &f : fallas) {
+            SCOPED_TRACE(e.nombre + " / " + f.nombre);
+            service.on("POST", e.ruta, f.respuesta());
+            const IntencionDeEscritura i = nueva(e);
+            const auto cuerpo = enviar(e, i);
+            if (!f.guardada) {
+                EXPECT_TRUE(guarda->todas().empty()) << "a refusal settles it";
+                continue;
+            }
+            ASSERT_EQ(guarda->todas().size(), 1u);
+            const EscrituraIncierta &kept = guarda->todas().front();
+            EXPECT_EQ(kept.id, i.id);
+            EXPECT_EQ(kept.tipo, i.tipo);
+            EXPECT_EQ(kept.registroId, QStringLiteral("r1"));
+            EXPECT_EQ(kept.descripcion, i.descripcion);
+            EXPECT_EQ(kept.monto, 1234);
+            EXPECT_EQ(kept.quien, QStringLiteral("Ana"));
+            EXPECT_TRUE(kept.cuando.isValid());
+            EXPECT_EQ(kept.cuerpo.dump(), cuerpo.dump()) << "kept exactly as it went, to be sent again";
+            EXPECT_EQ(kept.ruta.toStdString(), e.ruta);
+
+            // Sent again under the same intent and answered: settled.
+            service.on("POST", e.ruta, Answer::json(201, {{"saldo", 0}, {"actualizados", 0}}));
+            EXPECT_EQ(enviar(e, i).at("id"), i.id.toStdString());
+            EXPECT_TRUE(guarda->todas().empty());
+        }
+    }
+}
+
+TEST_F(EscrituraUnicaTest, AWriteThatCertainlyDidNotLeaveChangesNothingKept) {
+    const Escritura e = escrituras().front();
+    service.on("POST", e.ruta, Answer::json(502, {{"message", "x"}}));
+    const IntencionDeEscritura i = nueva(e);
+    enviar(e, i);
+    ASSERT_EQ(guarda->todas().size(), 1u);
+    service.stop(); // refused: nothing went out
+    try {
+        e.enviar(container(), i, false);
+        ADD_FAILURE() << "no service";
+    } catch (const ApiError &error) {
+        EXPECT_FALSE(error.quizaRecibido());
+    }
+    ASSERT_EQ(guarda->todas().size(), 1u) << "the earlier attempt may still be on the service";
+    EXPECT_EQ(guarda->todas().front().id, i.id);
 }

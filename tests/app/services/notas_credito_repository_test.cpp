@@ -1,4 +1,5 @@
 // Credit-note records and their requests against the fake service.
+#include "intencion_de_prueba.h"
 #include "app_fixture.h"
 #include "sent_requests.h"
 #include "json_cases.h"
@@ -71,7 +72,7 @@ TEST_F(NotasCreditoRepositoryTest, RequestsAndTheirAnswers) {
     service.on("GET", "/notas-credito",
                Answer::json({{"data", {notaCreditoJson()}}, {"current_page", 1}, {"last_page", 2}, {"total", 21}}));
 
-    const NotaCreditoModel creada = test::runSync(repo()->crear(
+    const NotaCreditoModel creada = test::runSync(repo()->crear(test::intencion(), 
         "v/1", {{"vi2", 1}, {"vi1", 3}}, QStringLiteral("Devolución")));
     EXPECT_EQ(creada.numero, 12);
     auto r = service.last();
@@ -95,7 +96,7 @@ TEST_F(NotasCreditoRepositoryTest, AnEnvelopeWhereAListIsDueFailsAndRefusalsPass
     service.on("POST", "/ventas/v1/notas-credito",
                Answer::json(422, {{"message", "Quedan 1 unidades para devolver."}}));
     try {
-        test::runSync(repo()->crear("v1", {{"vi1", 2}}, QStringLiteral("x")));
+        test::runSync(repo()->crear(test::intencion(), "v1", {{"vi1", 2}}, QStringLiteral("x")));
         ADD_FAILURE() << "no error";
     } catch (const ApiError &e) {
         EXPECT_EQ(e.status(), 422);

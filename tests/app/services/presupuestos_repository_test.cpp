@@ -1,4 +1,5 @@
 // Quote records and their requests against the fake service.
+#include "intencion_de_prueba.h"
 #include "app_fixture.h"
 #include "sent_requests.h"
 #include "json_cases.h"
@@ -184,7 +185,7 @@ TEST_F(PresupuestosRepositoryTest, EveryOperationHitsItsPathAndReadsItsAnswer) {
     test::runSync(repo()->duplicar(QStringLiteral("p1")));
     EXPECT_EQ(service.last().body, "");
     EXPECT_EQ(test::runSync(repo()->enlace(QStringLiteral("p1"))).whatsapp, "https://wa.me/x");
-    const VentaModel venta = test::runSync(repo()->convertirAVenta(QStringLiteral("p1"), QStringLiteral("cuenta_corriente")));
+    const VentaModel venta = test::runSync(repo()->convertirAVenta(test::intencion(), QStringLiteral("p1"), QStringLiteral("cuenta_corriente")));
     EXPECT_EQ(venta.id, "v9");
     EXPECT_EQ(test::conIdComodin(service.last().body), R"({"id":"*","tipo_comprobante":"X","forma_pago":"cuenta_corriente","device_id":"dev-1"})");
 

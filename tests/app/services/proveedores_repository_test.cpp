@@ -1,4 +1,5 @@
 // Supplier records, the supplier's account and their requests against the fake service.
+#include "intencion_de_prueba.h"
 #include "app_fixture.h"
 #include "json_cases.h"
 #include "sent_requests.h"
@@ -90,9 +91,9 @@ TEST_F(ProveedoresRepositoryTest, RequestsAndTheirAnswers) {
         {[&] { EXPECT_TRUE(test::runSync(repo()->compras("p/1")).data.empty()); }, "GET", "/proveedores/p%2F1/compras", ""},
         {[&] { EXPECT_EQ(test::runSync(repo()->cuentaCorriente("p/1")).saldo, 125000); }, "GET",
          "/proveedores/p%2F1/cuenta-corriente", ""},
-        {[&] { EXPECT_EQ(test::runSync(repo()->registrarPago("p/1", "tarjeta", 100000, std::nullopt)), 25000); }, "POST",
+        {[&] { EXPECT_EQ(test::runSync(repo()->registrarPago(test::intencion(), "p/1", "tarjeta", 100000, std::nullopt)), 25000); }, "POST",
          "/proveedores/p%2F1/pagos", R"({"id":"*","monto":100000,"forma_pago":"tarjeta","nota":null,"device_id":"dev-1"})"},
-        {[&] { test::runSync(repo()->registrarPago("p/1", "efectivo", 5, QStringLiteral("Factura 12"))); }, "POST",
+        {[&] { test::runSync(repo()->registrarPago(test::intencion(), "p/1", "efectivo", 5, QStringLiteral("Factura 12"))); }, "POST",
          "/proveedores/p%2F1/pagos", R"({"id":"*","monto":5,"forma_pago":"efectivo","nota":"Factura 12","device_id":"dev-1"})"},
     };
     fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
@@ -105,7 +106,7 @@ TEST_F(ProveedoresRepositoryTest, RequestsAndTheirAnswers) {
     }
 
     service.on("POST", "/proveedores/p/1/pagos", Answer::json(201, {{"saldo", "25000"}}));
-    EXPECT_THROW(test::runSync(repo()->registrarPago("p/1", "efectivo", 5, std::nullopt)), json_read::TypeError);
+    EXPECT_THROW(test::runSync(repo()->registrarPago(test::intencion(), "p/1", "efectivo", 5, std::nullopt)), json_read::TypeError);
 }
 
 TEST_F(ProveedoresRepositoryTest, TheListFollowsTheSearchOfTheFilter) {

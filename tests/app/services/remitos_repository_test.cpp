@@ -1,4 +1,5 @@
 // Delivery-note records and their requests against the fake service.
+#include "intencion_de_prueba.h"
 #include "app_fixture.h"
 #include "sent_requests.h"
 #include "json_cases.h"
@@ -79,9 +80,9 @@ TEST_F(RemitosRepositoryTest, SendsTheCustomerOnlyWhenThereIsOneAndConvertsWithT
     service.on("POST", "/remitos/r/1/anular", Answer::json(remitoLeidoJson()));
     service.on("POST", "/remitos/r/1/convertir-venta", Answer::json(201, ventaDeRemito()));
 
-    test::runSync(repo()->crear(std::nullopt, {{"a2", 1}, {"a1", 3}}));
+    test::runSync(repo()->crear(test::intencion(), std::nullopt, {{"a2", 1}, {"a1", 3}}));
     EXPECT_EQ(test::conIdComodin(service.last().body), R"({"id":"*","items":[{"articulo_id":"a2","cantidad":1},{"articulo_id":"a1","cantidad":3}]})");
-    test::runSync(repo()->crear(QStringLiteral("c1"), {{"a1", 2}}));
+    test::runSync(repo()->crear(test::intencion(), QStringLiteral("c1"), {{"a1", 2}}));
     EXPECT_EQ(test::conIdComodin(service.last().body), R"({"id":"*","cliente_id":"c1","items":[{"articulo_id":"a1","cantidad":2}]})");
 
     EXPECT_EQ(test::runSync(repo()->listar()).data.size(), 1u);
@@ -92,10 +93,10 @@ TEST_F(RemitosRepositoryTest, SendsTheCustomerOnlyWhenThereIsOneAndConvertsWithT
     EXPECT_EQ(service.last().body, R"({"motivo":"No lo retiró"})");
 
     fakes.secureStore->values.insert(QStringLiteral("device_id"), QStringLiteral("dev-1"));
-    EXPECT_EQ(test::runSync(repo()->convertirAVenta("r/1", QStringLiteral("tarjeta"))).id, "v9");
+    EXPECT_EQ(test::runSync(repo()->convertirAVenta(test::intencion(), "r/1", QStringLiteral("tarjeta"))).id, "v9");
     EXPECT_EQ(service.last().target, "/remitos/r%2F1/convertir-venta");
     EXPECT_EQ(test::conIdComodin(service.last().body), R"({"id":"*","tipo_comprobante":"X","forma_pago":"tarjeta","device_id":"dev-1"})");
 
     service.on("POST", "/remitos/r/1/convertir-venta", Answer::json(409, {{"message", "El remito ya no está vigente."}}));
-    EXPECT_THROW(test::runSync(repo()->convertirAVenta("r/1", QStringLiteral("efectivo"))), ApiError);
+    EXPECT_THROW(test::runSync(repo()->convertirAVenta(test::intencion(), "r/1", QStringLiteral("efectivo"))), ApiError);
 }

@@ -11,14 +11,19 @@
 
 namespace standin {
 
-// A test-only delay: the matching requests are carried out at once and answered `ms` later.
+// A test-only delay: the matching requests are carried out at once and answered `ms` later,
+// with `estado` in place of their own answer when one is given (a gateway that answers 502
+// after the service acted); `estado` kCortar cuts the connection in the middle of the answer.
 struct DemoraDePrueba {
     std::string metodo, ruta;
     std::chrono::milliseconds ms;
     int veces;
+    int estado = 0;
 };
 
 namespace {
+
+constexpr int kCortar = -1;
 
 std::optional<std::string> tokenDe(const httplib::Request &req) {
     const std::string valor = req.get_header_value("Authorization");
@@ -60,7 +65,7 @@ struct Servidor::Impl {
 
     Respuesta responder(const httplib::Request &req);
     Respuesta controlar(const httplib::Request &req);
-    std::chrono::milliseconds demoraPara(const std::string &metodo, const std::string &ruta);
+    std::optional<DemoraDePrueba> demoraPara(const std::string &metodo, const std::string &ruta);
     void manejar(const httplib::Request &req, httplib::Response &res);
 };
 
@@ -102,21 +107,22 @@ Respuesta Servidor::Impl::controlar(const httplib::Request &req) {
         return Respuesta::vacia();
     }
     const Json c = cuerpoDe(req);
-    if (req.method != "POST" || !c.is_object()) throw Rechazo(400, Json{{"message", "POST {metodo, ruta, ms, veces}"}});
+    if (req.method != "POST" || !c.is_object())
+        throw Rechazo(400, Json{{"message", "POST {metodo, ruta, ms, veces, estado}"}});
     demoras.push_back({c.value("metodo", "POST"), texto(c, "ruta"), std::chrono::milliseconds(c.value("ms", 0)),
-                       c.value("veces", 1)});
+                       c.value("veces", 1), c.value("estado", 0)});
     return Respuesta::vacia();
 }
 
-std::chrono::milliseconds Servidor::Impl::demoraPara(const std::string &metodo, const std::string &ruta) {
+std::optional<DemoraDePrueba> Servidor::Impl::demoraPara(const std::string &metodo, const std::string &ruta) {
     std::lock_guard lock(demorasMutex);
     for (auto it = demoras.begin(); it != demoras.end(); ++it) {
         if (it->metodo != metodo || it->ruta != ruta) continue;
-        const auto ms = it->ms;
+        const DemoraDePrueba demora = *it;
         if (--it->veces <= 0) demoras.erase(it);
-        return ms;
+        return demora;
     }
-    return std::chrono::milliseconds(0);
+    return std::nullopt;
 }
 
 void Servidor::Impl::manejar(const httplib::Request &req, httplib::Response &res) {
@@ -130,7 +136,20 @@ void Servidor::Impl::manejar(const httplib::Request &req, httplib::Response &res
         std::fprintf(stderr, "Error en %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
         r = Respuesta::json(Json{{"message", std::string("Error del servicio de prueba: ") + e.what()}}, 500);
     }
-    if (const auto ms = demoraPara(req.method, req.path); ms.count() > 0) std::this_thread::sleep_for(ms);
+    if (const auto demora = demoraPara(req.method, req.path)) {
+        if (demora->ms.count() > 0) std::this_thread::sleep_for(demora->ms);
+        if (demora->estado > 0) r = Respuesta::json(Json{{"message", "Respuesta de la puerta de enlace"}}, demora->estado);
+        if (demora->estado == kCortar) {
+            // The head and the start of a longer body, then the connection closes.
+            res.status = r.status;
+            res.set_content_provider(1000, "application/json", [](size_t, size_t, httplib::DataSink &sink) {
+                sink.write("{\"da", 4);
+                return false;
+            });
+            std::fprintf(stderr, "%s %s -> cortada\n", req.method.c_str(), req.path.c_str());
+            return;
+        }
+    }
     res.status = r.status;
     if (!r.tipo.empty())
         res.set_content(r.bytes, r.tipo.c_str());

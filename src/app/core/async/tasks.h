@@ -17,9 +17,12 @@ template <typename T = void> using Task = QCoro::Task<T>;
 // discarded task would otherwise drop it silently.
 void detach(Task<void> task, std::function<void(std::exception_ptr)> onError = {});
 
+// `task` with its value dropped.
+template <typename T> Task<void> sinValor(Task<T> task) { co_await std::move(task); }
+
 template <typename T>
 void detach(Task<T> task, std::function<void(std::exception_ptr)> onError = {}) {
-    detach([](Task<T> t) -> Task<void> { co_await std::move(t); }(std::move(task)), std::move(onError));
+    detach(sinValor(std::move(task)), std::move(onError));
 }
 
 // Runs a task nobody awaits, then calls `done` with its failure, or null when it succeeded.

@@ -15,8 +15,19 @@ bool es(std::exception_ptr error) {
     }
 }
 
+bool esRechazo(std::exception_ptr error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.hasResponse() && !e.quizaRecibido();
+    } catch (...) {
+        return false;
+    }
+}
+
 QString mensaje() {
-    return QStringLiteral("El servidor no respondió a tiempo: no sabemos si se registró. Ya actualizamos los datos; "
+    return QStringLiteral("El servidor no confirmó la operación: no sabemos si se registró. Ya actualizamos los datos; "
                           "si lo intentás de nuevo, no se registrará dos veces.");
 }
 

@@ -17,3 +17,16 @@ void setToolTip(QWidget *widget, const QString &text) {
 }
 
 } // namespace plain_text
+
+namespace plain_text {
+
+PlainLabel *parrafo(const QString &text, int ancho, QWidget *parent) {
+    auto *label = new PlainLabel(text, parent);
+    label->setWordWrap(true);
+    label->setFixedWidth(ancho);
+    label->ensurePolished(); // the style's font decides the lines
+    label->setMinimumHeight(label->heightForWidth(ancho));
+    return label;
+}
+
+} // namespace plain_text

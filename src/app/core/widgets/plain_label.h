@@ -17,6 +17,10 @@ public:
 
 namespace plain_text {
 
+// A paragraph `ancho` wide, wrapped, as tall as its lines: a dialog sized by its contents
+// shows all of it.
+PlainLabel *parrafo(const QString &text, int ancho, QWidget *parent = nullptr);
+
 // Sets `text` as the tooltip of `widget`, shown as typed also when it looks like markup.
 void setToolTip(QWidget *widget, const QString &text);
 

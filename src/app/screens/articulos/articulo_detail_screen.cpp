@@ -2,6 +2,7 @@
 
 #include "controllers/articulos_controller.h"
 #include "controllers/escrituras_del_catalogo.h"
+#include "controllers/escrituras_inciertas.h"
 #include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "core/navigation/navigator.h"
@@ -9,6 +10,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/contenido_en_espera.h"
+#include "core/widgets/escritura_incierta_dialog.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 
 namespace ac = articulos_controller;
+using mapa_de_escrituras::Escritura;
 
 ArticuloDetailScreen::ArticuloDetailScreen(QString id, QWidget *parent) : QWidget(parent), id_(std::move(id)) {
     setObjectName(QStringLiteral("articuloDetailScreen"));
@@ -108,30 +111,49 @@ void ArticuloDetailScreen::editar() {
 void ArticuloDetailScreen::ajustarStock() {
     if (ajustando_) return;
     auto alive = async::guard(this);
-    AjustarStockDialog::abrir(this, [alive](std::optional<AjusteStock> ajuste) {
-        if (!alive || !ajuste || alive->ajustando_) return;
-        alive->ajustando_ = true;
-        alive->consumer_->scheduleRender();
-        async::whenDone(alive->enviarAjuste(ajuste->cantidad, ajuste->nota), [alive](std::exception_ptr) {
-            if (!alive) return;
-            alive->ajustando_ = false;
-            alive->consumer_->scheduleRender();
+    escritura_incierta_dialog::antesDeEscribir(
+        this, *consumer_, Escritura::stockAjustado, id_,
+        [alive](EscrituraIncierta pendiente) {
+            if (alive && !alive->ajustando_)
+                alive->enviarAjuste(async::sinValor(escrituras_inciertas::reenviar(*alive->consumer_, std::move(pendiente))));
+        },
+        [alive] {
+            if (alive) alive->pedirAjuste();
         });
+}
+
+void ArticuloDetailScreen::pedirAjuste() {
+    // One adjustment, one id: made as its dialog opens.
+    IntencionDeEscritura intencion =
+        escrituras_inciertas::nueva(*consumer_, Escritura::stockAjustado, id_, QString(), std::nullopt);
+    auto alive = async::guard(this);
+    AjustarStockDialog::abrir(this, [alive, intencion](std::optional<AjusteStock> ajuste) mutable {
+        if (!alive || !ajuste || alive->ajustando_) return;
+        const auto articulo = alive->consumer_->read(ac::articuloDetailProvider(alive->id_));
+        intencion.descripcion = QStringLiteral("Ajuste de stock") +
+                                (articulo.valueOrNull() ? QStringLiteral(" de ") + articulo.valueOrNull()->descripcion
+                                                        : QString()) +
+                                QStringLiteral(" (") + (ajuste->cantidad > 0 ? QStringLiteral("+") : QString()) +
+                                QString::number(ajuste->cantidad) + QLatin1Char(')');
+        auto repository = alive->consumer_->read(articulos_providers::articulosRepositoryProvider);
+        alive->enviarAjuste(escrituras_del_catalogo::ajustarStock(std::move(repository), std::move(intencion), alive->id_,
+                                                                  ajuste->cantidad, ajuste->nota));
     });
 }
 
-async::Task<void> ArticuloDetailScreen::enviarAjuste(qint64 cantidad, QString nota) {
+void ArticuloDetailScreen::enviarAjuste(async::Task<void> ajuste) {
+    ajustando_ = true;
+    consumer_->scheduleRender();
     auto alive = async::guard(this);
-    const QString id = id_;
-    std::exception_ptr error;
-    try {
-        auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        auto ajuste = escrituras_del_catalogo::ajustarStock(std::move(repository), id, cantidad, nota);
-        co_await std::move(ajuste);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!alive) co_return;
+    async::whenDone(std::move(ajuste), [alive](std::exception_ptr error) {
+        if (!alive) return;
+        alive->ajustando_ = false;
+        alive->consumer_->scheduleRender();
+        alive->ajusteTerminado(error);
+    });
+}
+
+void ArticuloDetailScreen::ajusteTerminado(std::exception_ptr error) {
     snack_bar::show(this, error ? resultado_incierto::textoDeFalla(
                                       error, QStringLiteral("Error al ajustar stock: ") + async::describe(error))
                                 : QStringLiteral("Stock ajustado"));

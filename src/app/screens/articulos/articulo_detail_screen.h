@@ -39,7 +39,10 @@ private:
     void render();
     void editar();
     void ajustarStock();
-    async::Task<void> enviarAjuste(qint64 cantidad, QString nota);
+    // The adjustment's dialog, for a new adjustment.
+    void pedirAjuste();
+    void enviarAjuste(async::Task<void> ajuste);
+    void ajusteTerminado(std::exception_ptr error);
 
     QString id_;
     state::Consumer *consumer_;

@@ -1,9 +1,13 @@
 // The article list's menu: the bulk price change, the CSV export and the CSV import.
 #include "controllers/articulos_controller.h"
 #include "controllers/escrituras_del_catalogo.h"
+#include "controllers/escrituras_inciertas.h"
+#include "core/formato/formato.h"
+#include "core/json/json_read.h"
 #include "core/network/validation_errors.h"
 #include "core/platform/platform.h"
 #include "core/state/state.h"
+#include "core/widgets/escritura_incierta_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "core/network/resultado_incierto.h"
 #include "providers/articulos_providers.h"
@@ -23,22 +27,59 @@ QString resultadoDeImportacion(const ArticulosImportResult &r) {
            QStringLiteral(" no encontrados: ") + r.noEncontrados.join(QStringLiteral(", "));
 }
 
+// " de precio de venta, 10 % (marca Villa)": what the change was, for the list of those of
+// unknown outcome.
+QString descripcionDelCambio(const PreciosMasivos &p) {
+    QString texto = p.campo == QLatin1String("precio_costo") ? QStringLiteral(" de precio de costo, ")
+                                                              : QStringLiteral(" de precio de venta, ");
+    texto += p.tipo == QLatin1String("porcentaje") ? QString::number(p.valor) + QStringLiteral(" %")
+                                                   : formato::pesos(double(p.valor) / 100.0);
+    QStringList filtro;
+    if (p.marca) filtro << QStringLiteral("marca ") + *p.marca;
+    if (p.rubro) filtro << QStringLiteral("rubro ") + *p.rubro;
+    if (!filtro.isEmpty()) texto += QStringLiteral(" (") + filtro.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return texto;
+}
+
+// How many articles a change sent again answers it updated.
+async::Task<qint64> cantidadActualizada(async::Task<Json> reenvio) {
+    const Json body = co_await std::move(reenvio);
+    co_return json_read::integer(json_read::object(body), "actualizados");
+}
+
 } // namespace
 
 void ArticulosListScreen::actualizarPreciosMasivo() {
     auto alive = async::guard(this);
-    ActualizarPreciosMasivoDialog::abrir(this, [alive](std::optional<PreciosMasivos> p) {
-        if (alive && p) alive->ejecutar(alive->aplicarPreciosMasivo(p->campo, p->marca, p->rubro, p->tipo, p->valor));
+    escritura_incierta_dialog::antesDeEscribir(
+        this, *consumer_, mapa_de_escrituras::Escritura::preciosActualizados, QString(),
+        [alive](EscrituraIncierta pendiente) {
+            if (alive) alive->ejecutar(alive->aplicarPreciosMasivo(escrituras_inciertas::reenviar(*alive->consumer_, std::move(pendiente))));
+        },
+        [alive] {
+            if (alive) alive->pedirPreciosMasivo();
+        });
+}
+
+void ArticulosListScreen::pedirPreciosMasivo() {
+    // One change, one id: made as its dialog opens.
+    IntencionDeEscritura intencion =
+        escrituras_inciertas::nueva(*consumer_, mapa_de_escrituras::Escritura::preciosActualizados, QString(),
+                                    QStringLiteral("Actualización masiva de precios"), std::nullopt);
+    auto alive = async::guard(this);
+    ActualizarPreciosMasivoDialog::abrir(this, [alive, intencion](std::optional<PreciosMasivos> p) mutable {
+        if (!alive || !p) return;
+        intencion.descripcion += descripcionDelCambio(*p);
+        auto repository = alive->consumer_->read(articulos_providers::articulosRepositoryProvider);
+        alive->ejecutar(alive->aplicarPreciosMasivo(escrituras_del_catalogo::actualizarPrecios(
+            std::move(repository), std::move(intencion), p->campo, p->marca, p->rubro, p->tipo, p->valor)));
     });
 }
 
-async::Task<void> ArticulosListScreen::aplicarPreciosMasivo(QString campo, std::optional<QString> marca,
-                                                            std::optional<QString> rubro, QString tipo, qint64 valor) {
+async::Task<void> ArticulosListScreen::aplicarPreciosMasivo(async::Task<qint64> pedido) {
     auto alive = async::guard(this);
     QString mensaje;
     try {
-        auto repository = consumer_->read(articulos_providers::articulosRepositoryProvider);
-        auto pedido = escrituras_del_catalogo::actualizarPrecios(std::move(repository), campo, marca, rubro, tipo, valor);
         const qint64 actualizados = co_await std::move(pedido);
         if (!alive) co_return;
         mensaje = articulosActualizadosTexto(actualizados);
@@ -48,6 +89,11 @@ async::Task<void> ArticulosListScreen::aplicarPreciosMasivo(QString campo, std::
                                                               ValidationErrors::messageOf(error));
     }
     if (alive) snack_bar::show(this, mensaje);
+}
+
+async::Task<void> ArticulosListScreen::aplicarPreciosMasivo(async::Task<Json> reenvio) {
+    auto actualizados = cantidadActualizada(std::move(reenvio));
+    co_await aplicarPreciosMasivo(std::move(actualizados));
 }
 
 async::Task<void> ArticulosListScreen::exportar() {

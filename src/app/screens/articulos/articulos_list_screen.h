@@ -8,6 +8,7 @@
 // Children by object name: "buscar", "menu", "nuevo", "actualizar", "pagina".
 
 #include "core/async/tasks.h"
+#include "core/json/json.h"
 
 #include <QWidget>
 
@@ -40,8 +41,10 @@ private:
 
     // The menu's actions (articulos_list_acciones.cpp).
     void actualizarPreciosMasivo();
-    async::Task<void> aplicarPreciosMasivo(QString campo, std::optional<QString> marca,
-                                           std::optional<QString> rubro, QString tipo, qint64 valor);
+    // The change's dialog, for a new change.
+    void pedirPreciosMasivo();
+    async::Task<void> aplicarPreciosMasivo(async::Task<qint64> pedido);
+    async::Task<void> aplicarPreciosMasivo(async::Task<Json> reenvio);
     async::Task<void> exportar();
     async::Task<void> importar();
     // Runs one menu action with the menu disabled; a failure that escapes is logged.

@@ -5,6 +5,7 @@
 #include "controllers/auth_controller.h"
 #include "controllers/clientes_controller.h"
 #include "controllers/escrituras_de_clientes.h"
+#include "controllers/escrituras_inciertas.h"
 #include "core/async/tasks.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/pantalla_simple.h"
@@ -14,6 +15,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/botones.h"
 #include "core/widgets/contenido_en_espera.h"
+#include "core/widgets/escritura_incierta_dialog.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/snack_bar.h"
@@ -32,6 +34,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using mapa_de_escrituras::Escritura;
 
 constexpr int kAnchoDetalleCliente = 900;
 
@@ -149,29 +153,44 @@ void ClienteDetailScreen::editar() {
 
 void ClienteDetailScreen::registrarPago() {
     if (pagando_) return;
+    const QPointer<ClienteDetailScreen> self(this);
+    escritura_incierta_dialog::antesDeEscribir(
+        this, *consumer_, Escritura::pagoDeCliente, id_,
+        [self](EscrituraIncierta pendiente) {
+            if (self && !self->pagando_)
+                self->enviarPago(async::sinValor(escrituras_inciertas::reenviar(*self->consumer_, std::move(pendiente))));
+        },
+        [self] {
+            if (self) self->pedirPago();
+        });
+}
+
+void ClienteDetailScreen::pedirPago() {
     const auto cuenta = consumer_->read(clientes_controller::clienteCuentaCorrienteProvider(id_));
     const qint64 saldo = cuenta.valueOrNull() ? cuenta.valueOrNull()->saldo : 0;
+    // One payment, one id: made as its dialog opens.
+    IntencionDeEscritura intencion =
+        escrituras_inciertas::nueva(*consumer_, Escritura::pagoDeCliente, id_, QString(), std::nullopt);
     const QPointer<ClienteDetailScreen> self(this);
-    PagoCtaCteDialog::abrir(this, saldo, [self](std::optional<PagoCtaCte> pago) {
-        if (pago && self) self->enviarPago(*pago);
+    PagoCtaCteDialog::abrir(this, saldo, [self, intencion](std::optional<PagoCtaCte> pago) mutable {
+        if (!pago || !self || self->pagando_) return;
+        const auto cliente = self->consumer_->read(clientes_controller::clienteDetailProvider(self->id_));
+        intencion.descripcion = cliente.valueOrNull() ? QStringLiteral("Pago del cliente ") + cliente.valueOrNull()->nombre
+                                                      : QStringLiteral("Pago de un cliente");
+        intencion.monto = pago->monto;
+        auto repository = self->consumer_->read(clientes_providers::clientesRepositoryProvider);
+        self->enviarPago(escrituras_de_clientes::registrarPago(std::move(repository), std::move(intencion), self->id_,
+                                                               pago->formaPago, pago->monto, pago->nota));
     });
 }
 
-void ClienteDetailScreen::enviarPago(const PagoCtaCte &pago) {
-    if (pagando_) return;
+void ClienteDetailScreen::enviarPago(async::Task<void> pago) {
     pagando_ = true;
     boton_ocupado::poner(registrarPago_, true);
     const QPointer<ClienteDetailScreen> self(this);
-    const auto terminar = [self](std::exception_ptr error) {
+    async::whenDone(std::move(pago), [self](std::exception_ptr error) {
         if (self) self->pagoTerminado(error);
-    };
-    try {
-        auto repository = consumer_->read(clientes_providers::clientesRepositoryProvider);
-        async::whenDone(escrituras_de_clientes::registrarPago(std::move(repository), id_, pago.formaPago, pago.monto, pago.nota),
-                        terminar);
-    } catch (...) {
-        terminar(std::current_exception());
-    }
+    });
 }
 
 void ClienteDetailScreen::pagoTerminado(std::exception_ptr error) {

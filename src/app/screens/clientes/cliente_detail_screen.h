@@ -7,6 +7,8 @@
 // id; the customer's failure replaces the whole body, each other block fails on its own.
 // Children by object name: "editar", "registrarPago".
 
+#include "core/async/tasks.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -37,14 +39,17 @@ public:
     PaginaConEstados *seccionVentas() const { return ventas_; }
     CuentaCorrienteVista *cuenta() const { return cuentaVista_; }
 
-    // The payment flow: the dialog with the balance known now (0 before the account loaded).
+    // The payment flow: a payment of unknown outcome first, when one is kept; else the dialog
+    // with the balance known now (0 before the account loaded).
     void registrarPago();
 
 private:
     void render();
     void editar();
     void abrirVenta(const QString &ventaId);
-    void enviarPago(const PagoCtaCte &pago);
+    // The payment's dialog, for a new payment.
+    void pedirPago();
+    void enviarPago(async::Task<void> pago);
     void pagoTerminado(std::exception_ptr error);
 
     QString id_;

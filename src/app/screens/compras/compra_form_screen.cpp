@@ -16,9 +16,9 @@
 
 namespace {
 
-async::Task<void> registrarCompraNueva(NuevaCompra compra) {
+async::Task<void> registrarCompraNueva(IntencionDeEscritura intencion, NuevaCompra compra) {
     auto repositorio = state::container().read(compras_providers::comprasRepositoryProvider);
-    auto registro = escrituras_de_compras::registrarCompra(std::move(repositorio), std::move(compra));
+    auto registro = escrituras_de_compras::registrarCompra(std::move(repositorio), std::move(intencion), std::move(compra));
     co_await std::move(registro);
 }
 
@@ -77,5 +77,7 @@ void CompraFormScreen::guardar() {
         return;
     }
     NuevaCompra compra{proveedor_->id, formaPago_, actualizaCosto_->isChecked(), numeroFactura_->text().trimmed(), lineas()};
-    async::detach(enviar([compra] { return registrarCompraNueva(compra); }));
+    enviarUnaVez(mapa_de_escrituras::Escritura::compraRegistrada, proveedor_->id,
+                 QStringLiteral("Compra al proveedor ") + proveedor_->nombre, total(),
+                 [compra](IntencionDeEscritura intencion) { return registrarCompraNueva(std::move(intencion), compra); });
 }

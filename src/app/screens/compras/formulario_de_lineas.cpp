@@ -50,17 +50,29 @@ void FormularioDeLineas::enmarcar(const QString &titulo) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(titulo, centrado));
-    session_guard::returnToLoginOnSignOut(this, new state::Consumer(this, {}));
+    consumer_ = new state::Consumer(this, {});
+    session_guard::returnToLoginOnSignOut(this, consumer_);
 }
 
-async::Task<void> FormularioDeLineas::enviar(std::function<async::Task<void>()> crear) {
+void FormularioDeLineas::enviarUnaVez(mapa_de_escrituras::Escritura escritura, QString registroId, QString descripcion,
+                                      std::optional<qint64> monto,
+                                      std::function<async::Task<void>(IntencionDeEscritura)> crear) {
+    if (guardando_ || guardado_) return;
+    QPointer<FormularioDeLineas> self(this);
+    escritura_.guardar(this, *consumer_, escritura, std::move(registroId), std::move(descripcion), monto, std::move(crear),
+                       [self](async::Task<void> envio, bool propio) {
+                           if (self && !self->guardando_ && !self->guardado_)
+                               async::detach(self->enviar(std::move(envio), propio));
+                       });
+}
+
+async::Task<void> FormularioDeLineas::enviar(async::Task<void> envio, bool propio) {
     auto alive = async::guard(this);
     guardando_ = true;
     botonGuardar_->setBusy(true);
     std::exception_ptr error;
     try {
-        auto creado = crear();
-        co_await std::move(creado);
+        co_await std::move(envio);
     } catch (...) {
         error = std::current_exception();
     }
@@ -68,8 +80,13 @@ async::Task<void> FormularioDeLineas::enviar(std::function<async::Task<void>()> 
     guardando_ = false;
     botonGuardar_->setBusy(false);
     if (error) {
+        if (propio) escritura_.fallo(error);
         snack_bar::show(this, resultado_incierto::textoDeFalla(
                                   error, QStringLiteral("No se pudo guardar: ") + ValidationErrors::messageOf(error)));
+        co_return;
+    }
+    if (!propio) {
+        snack_bar::show(this, QStringLiteral("Se registró la operación anterior. Esta todavía no se guardó."));
         co_return;
     }
     guardado_ = true;

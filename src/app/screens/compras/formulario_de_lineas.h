@@ -5,7 +5,8 @@
 // the lines (LineasDeArticulos, one line per article) and the save button in it; and the save
 // itself: while it runs the button is busy; on success the document list is read again and the
 // form closes itself (the page on top stays; when it is covered the window tells the outcome)
-// and is never sent again; a failure stays with its message.
+// and is never sent again; a failure stays with its message. The document moves stock or
+// money: sent once (EscrituraDeFormulario), whatever the network does.
 //
 // An article already on a line opens that line again instead of adding a second one; a tap on
 // a line opens it too; its close button removes it at once. The subclass opens the line's
@@ -21,7 +22,10 @@
 //       mostrarLineas();
 //   }
 
+#include "controllers/mapa_de_escrituras.h"
 #include "core/async/tasks.h"
+#include "core/offline/escritura_unica.h"
+#include "core/widgets/escritura_de_formulario.h"
 #include "core/widgets/form_dialog.h"
 #include "models/articulo_model.h"
 #include "screens/compras/lineas_de_articulos.h"
@@ -38,6 +42,9 @@
 class ArticuloSearchField;
 class PrimaryButton;
 class QVBoxLayout;
+namespace state {
+class Consumer;
+}
 
 class FormularioDeLineas : public QWidget {
     Q_OBJECT
@@ -67,12 +74,17 @@ protected:
     virtual void editarLinea(const QString &articuloId) = 0;
     virtual void quitarLinea(const QString &articuloId) = 0;
 
-    // The save button's action: checks the form and, when it may, sends it with enviar().
+    // The save button's action: checks the form and, when it may, sends it with enviarUnaVez().
     virtual void guardar() = 0;
-    // Sends the document: `crear` makes it (and may throw), and reads again what it changed.
-    async::Task<void> enviar(std::function<async::Task<void>()> crear);
+    // Sends the document of `escritura` for `registroId`: `crear` makes it under the intent it
+    // is given (and may throw), and reads again what it changed.
+    void enviarUnaVez(mapa_de_escrituras::Escritura escritura, QString registroId, QString descripcion,
+                      std::optional<qint64> monto, std::function<async::Task<void>(IntencionDeEscritura)> crear);
 
 private:
+    // `propio`: the form's own document; else one kept from before, after which the form stays.
+    async::Task<void> enviar(async::Task<void> envio, bool propio);
+
     QWidget *cuerpo_;
     QVBoxLayout *columna_;
     ArticuloSearchField *buscador_ = nullptr;
@@ -81,6 +93,8 @@ private:
     QString avisoDeGuardado_;
     bool guardando_ = false;
     bool guardado_ = false;
+    state::Consumer *consumer_ = nullptr;
+    EscrituraDeFormulario escritura_;
 };
 
 // The form's lines: `Borrador` has `articulo` and `cantidad`.

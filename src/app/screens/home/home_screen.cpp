@@ -15,6 +15,7 @@
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/home/accesos.h"
+#include "screens/home/aviso_de_escrituras_inciertas.h"
 #include "screens/home/cierre_de_sesion.h"
 #include "screens/home/home_top_bar.h"
 #include "screens/home/resumen_del_dia.h"
@@ -69,6 +70,7 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
     consumer_ = new state::Consumer(this, [this] { render(); });
     session_guard::returnToLoginOnSignOut(this, consumer_);
     avisarCobrosRetenidos();
+    aviso_de_escrituras_inciertas::mostrarSiHay(this, *consumer_);
 }
 
 void HomeScreen::avisarCobrosRetenidos() {

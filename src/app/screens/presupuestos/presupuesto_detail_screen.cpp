@@ -4,6 +4,7 @@
 #include "controllers/relectura_de_pagina.h"
 #include "controllers/auth_controller.h"
 #include "controllers/escrituras_de_presupuestos.h"
+#include "controllers/escrituras_inciertas.h"
 #include "controllers/mapa_de_escrituras.h"
 #include "controllers/presupuestos_controller.h"
 #include "core/documentos/impresion.h"
@@ -16,6 +17,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/widgets/boton_ocupado.h"
+#include "core/widgets/escritura_incierta_dialog.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/snack_bar.h"
@@ -98,11 +100,14 @@ void PresupuestoDetailScreen::render() {
             acciones.compartir = [this] { async::detach(compartirPdf()); };
             acciones.whatsapp = [this] { compartirEnlace(QStringLiteral("whatsapp"), false); };
             acciones.copiarEnlace = [this] { compartirEnlace(QStringLiteral("copiarEnlace"), true); };
-            acciones.convertir = [this] { elegirFormaPago(); };
+            acciones.convertir = [this] { convertir(); };
             acciones.anular = [this] { pedirMotivo(); };
             contenido_ = new PresupuestoDetalleContenido(*p, permisos, acciones);
             mostrado_ = *p;
             permisos_ = permisos;
+            if (p->estado != QLatin1String("vigente"))
+                escrituras_inciertas::resueltasPorElRegistro(*consumer_, mapa_de_escrituras::Escritura::presupuestoConvertido,
+                                                             id_);
         }
         pagina_->mostrarContenido(contenido_);
         contenido_->setOcupado(ocupado_, enCurso_);
@@ -173,10 +178,32 @@ void PresupuestoDetailScreen::pedirMotivo() {
                                                               id, escrituras_de_presupuestos::anularPresupuesto)});
 }
 
-void PresupuestoDetailScreen::elegirFormaPago() {
+void PresupuestoDetailScreen::convertir() {
     if (ocupado_) return;
     QPointer<PresupuestoDetailScreen> alive(this);
-    ConvertirVentaDialog::abrir(this, [alive](std::optional<QString> formaPago) {
+    escritura_incierta_dialog::antesDeEscribir(
+        this, *consumer_, mapa_de_escrituras::Escritura::presupuestoConvertido, id_,
+        [alive](EscrituraIncierta pendiente) {
+            if (alive && !alive->ocupado_)
+                async::detach(alive->convertirAVenta(
+                    escrituras_inciertas::reenviarConversion(*alive->consumer_, std::move(pendiente))));
+        },
+        [alive] {
+            if (alive) alive->elegirFormaPago();
+        });
+}
+
+void PresupuestoDetailScreen::elegirFormaPago() {
+    if (ocupado_) return;
+    const PresupuestoModel *cargadoAhora = cargado();
+    // One conversion, one id: made as its dialog opens.
+    IntencionDeEscritura intencion = escrituras_inciertas::nueva(
+        *consumer_, mapa_de_escrituras::Escritura::presupuestoConvertido, id_,
+        QStringLiteral("Conversión en venta del presupuesto ") +
+            (cargadoAhora ? QString::number(cargadoAhora->numero) : id_),
+        cargadoAhora ? std::optional<qint64>(cargadoAhora->total) : std::nullopt);
+    QPointer<PresupuestoDetailScreen> alive(this);
+    ConvertirVentaDialog::abrir(this, [alive, intencion](std::optional<QString> formaPago) {
         if (!alive || alive->ocupado_ || !formaPago) return;
         const PresupuestoModel *p = alive->cargado();
         if (!p) return;
@@ -185,22 +212,19 @@ void PresupuestoDetailScreen::elegirFormaPago() {
                                                   "cuenta corriente."));
             return;
         }
-        async::detach(alive->convertirAVenta(*formaPago));
+        auto repositorio = alive->consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
+        async::detach(alive->convertirAVenta(escrituras_de_presupuestos::convertirPresupuesto(
+            std::move(repositorio), intencion, alive->id_, p->clienteId, *formaPago)));
     });
 }
 
-async::Task<void> PresupuestoDetailScreen::convertirAVenta(QString formaPago) {
+async::Task<void> PresupuestoDetailScreen::convertirAVenta(async::Task<VentaModel> pedido) {
     auto alive = async::guard(this);
-    const QString id = id_;
     enCurso_ = QStringLiteral("convertir");
     setOcupado(true);
     std::exception_ptr error;
     std::optional<VentaModel> venta;
     try {
-        auto repositorio = consumer_->read(presupuestos_providers::presupuestosRepositoryProvider);
-        const PresupuestoModel *p = cargado();
-        auto pedido = escrituras_de_presupuestos::convertirPresupuesto(std::move(repositorio), id,
-                                                                       p ? p->clienteId : std::nullopt, formaPago);
         venta = co_await std::move(pedido);
     } catch (...) {
         error = std::current_exception();

@@ -10,6 +10,7 @@
 
 #include "core/async/tasks.h"
 #include "models/presupuesto_model.h"
+#include "models/venta_model.h"
 #include "screens/presupuestos/presupuesto_detalle_contenido.h"
 
 #include <QString>
@@ -40,8 +41,10 @@ private:
     void editar();
     async::Task<void> duplicar();
     void pedirMotivo();
+    // A conversion of unknown outcome first, when one is kept; else the dialog for a new one.
+    void convertir();
     void elegirFormaPago();
-    async::Task<void> convertirAVenta(QString formaPago);
+    async::Task<void> convertirAVenta(async::Task<VentaModel> pedido);
     async::Task<std::optional<EnlacePresupuesto>> pedirEnlace();
     // Runs the share action with its button busy; one link request at a time.
     void compartirEnlace(const QString &nombreBoton, bool soloCopiar);

@@ -1,6 +1,7 @@
 #include "screens/proveedores/proveedor_detail_screen.h"
 
 #include "controllers/escrituras_de_compras.h"
+#include "controllers/escrituras_inciertas.h"
 #include "controllers/mapa_de_escrituras.h"
 #include "controllers/permiso_actual.h"
 #include "controllers/relectura_de_pagina.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/contenido_en_espera.h"
 #include "core/widgets/detalle_de_documento.h"
+#include "core/widgets/escritura_incierta_dialog.h"
 #include "core/widgets/filas_por_clave.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -229,24 +231,44 @@ void ProveedorDetailScreen::editar() {
 
 void ProveedorDetailScreen::registrarPago() {
     if (pagando_) return;
+    QPointer<ProveedorDetailScreen> self(this);
+    escritura_incierta_dialog::antesDeEscribir(
+        this, *consumer_, mapa_de_escrituras::Escritura::pagoAProveedor, proveedorId_,
+        [self](EscrituraIncierta pendiente) {
+            if (self && !self->pagando_)
+                async::detach(self->enviarPago(
+                    async::sinValor(escrituras_inciertas::reenviar(*self->consumer_, std::move(pendiente)))));
+        },
+        [self] {
+            if (self) self->pedirPago();
+        });
+}
+
+void ProveedorDetailScreen::pedirPago() {
     const auto cuenta = consumer_->read(proveedores_controller::proveedorCuentaCorrienteProvider(proveedorId_));
     const qint64 saldo = cuenta.valueOrNull() ? cuenta.valueOrNull()->saldo : 0;
+    // One payment, one id: made as its dialog opens.
+    IntencionDeEscritura intencion = escrituras_inciertas::nueva(
+        *consumer_, mapa_de_escrituras::Escritura::pagoAProveedor, proveedorId_, QString(), std::nullopt);
     QPointer<ProveedorDetailScreen> self(this);
-    PagoCtaCteDialog::abrir(this, saldo, [self](std::optional<PagoCtaCte> pago) {
+    PagoCtaCteDialog::abrir(this, saldo, [self, intencion](std::optional<PagoCtaCte> pago) mutable {
         if (!self || !pago || self->pagando_) return;
-        async::detach(self->enviarPago(pago->formaPago, pago->monto, pago->nota));
+        const auto proveedor = self->consumer_->read(proveedores_controller::proveedorDetailProvider(self->proveedorId_));
+        intencion.descripcion = proveedor.valueOrNull() ? QStringLiteral("Pago al proveedor ") + proveedor.valueOrNull()->nombre
+                                                        : QStringLiteral("Pago a un proveedor");
+        intencion.monto = pago->monto;
+        auto repositorio = self->consumer_->read(proveedores_providers::proveedoresRepositoryProvider);
+        async::detach(self->enviarPago(escrituras_de_compras::pagarAProveedor(
+            std::move(repositorio), std::move(intencion), self->proveedorId_, pago->formaPago, pago->monto, pago->nota)));
     });
 }
 
-async::Task<void> ProveedorDetailScreen::enviarPago(QString formaPago, qint64 monto, std::optional<QString> nota) {
+async::Task<void> ProveedorDetailScreen::enviarPago(async::Task<void> pago) {
     auto alive = async::guard(this);
-    const QString id = proveedorId_;
     pagando_ = true;
     consumer_->renderNow();
     std::exception_ptr error;
     try {
-        auto repositorio = consumer_->read(proveedores_providers::proveedoresRepositoryProvider);
-        auto pago = escrituras_de_compras::pagarAProveedor(std::move(repositorio), id, formaPago, monto, nota);
         co_await std::move(pago);
     } catch (...) {
         error = std::current_exception();

@@ -42,7 +42,9 @@ private:
     void renderCompras();
     void editar();
     void registrarPago();
-    async::Task<void> enviarPago(QString formaPago, qint64 monto, std::optional<QString> nota);
+    // The payment's dialog, for a new payment.
+    void pedirPago();
+    async::Task<void> enviarPago(async::Task<void> pago);
 
     QString proveedorId_;
     state::Consumer *consumer_;

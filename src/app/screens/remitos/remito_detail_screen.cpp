@@ -1,6 +1,7 @@
 #include "screens/remitos/remito_detail_screen.h"
 
 #include "controllers/escrituras_de_remitos.h"
+#include "controllers/escrituras_inciertas.h"
 #include "controllers/mapa_de_escrituras.h"
 #include "controllers/permiso_actual.h"
 #include "controllers/relectura_de_pagina.h"
@@ -13,6 +14,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/boton_ocupado.h"
 #include "core/widgets/detalle_de_documento.h"
+#include "core/widgets/escritura_incierta_dialog.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/pagina_con_estados.h"
@@ -105,6 +107,8 @@ void RemitoDetailScreen::render() {
     if (remito && (!mostrado_ || !(*mostrado_ == *remito) || puedeVender != puedeVender_ || puedeAnular != puedeAnular_ ||
                    !pagina_->contenido())) {
         mostrado_ = std::make_unique<RemitoModel>(*remito);
+        if (!remito->estaVigente())
+            escrituras_inciertas::resueltasPorElRegistro(*consumer_, mapa_de_escrituras::Escritura::remitoConvertido, remitoId_);
         puedeVender_ = puedeVender;
         puedeAnular_ = puedeAnular;
         pagina_->mostrarContenido(contenido(*remito, puedeVender, puedeAnular));
@@ -118,6 +122,25 @@ void RemitoDetailScreen::render() {
 
 void RemitoDetailScreen::pedirFormaPago() {
     if (ocupado_ || !mostrado_) return;
+    QPointer<RemitoDetailScreen> self(this);
+    escritura_incierta_dialog::antesDeEscribir(
+        this, *consumer_, mapa_de_escrituras::Escritura::remitoConvertido, remitoId_,
+        [self](EscrituraIncierta pendiente) {
+            if (self && !self->ocupado_)
+                async::detach(self->convertir(escrituras_inciertas::reenviarConversion(*self->consumer_, std::move(pendiente))));
+        },
+        [self] {
+            if (self) self->elegirFormaPago();
+        });
+}
+
+void RemitoDetailScreen::elegirFormaPago() {
+    if (ocupado_ || !mostrado_) return;
+    // One conversion, one id: made as its dialog opens.
+    IntencionDeEscritura intencion =
+        escrituras_inciertas::nueva(*consumer_, mapa_de_escrituras::Escritura::remitoConvertido, remitoId_,
+                                    QStringLiteral("Conversión en venta del remito ") + QString::number(mostrado_->numero),
+                                    mostrado_->total);
     auto *dialogo = new FormDialog({.titulo = QStringLiteral("Convertir en venta"), .confirmar = QStringLiteral("Confirmar")},
                                    this);
     auto elegida = std::make_shared<QString>(forma_pago_selector::efectivo);
@@ -135,14 +158,16 @@ void RemitoDetailScreen::pedirFormaPago() {
     selector->setObjectName(QStringLiteral("formaPago"));
     dialogo->agregar(selector);
     QPointer<RemitoDetailScreen> self(this);
-    FormDialog::abrir(dialogo, [self, elegida](bool aceptado) {
+    FormDialog::abrir(dialogo, [self, elegida, intencion](bool aceptado) {
         if (!self || !aceptado || self->ocupado_ || !self->mostrado_) return;
         if (*elegida == forma_pago_selector::cuentaCorriente && !self->mostrado_->clienteNombre) {
             snack_bar::show(self, QStringLiteral("Este remito no tiene cliente asociado, no se puede facturar a cuenta "
                                                  "corriente."));
             return;
         }
-        async::detach(self->convertir(*elegida));
+        auto repositorio = self->consumer_->read(remitos_providers::remitosRepositoryProvider);
+        async::detach(self->convertir(
+            escrituras_de_remitos::convertirRemito(std::move(repositorio), intencion, self->remitoId_, *elegida)));
     });
 }
 
@@ -158,17 +183,14 @@ void RemitoDetailScreen::pedirMotivo() {
         QStringLiteral("Anular remito"));
 }
 
-async::Task<void> RemitoDetailScreen::convertir(QString formaPago) {
+async::Task<void> RemitoDetailScreen::convertir(async::Task<VentaModel> conversion) {
     auto alive = async::guard(this);
-    const QString id = remitoId_;
     ocupado_ = true;
     enCurso_ = convertir_;
     consumer_->renderNow();
     std::exception_ptr error;
     std::optional<QString> ventaId;
     try {
-        auto repositorio = consumer_->read(remitos_providers::remitosRepositoryProvider);
-        auto conversion = escrituras_de_remitos::convertirRemito(std::move(repositorio), id, formaPago);
         const VentaModel venta = co_await std::move(conversion);
         ventaId = venta.id;
     } catch (...) {

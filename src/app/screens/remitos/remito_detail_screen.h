@@ -10,6 +10,7 @@
 // "cliente", "vendedor", "motivoAnulacion", "linea", "total", "convertir", "anular".
 
 #include "core/async/tasks.h"
+#include "models/venta_model.h"
 
 #include <QPointer>
 #include <QString>
@@ -39,7 +40,9 @@ private:
     QWidget *contenido(const RemitoModel &remito, bool puedeVender, bool puedeAnular);
     void pedirFormaPago();
     void pedirMotivo();
-    async::Task<void> convertir(QString formaPago);
+    // The conversion's dialog, for a new conversion.
+    void elegirFormaPago();
+    async::Task<void> convertir(async::Task<VentaModel> conversion);
     async::Task<void> anular(QString motivo);
     void terminar(const QString &prefijo, std::exception_ptr error);
 

@@ -13,9 +13,11 @@
 
 namespace {
 
-async::Task<void> generarRemitoNuevo(std::optional<QString> clienteId, std::vector<RemitoLinea> lineas) {
+async::Task<void> generarRemitoNuevo(IntencionDeEscritura intencion, std::optional<QString> clienteId,
+                                     std::vector<RemitoLinea> lineas) {
     auto repositorio = state::container().read(remitos_providers::remitosRepositoryProvider);
-    auto registro = escrituras_de_remitos::emitirRemito(std::move(repositorio), std::move(clienteId), std::move(lineas));
+    auto registro = escrituras_de_remitos::emitirRemito(std::move(repositorio), std::move(intencion), std::move(clienteId),
+                                                        std::move(lineas));
     co_await std::move(registro);
 }
 
@@ -55,9 +57,14 @@ void RemitoFormScreen::guardar() {
     std::optional<QString> clienteId = cliente_ ? std::optional<QString>(cliente_->id) : std::nullopt;
     std::vector<RemitoLinea> items;
     for (const ItemCantidadDraft &l : lineas()) items.push_back({l.articulo.id, l.cantidad});
+    const QString descripcion = cliente_ ? QStringLiteral("Remito al cliente ") + cliente_->nombre
+                                         : QStringLiteral("Remito sin cliente");
     QPointer<RemitoFormScreen> self(this);
-    FormDialog::abrir(confirmacion, [self, clienteId, items](bool aceptado) {
+    FormDialog::abrir(confirmacion, [self, clienteId, items, descripcion](bool aceptado) {
         if (!self || !aceptado || self->guardando() || self->guardado()) return;
-        async::detach(self->enviar([clienteId, items] { return generarRemitoNuevo(clienteId, items); }));
+        self->enviarUnaVez(mapa_de_escrituras::Escritura::remitoEmitido, clienteId.value_or(QString()), descripcion,
+                           std::nullopt, [clienteId, items](IntencionDeEscritura intencion) {
+                               return generarRemitoNuevo(std::move(intencion), clienteId, items);
+                           });
     });
 }

@@ -18,6 +18,7 @@
 #include "providers/ventas_providers.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -178,26 +179,38 @@ void NotaCreditoFormScreen::guardar() {
         snack_bar::show(this, QStringLiteral("Contá el motivo de la devolución"));
         return;
     }
-    async::detach(generar(std::move(items), motivo));
+    const QString ventaId = venta_.id;
+    const QString descripcion = QStringLiteral("Nota de crédito de la venta ") +
+                                (venta_.numero ? QString::number(*venta_.numero) : venta_.id);
+    QPointer<NotaCreditoFormScreen> self(this);
+    escritura_.guardar(
+        this, *consumer_, mapa_de_escrituras::Escritura::notaDeCreditoEmitida, ventaId, descripcion, std::nullopt,
+        [self, ventaId, items, motivo](IntencionDeEscritura intencion) -> async::Task<void> {
+            auto repositorio = self->consumer_->read(notas_credito_providers::notasCreditoRepositoryProvider);
+            return async::sinValor(escrituras_de_ventas::emitirNotaDeCredito(std::move(repositorio), std::move(intencion),
+                                                                             ventaId, items, motivo));
+        },
+        [self](async::Task<void> envio, bool propio) {
+            if (self && !self->ocupada_) async::detach(self->generar(std::move(envio), propio));
+        });
 }
 
-async::Task<void> NotaCreditoFormScreen::generar(std::vector<NotaCreditoItemDraft> items, QString motivo) {
+async::Task<void> NotaCreditoFormScreen::generar(async::Task<void> envio, bool propio) {
     auto alive = async::guard(this);
-    const QString ventaId = venta_.id;
     ocupada_ = true;
     consumer_->renderNow();
     std::exception_ptr error;
     try {
-        auto repositorio = consumer_->read(notas_credito_providers::notasCreditoRepositoryProvider);
-        auto pedido = escrituras_de_ventas::emitirNotaDeCredito(std::move(repositorio), ventaId, std::move(items), motivo);
-        co_await std::move(pedido);
+        co_await std::move(envio);
     } catch (...) {
         error = std::current_exception();
     }
     if (!alive) co_return;
-    if (error) {
-        snack_bar::show(this, resultado_incierto::textoDeFalla(
-                                  error, QStringLiteral("No se pudo generar: ") + ValidationErrors::messageOf(error)));
+    if (error || !propio) {
+        if (propio) escritura_.fallo(error);
+        snack_bar::show(this, !error ? QStringLiteral("Se registró la nota de crédito anterior. Esta todavía no se generó.")
+                                     : resultado_incierto::textoDeFalla(error, QStringLiteral("No se pudo generar: ") +
+                                                                                   ValidationErrors::messageOf(error)));
         ocupada_ = false;
         consumer_->renderNow();
         co_return;

@@ -9,6 +9,7 @@
 // "mas"), "motivo", "generar".
 
 #include "core/async/tasks.h"
+#include "core/widgets/escritura_de_formulario.h"
 #include "models/nota_credito_model.h"
 #include "models/venta_model.h"
 
@@ -42,7 +43,8 @@ private:
     void render();
     void cambiar(size_t indice, qint64 delta);
     void guardar();
-    async::Task<void> generar(std::vector<NotaCreditoItemDraft> items, QString motivo);
+    // `propio`: this form's note; else one kept from before, after which the form stays.
+    async::Task<void> generar(async::Task<void> envio, bool propio);
 
     VentaModel venta_;
     std::vector<Linea> lineas_;
@@ -51,4 +53,5 @@ private:
     AppTextField *motivo_;
     PrimaryButton *generar_;
     bool ocupada_ = false;
+    EscrituraDeFormulario escritura_;
 };

@@ -51,7 +51,15 @@ protected:
         host = std::make_unique<ContratoHost>(page);
         host->resize(900, 700);
         host->show();
-        ASSERT_TRUE(test::waitUntil([&] { return !auth().isLoading(); }));
+        // A user remembered from an earlier case shows first; the service's answer settles it.
+        const bool admin = u.at("roles").at(0).at("slug") == "admin_comercio";
+        const std::optional<QString> pendiente =
+            u.contains("contrato_pendiente") ? std::optional<QString>(QString::fromStdString(u["contrato_pendiente"])) : std::nullopt;
+        ASSERT_TRUE(test::waitUntil([&] {
+            const auto *actual = auth().valueOrNull();
+            return !auth().isLoading() && actual && *actual && (*actual)->hasRole() == admin &&
+                   (*actual)->contratoPendiente == pendiente;
+        }));
         test::processEvents();
     }
     test::AuthState auth() { return container().read(auth_controller::authControllerProvider); }

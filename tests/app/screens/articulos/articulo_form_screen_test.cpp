@@ -206,6 +206,8 @@ TEST_F(ArticuloForm, EditsTheArticleAndKeepsItsRateUnlessAnotherIsPicked) {
     clickShown(QStringLiteral("guardar"));
     ASSERT_TRUE(waitForMessage(QStringLiteral("Error al guardar: Error del servidor (500)")));
     EXPECT_EQ(texto(QStringLiteral("descripcion")), "Agua 500 ml") << "what was typed stays";
+    // A 500 may follow a write the service made: the article is read again after it too.
+    ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos/a1").size() == 2; }));
     clickShown(QStringLiteral("guardar"));
     ASSERT_TRUE(formaCerrada());
     const auto puts = service.requests("PUT", "/articulos/a1");
@@ -214,7 +216,7 @@ TEST_F(ArticuloForm, EditsTheArticleAndKeepsItsRateUnlessAnotherIsPicked) {
               R"({"descripcion":"Agua 500 ml","codigo_barras":"779a1","rubro":"Bebidas","precio_costo":61050,)"
               R"("precio_venta":125000,"precio_promocional":99999,"promocion_desde":"2026-12-01","promocion_hasta":null,)"
               R"("stock_minimo":3,"alicuota_iva":19.0})");
-    EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos/a1").size() == 2; }));
+    EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/articulos/a1").size() == 3; }));
 }
 
 TEST_F(ArticuloForm, TheRateDropDownShowsOnlyForARegisteredVatPayer) {

@@ -1,0 +1,53 @@
+#pragma once
+
+// One user intent of a write that moves money or stock, and how it is sent so that the service
+// records it once whatever the network does. The intent's client id is made where the user
+// starts the write (the dialog or form), never from what it sends: two payments of the same
+// amount are two intents, two ids. The write goes out with that id as its first key "id".
+//   - answered (2xx), or refused (another 4xx): settled, forgotten;
+//   - it may have reached the service (ApiError::quizaRecibido): kept, with its route and body,
+//     in the business's guarda until an answer settles it; sending it again under its id
+//     cannot record it twice;
+//   - certainly not sent (refused connection, connect time-out): nothing changes.
+//
+//   auto intencion = IntencionDeEscritura::nueva("pagoDeCliente", clienteId, "Pago del cliente Ana", 1000, guarda);
+//   auto envio = escritura_unica::enviar(intencion, ruta, cuerpo,
+//                                        [api](OrderedJson conId) { return api->crear(std::move(conId)); });
+//   const Json answer = co_await std::move(envio);
+
+#include "core/async/tasks.h"
+#include "core/json/json.h"
+#include "core/offline/escritura_incierta.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class GuardaDeEscrituras;
+
+struct IntencionDeEscritura {
+    QString id;
+    QString tipo;        // the write's name in the map of writes
+    QString registroId;  // the record it is made on; empty for none
+    QString descripcion; // what it is, for people
+    std::optional<qint64> monto;
+    QString quien;       // who started it
+    // Where it is kept while its outcome is unknown; none keeps nothing.
+    std::shared_ptr<GuardaDeEscrituras> guarda;
+
+    // A new intent: a new random id.
+    static IntencionDeEscritura nueva(QString tipo, QString registroId, QString descripcion,
+                                      std::optional<qint64> monto, QString quien,
+                                      std::shared_ptr<GuardaDeEscrituras> guarda);
+    // The intent of a write kept unsettled: its own id, to send it again.
+    static IntencionDeEscritura de(const EscrituraIncierta &escritura, std::shared_ptr<GuardaDeEscrituras> guarda);
+};
+
+namespace escritura_unica {
+
+// Sends `cuerpo` to `ruta` through `enviar`, with the intent's id as its first key "id", and
+// answers what the service answers; failures are handed on after the guarda was told.
+async::Task<Json> enviar(IntencionDeEscritura intencion, QString ruta, OrderedJson cuerpo,
+                         std::function<async::Task<Json>(OrderedJson cuerpoConId)> enviar);
+
+} // namespace escritura_unica
