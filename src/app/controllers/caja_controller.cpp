@@ -1,6 +1,7 @@
 #include "controllers/caja_controller.h"
 
 #include "controllers/mapa_de_escrituras.h"
+#include "core/network/resultado_incierto.h"
 
 #include "providers/caja_providers.h"
 
@@ -36,6 +37,17 @@ async::Task<std::optional<CajaModel>> CajaController::build() {
     co_return caja;
 }
 
+template <typename T> async::Task<T> CajaController::releerSiQuizaSeHizo(async::Task<T> escritura) {
+    std::exception_ptr error;
+    try {
+        co_return co_await std::move(escritura);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (resultado_incierto::es(error) && mounted()) co_await refresh();
+    std::rethrow_exception(error);
+}
+
 async::Task<void> CajaController::refresh() {
     auto keep = keepAlive();
     const state::Call call = beginCall();
@@ -53,11 +65,12 @@ async::Task<void> CajaController::refresh() {
 
 // The answers of the writes are newer than any read still running: they are stored with a
 // call of their own. The register is all its own writes change: each reads it again itself.
-async::Task<void> CajaController::abrir(qint64 montoInicial) {
+async::Task<void> CajaController::abrir(IntencionDeEscritura intencion, qint64 montoInicial) {
     auto keep = keepAlive();
     const mapa_de_escrituras::EscrituraEnCurso escritura;
     auto repository = cajaRepository(ref());
-    CajaModel caja = co_await repository->abrir(montoInicial);
+    auto apertura = repository->abrir(std::move(intencion), montoInicial);
+    CajaModel caja = co_await releerSiQuizaSeHizo(std::move(apertura));
     if (!mounted()) co_return;
     setState(CajaState::data(std::move(caja)));
     co_await refresh();
@@ -77,11 +90,13 @@ async::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
     co_return caja;
 }
 
-async::Task<void> CajaController::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
+async::Task<void> CajaController::registrarMovimiento(IntencionDeEscritura intencion, qint64 monto, QString nota,
+                                                      QString tipo) {
     auto keep = keepAlive();
     const mapa_de_escrituras::EscrituraEnCurso escritura;
     auto repository = cajaRepository(ref());
-    co_await repository->registrarMovimiento(monto, nota, tipo);
+    auto movimiento = repository->registrarMovimiento(std::move(intencion), monto, nota, tipo);
+    co_await releerSiQuizaSeHizo(std::move(movimiento));
     if (!mounted()) co_return;
     co_await refresh();
 }

@@ -7,6 +7,7 @@
 //   auto caja = co_await container.read(caja_controller::cajaControllerProvider.notifier())->refresh();
 
 #include "core/network/paginated_response.h"
+#include "core/offline/escritura_unica.h"
 #include "core/state/state.h"
 #include "models/caja_model.h"
 
@@ -24,12 +25,17 @@ public:
     async::Task<void> refresh();
     // Opens the register; the state holds the new period, then the reload. A failure reaches
     // the caller and leaves the state as it was.
-    async::Task<void> abrir(qint64 montoInicial);
+    async::Task<void> abrir(IntencionDeEscritura intencion, qint64 montoInicial);
     // Closes the register; the state becomes none. Answers the closed period. A failure
     // reaches the caller and leaves the state as it was.
     async::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
     // Records a movement, then reloads. A failure reaches the caller.
-    async::Task<void> registrarMovimiento(qint64 monto, QString nota, QString tipo);
+    async::Task<void> registrarMovimiento(IntencionDeEscritura intencion, qint64 monto, QString nota, QString tipo);
+
+private:
+    // The write's answer; when it failed in a way the service may have acted on, the register
+    // is read again before the failure is handed on.
+    template <typename T> async::Task<T> releerSiQuizaSeHizo(async::Task<T> escritura);
 };
 
 namespace caja_controller {

@@ -2,30 +2,9 @@
 
 namespace {
 
-OrderedJson cajaAbrirBody(const QString &id, const QString &deviceId, qint64 montoInicial,
-                          const std::optional<QString> &nombre) {
-    OrderedJson body;
-    body["id"] = id;
-    body["monto_inicial"] = montoInicial;
-    body["device_id"] = deviceId;
-    body["nombre_dispositivo"] = nombre ? OrderedJson(*nombre) : OrderedJson();
-    return body;
-}
-
 OrderedJson cajaCerrarBody(qint64 montoFinalDeclarado, const QString &deviceId) {
     OrderedJson body;
     body["monto_final_declarado"] = montoFinalDeclarado;
-    body["device_id"] = deviceId;
-    return body;
-}
-
-OrderedJson cajaMovimientoBody(const QString &id, const QString &deviceId, qint64 monto, const QString &nota,
-                               const QString &tipo) {
-    OrderedJson body;
-    body["id"] = id;
-    body["tipo"] = tipo;
-    body["monto"] = monto;
-    body["nota"] = nota;
     body["device_id"] = deviceId;
     return body;
 }
@@ -43,10 +22,27 @@ async::Task<Json> CajaApiService::actual(QString deviceId) {
     co_return r.body;
 }
 
-async::Task<Json> CajaApiService::abrir(QString id, QString deviceId, qint64 montoInicial,
-                                        std::optional<QString> nombreDispositivo) {
-    const ApiResponse r = co_await client_->post(QStringLiteral("/caja/abrir"),
-                                                 cajaAbrirBody(id, deviceId, montoInicial, nombreDispositivo));
+OrderedJson CajaApiService::cuerpoDeApertura(const QString &deviceId, qint64 montoInicial,
+                                             const std::optional<QString> &nombre) {
+    OrderedJson body;
+    body["monto_inicial"] = montoInicial;
+    body["device_id"] = deviceId;
+    body["nombre_dispositivo"] = nombre ? OrderedJson(*nombre) : OrderedJson();
+    return body;
+}
+
+OrderedJson CajaApiService::cuerpoDeMovimiento(const QString &deviceId, qint64 monto, const QString &nota,
+                                               const QString &tipo) {
+    OrderedJson body;
+    body["tipo"] = tipo;
+    body["monto"] = monto;
+    body["nota"] = nota;
+    body["device_id"] = deviceId;
+    return body;
+}
+
+async::Task<Json> CajaApiService::abrir(OrderedJson cuerpo) {
+    const ApiResponse r = co_await client_->post(QString::fromLatin1(kAbrir), std::move(cuerpo));
     co_return r.body;
 }
 
@@ -55,10 +51,8 @@ async::Task<Json> CajaApiService::cerrar(qint64 montoFinalDeclarado, QString dev
     co_return r.body;
 }
 
-async::Task<Json> CajaApiService::registrarMovimiento(QString id, QString deviceId, qint64 monto, QString nota,
-                                                      QString tipo) {
-    const ApiResponse r = co_await client_->post(QStringLiteral("/caja/movimiento"),
-                                                 cajaMovimientoBody(id, deviceId, monto, nota, tipo));
+async::Task<Json> CajaApiService::registrarMovimiento(OrderedJson cuerpo) {
+    const ApiResponse r = co_await client_->post(QString::fromLatin1(kMovimiento), std::move(cuerpo));
     co_return r.body;
 }
 

@@ -13,13 +13,18 @@ public:
 
     // GET "/caja/actual?device_id=": this device's open period; 404 when it has none.
     async::Task<Json> actual(QString deviceId);
-    // POST "/caja/abrir" {"id", "monto_inicial", "device_id", "nombre_dispositivo" (null when
-    // none)}; `id` is the period's id made by the caller before its first attempt.
-    async::Task<Json> abrir(QString id, QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo);
+    // POST "/caja/abrir" with `cuerpo`: cuerpoDeApertura with the period's id first.
+    async::Task<Json> abrir(OrderedJson cuerpo);
+    // {"monto_inicial", "device_id", "nombre_dispositivo" (null when none)}.
+    static OrderedJson cuerpoDeApertura(const QString &deviceId, qint64 montoInicial, const std::optional<QString> &nombre);
     // POST "/caja/cerrar" {"monto_final_declarado", "device_id"}.
     async::Task<Json> cerrar(qint64 montoFinalDeclarado, QString deviceId);
-    // POST "/caja/movimiento" {"id", "tipo", "monto", "nota", "device_id"}; `id` as for abrir.
-    async::Task<Json> registrarMovimiento(QString id, QString deviceId, qint64 monto, QString nota, QString tipo);
+    // POST "/caja/movimiento" with `cuerpo`: cuerpoDeMovimiento with the movement's id first.
+    async::Task<Json> registrarMovimiento(OrderedJson cuerpo);
+    // {"tipo", "monto", "nota", "device_id"}.
+    static OrderedJson cuerpoDeMovimiento(const QString &deviceId, qint64 monto, const QString &nota, const QString &tipo);
+    static constexpr auto kAbrir = "/caja/abrir";
+    static constexpr auto kMovimiento = "/caja/movimiento";
     // GET "/caja/historial": the paging envelope of periods.
     async::Task<Json> historial();
 

@@ -3,6 +3,7 @@
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
 #include "core/offline/escritura_offline.h"
+#include "core/offline/guarda_de_escrituras.h"
 #include "core/offline/local_mirror.h"
 #include "core/offline/offline_queue.h"
 
@@ -218,19 +219,25 @@ async::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString devi
     co_return cajaDeFilaLocal(*row);
 }
 
-async::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
-    const QString id = escritura_offline::nuevoId();
+async::Task<CajaModel> CajaRepository::abrir(IntencionDeEscritura intencion, qint64 montoInicial) {
+    const QString id = intencion.id;
+    const auto guarda = intencion.guarda;
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     const std::optional<QString> guardado = co_await storage_->getDeviceNombre();
     const std::optional<QString> nombre = nombreLimpio(guardado);
     try {
-        const Json body = co_await api_->abrir(id, deviceId, montoInicial, nombre);
+        auto envio = escritura_unica::enviar(std::move(intencion), QString::fromLatin1(CajaApiService::kAbrir),
+                                             CajaApiService::cuerpoDeApertura(deviceId, montoInicial, nombre),
+                                             [api = api_](OrderedJson cuerpo) { return api->abrir(std::move(cuerpo)); });
+        const Json body = co_await std::move(envio);
         CajaModel caja = CajaModel::fromJson(body);
         local_mirror::guardarCajaDeEsteEquipo(*database_, body, deviceId);
         co_return caja;
     } catch (const ApiError &e) {
         if (!escritura_offline::sinRespuesta(e)) throw;
     }
+    // Queued under its id: the replay settles it.
+    if (guarda) guarda->olvidar(id);
     auto local = co_await abrirOffline(id, deviceId, montoInicial, nombre);
     co_return local;
 }
@@ -278,17 +285,24 @@ async::Task<CajaModel> CajaRepository::cerrarOffline(std::optional<QString> caja
     co_return caja;
 }
 
-async::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
-    const QString id = escritura_offline::nuevoId();
+async::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(IntencionDeEscritura intencion, qint64 monto,
+                                                                     QString nota, QString tipo) {
+    const QString id = intencion.id;
+    const auto guarda = intencion.guarda;
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     try {
-        const Json body = co_await api_->registrarMovimiento(id, deviceId, monto, nota, tipo);
+        auto envio = escritura_unica::enviar(std::move(intencion), QString::fromLatin1(CajaApiService::kMovimiento),
+                                             CajaApiService::cuerpoDeMovimiento(deviceId, monto, nota, tipo),
+                                             [api = api_](OrderedJson cuerpo) { return api->registrarMovimiento(std::move(cuerpo)); });
+        const Json body = co_await std::move(envio);
         CajaMovimientoModel movimiento = CajaMovimientoModel::fromJson(body);
         local_mirror::guardarCajaMovimientos(*database_, body);
         co_return movimiento;
     } catch (const ApiError &e) {
         if (!escritura_offline::sinRespuesta(e)) throw;
     }
+    // Queued under its id: the replay settles it.
+    if (guarda) guarda->olvidar(id);
     auto local = co_await registrarMovimientoOffline(id, deviceId, monto, nota, tipo);
     co_return local;
 }

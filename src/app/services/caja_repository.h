@@ -8,6 +8,7 @@
 // local tables (local_mirror). An opening and a movement make their id before the first
 // attempt and send it online as well (escritura_offline).
 
+#include "core/offline/escritura_unica.h"
 #include "core/network/paginated_response.h"
 #include "core/offline/app_database.h"
 #include "models/caja_model.h"
@@ -28,17 +29,19 @@ public:
     // device's newest open local row, a pending one first, leaving out an opening the service
     // refused on replay.
     async::Task<std::optional<CajaModel>> actual();
-    // Opens a period with the opening cash (cents) and the stored counter name. Without an
-    // answer: a pending local period and an "abrir_caja" operation.
-    async::Task<CajaModel> abrir(qint64 montoInicial);
+    // Opens a period with the opening cash (cents) and the stored counter name, under the
+    // intent's id. Without an answer: a pending local period and an "abrir_caja" operation
+    // under the same id (the queue, not the intent's guarda, then holds it).
+    async::Task<CajaModel> abrir(IntencionDeEscritura intencion, qint64 montoInicial);
     // Closes this device's period with the counted cash (cents). Without an answer: the local
     // open row is closed (when there is one) and a "cerrar_caja" operation is queued that names
     // the period closed (`cajaId`, the one shown, else the local open row's).
     async::Task<CajaModel> cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId = std::nullopt);
     // `tipo` "ingreso" or "retiro", `monto` the positive amount in cents. Without an answer: a
     // local movement of the open row (when there is one, negative for "retiro") and a
-    // "registrar_movimiento" operation.
-    async::Task<CajaMovimientoModel> registrarMovimiento(qint64 monto, QString nota, QString tipo);
+    // "registrar_movimiento" operation; its id as for abrir.
+    async::Task<CajaMovimientoModel> registrarMovimiento(IntencionDeEscritura intencion, qint64 monto, QString nota,
+                                                         QString tipo);
     // The first page of periods of the business, as the service returns it. No offline path.
     async::Task<PaginatedResponse<CajaModel>> historial();
 

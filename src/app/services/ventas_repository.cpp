@@ -17,7 +17,8 @@ async::Task<VentaModel> VentasRepository::crear(NuevaVenta venta) {
         local_mirror::guardarVentas(*database_, body);
         co_return registrada;
     } catch (const ApiError &e) {
-        if (!escritura_offline::sinRespuesta(e)) throw;
+        // Possibly recorded: queued under its id like an unanswered sale, never sent as a new one.
+        if (!escritura_offline::sinRespuesta(e) && !e.quizaRecibido()) throw;
     }
     auto local = co_await crearOffline(std::move(venta), deviceId, pedido);
     co_return local;

@@ -2,9 +2,10 @@
 
 // The sales on the service: creating one, the first page of the list, one sale, the void and
 // the statistics. Only creating has an offline path: when the service gives no answer at all,
-// the sale is stored in local_ventas and local_venta_items, pending, and a "crear_venta"
-// operation is queued, all in one transaction; any other failure reaches the caller and
-// nothing is stored. Reads never fall back to the local tables. The sales of the answers are
+// or an answer that leaves open whether it recorded the sale (408, 429, 5xx: a gateway's 502
+// may follow a recorded sale), the sale is stored in local_ventas and local_venta_items,
+// pending, and a "crear_venta" operation is queued under its id, all in one transaction: the
+// replay records it once. Any other failure reaches the caller and nothing is stored. Reads never fall back to the local tables. The sales of the answers are
 // written through to the local tables (local_mirror).
 
 #include "core/network/paginated_response.h"

@@ -1,4 +1,5 @@
 // This computer's register as the whole run sees it, and the register history.
+#include "intencion_de_prueba.h"
 #include "app_fixture.h"
 #include "compuerta_por_turnos.h"
 #include "fake_timers.h"
@@ -106,14 +107,14 @@ TEST_F(CajaControllerTest, OpeningHoldsTheNewPeriodThenReloads) {
     auto *seen = record();
     service.on("POST", "/caja/abrir", Answer::json(periodoCaja("nueva")));
     service.on("GET", "/caja/actual", Answer::json(periodoCaja("recargada")));
-    test::runSync(controller()->abrir(2500));
+    test::runSync(controller()->abrir(test::intencion(), 2500));
     EXPECT_EQ(*seen, (std::vector<std::string>{"nueva", "loading", "recargada"}));
     EXPECT_EQ(service.requests("POST", "/caja/abrir").at(0).json()["monto_inicial"], 2500);
 
     // A refused opening reaches the caller and changes nothing.
     seen->clear();
     service.on("POST", "/caja/abrir", Answer::json(422, {{"message", "Ya hay una caja abierta"}}));
-    EXPECT_THROW(test::runSync(controller()->abrir(100)), ApiError);
+    EXPECT_THROW(test::runSync(controller()->abrir(test::intencion(), 100)), ApiError);
     EXPECT_TRUE(seen->empty());
     EXPECT_EQ(cajaEstado(state()), "recargada");
 }
@@ -128,7 +129,7 @@ TEST_F(CajaControllerTest, ARefreshBegunBeforeAnOpeningAndAnsweredAfterItChanges
     auto stale = controller()->refresh();
     ASSERT_TRUE(service.waitForRequests(2));
     service.on("POST", "/caja/abrir", Answer::json(periodoCaja("nueva")));
-    test::runSync(controller()->abrir(2500));
+    test::runSync(controller()->abrir(test::intencion(), 2500));
     EXPECT_EQ(cajaEstado(state()), "nueva");
     primera.abrir();
     test::runSync(std::move(stale));
@@ -141,7 +142,7 @@ TEST_F(CajaControllerTest, OpeningOfflineShowsThePendingPeriodFromTheLocalTable)
     settled();
     service.on("POST", "/caja/abrir", Answer::dropped());
     service.on("GET", "/caja/actual", Answer::dropped());
-    test::runSync(controller()->abrir(2500));
+    test::runSync(controller()->abrir(test::intencion(), 2500));
     const CajaState s = state();
     ASSERT_TRUE(s.isData());
     ASSERT_TRUE(s.value().has_value());
@@ -177,13 +178,13 @@ TEST_F(CajaControllerTest, AMovementReloadsTheRegisterAndAFailureReachesTheCalle
     settled();
     auto *seen = record();
     service.on("POST", "/caja/movimiento", Answer::json({{"id", "m1"}, {"tipo", "ingreso"}, {"monto", 500}}));
-    test::runSync(controller()->registrarMovimiento(500, "Cambio", "ingreso"));
+    test::runSync(controller()->registrarMovimiento(test::intencion(), 500, "Cambio", "ingreso"));
     EXPECT_EQ(*seen, (std::vector<std::string>{"loading", "c1"}));
     EXPECT_EQ(service.requests("GET", "/caja/actual").size(), 2u);
 
     seen->clear();
     service.on("POST", "/caja/movimiento", Answer::json(422, {{"message", "Monto inválido"}}));
-    EXPECT_THROW(test::runSync(controller()->registrarMovimiento(500, "Cambio", "ingreso")), ApiError);
+    EXPECT_THROW(test::runSync(controller()->registrarMovimiento(test::intencion(), 500, "Cambio", "ingreso")), ApiError);
     EXPECT_TRUE(seen->empty());
 }
 
@@ -201,7 +202,7 @@ TEST_F(CajaControllerTest, HistoryIsKeptUntilInvalidatedEvenAcrossOpeningAndClos
     const auto historial = [&] { return test::runSync(container().read(cc::cajaHistorialProvider.future())); };
     EXPECT_EQ(historial().data.at(0).id, "c1");
     settled();
-    test::runSync(controller()->abrir(100));
+    test::runSync(controller()->abrir(test::intencion(), 100));
     container().flush();
     test::processEvents();
     EXPECT_EQ(historial().data.at(0).id, "c1");

@@ -144,6 +144,28 @@ TEST_F(VentaCreacionTest, WithoutAnIdOneIsMadeBeforeTheFirstAttemptAndKeptOfflin
     EXPECT_EQ(QString::fromStdString(OJson::parse(ops[0].payload.toStdString())["id"].get<std::string>()), enviado);
 }
 
+// A gateway's 502 (or 504, 408, 429, 500, 503) may follow a sale the service recorded: it is
+// queued under the id it was sent with, as an unanswered one is, and the replay records it once.
+TEST_F(VentaCreacionTest, AnAnswerThatLeavesTheOutcomeOpenQueuesTheSaleUnderItsId) {
+    int n = 0;
+    for (const int status : {408, 429, 500, 502, 503, 504}) {
+        SCOPED_TRACE(status);
+        service.on("POST", "/ventas", Answer::json(status, {{"message", "x"}}));
+        NuevaVenta venta = dosLineas();
+        venta.id = QStringLiteral("venta-%1").arg(status);
+        const VentaModel guardada = test::runSync(repo()->crear(venta));
+        EXPECT_EQ(guardada.id, *venta.id);
+        EXPECT_TRUE(guardada.pendienteSync);
+        ++n;
+        auto db = database();
+        const auto ops = filas(db->operacionesPendientes);
+        ASSERT_EQ(ops.size(), size_t(n));
+        EXPECT_EQ(ops.back().entidadLocalId, *venta.id);
+        EXPECT_EQ(OJson::parse(ops.back().payload.toStdString())["id"], venta.id->toStdString());
+        EXPECT_EQ(OJson::parse(service.last().body)["id"], venta.id->toStdString());
+    }
+}
+
 TEST_F(VentaCreacionTest, AnOfflineSaleIsPricedFromTheCartWithTheLocalCustomersDiscount) {
     clienteLocal(QStringLiteral("c10"), 10);
     clienteLocal(QStringLiteral("c150"), 150);

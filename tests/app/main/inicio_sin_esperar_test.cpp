@@ -121,10 +121,10 @@ TEST_F(InicioSinEsperar, OnlyARefusalOfTheSessionLeavesTheDeskAtStart) {
             ASSERT_TRUE(test::waitUntil([&] {
                 if (!timers.pending().empty() && service.requests("GET", "/me").size() < 2)
                     timers.advance(AuthController::kVerificacion);
-                return muestra(QStringLiteral("Ana Beltrán"));
-            }));
+                const auto *usuario = auth().valueOrNull();
+                return muestra(QStringLiteral("Ana Beltrán")) && usuario && *usuario && !(*usuario)->sinVerificar;
+            })) << "confirmed by the service";
             EXPECT_EQ(top<HomeScreen>(), home) << "never left the desk";
-            EXPECT_FALSE(auth().value()->sinVerificar);
         }
         EXPECT_EQ(fakes.secureStore->values.contains("auth_token"), c.tokenGuardado);
         app.reset();

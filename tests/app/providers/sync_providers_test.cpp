@@ -1,4 +1,5 @@
 // The provider of the local database: one file per business, following the session.
+#include "intencion_de_prueba.h"
 #include "app_fixture.h"
 
 #include "controllers/auth_controller.h"
@@ -120,7 +121,7 @@ TEST_F(NegocioDatabase, EachBusinessHasItsOwnFileQueueAndLastPull) {
     service.on("GET", "/sync/pull", Answer::json({{"server_time", "T-A"}}));
     sincronizar();
     service.on("POST", "/caja/abrir", Answer::dropped());
-    const CajaModel abierta = test::runSync(container().read(caja_providers::cajaRepositoryProvider)->abrir(1000));
+    const CajaModel abierta = test::runSync(container().read(caja_providers::cajaRepositoryProvider)->abrir(test::intencion(), 1000));
     ASSERT_TRUE(abierta.pendienteSync);
     salir();
     EXPECT_THROW(test::runSync(db()->select(db()->operacionesPendientes).get()), app_database::SinSesionError);
@@ -187,7 +188,7 @@ TEST_F(NegocioDatabase, ABusinessChosenAtSignInKeepsItsFileThroughARenameAndARes
     ASSERT_TRUE(user && *user);
     EXPECT_EQ((*user)->tenantElegido, "t-N");
     service.on("POST", "/caja/abrir", Answer::dropped());
-    const CajaModel abierta = test::runSync(container().read(caja_providers::cajaRepositoryProvider)->abrir(1000));
+    const CajaModel abierta = test::runSync(container().read(caja_providers::cajaRepositoryProvider)->abrir(test::intencion(), 1000));
     ASSERT_TRUE(abierta.pendienteSync);
     const QStringList antes = archivos();
     ASSERT_EQ(antes.size(), 1u);

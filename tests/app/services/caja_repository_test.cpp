@@ -1,4 +1,5 @@
 // The cash-register repository against the fake service and a real local database.
+#include "intencion_de_prueba.h"
 #include "fake_timers.h"
 #include "local_database_fixture.h"
 
@@ -91,15 +92,15 @@ TEST_F(CajaRepositoryTest, EveryRequestCarriesTheDeviceIdAsTheServiceExpects) {
     };
     const std::vector<Sent> cases = {
         {[&] { test::runSync(repo()->actual()); }, std::nullopt, "GET", "/caja/actual?device_id=dev-1", ""},
-        {[&] { test::runSync(repo()->abrir(250)); }, std::nullopt, "POST", "/caja/abrir",
+        {[&] { test::runSync(repo()->abrir(test::intencion(), 250)); }, std::nullopt, "POST", "/caja/abrir",
          R"("monto_inicial":250,"device_id":"dev-1","nombre_dispositivo":null})", true},
-        {[&] { test::runSync(repo()->abrir(0)); }, QStringLiteral("  Mostrador 1 "), "POST", "/caja/abrir",
+        {[&] { test::runSync(repo()->abrir(test::intencion(), 0)); }, QStringLiteral("  Mostrador 1 "), "POST", "/caja/abrir",
          R"("monto_inicial":0,"device_id":"dev-1","nombre_dispositivo":"Mostrador 1"})", true},
-        {[&] { test::runSync(repo()->abrir(100)); }, QStringLiteral("   "), "POST", "/caja/abrir",
+        {[&] { test::runSync(repo()->abrir(test::intencion(), 100)); }, QStringLiteral("   "), "POST", "/caja/abrir",
          R"("monto_inicial":100,"device_id":"dev-1","nombre_dispositivo":null})", true},
         {[&] { test::runSync(repo()->cerrar(598750)); }, std::nullopt, "POST", "/caja/cerrar",
          R"({"monto_final_declarado":598750,"device_id":"dev-1"})"},
-        {[&] { test::runSync(repo()->registrarMovimiento(50000, "Cambio \"chico\"", "retiro")); }, std::nullopt,
+        {[&] { test::runSync(repo()->registrarMovimiento(test::intencion(), 50000, "Cambio \"chico\"", "retiro")); }, std::nullopt,
          "POST", "/caja/movimiento", R"("tipo":"retiro","monto":50000,"nota":"Cambio \"chico\"","device_id":"dev-1"})",
          true},
         {[&] { test::runSync(repo()->historial()); }, std::nullopt, "GET", "/caja/historial", ""},
@@ -140,7 +141,7 @@ TEST_F(CajaRepositoryTest, TheDeviceIdIsMadeAndKeptOnFirstUseAndAKeychainFailure
 
     service.clearRequests();
     fakes.secureStore->failReads = true;
-    EXPECT_ANY_THROW(test::runSync(repo()->abrir(100)));
+    EXPECT_ANY_THROW(test::runSync(repo()->abrir(test::intencion(), 100)));
     EXPECT_TRUE(service.requests().empty());
     EXPECT_TRUE(operaciones().empty());
 }
@@ -251,7 +252,7 @@ TEST_F(CajaRepositoryTest, WithSeveralOpenLocalRowsThePendingOneThenTheNewestIsT
     EXPECT_EQ(test::runSync(repo()->actual())->id, "pendiente-nueva");
 
     // A movement and a closing without an answer go to that same row.
-    const CajaMovimientoModel m = test::runSync(repo()->registrarMovimiento(700, "Propina", "ingreso"));
+    const CajaMovimientoModel m = test::runSync(repo()->registrarMovimiento(test::intencion(), 700, "Propina", "ingreso"));
     ASSERT_EQ(movimientosLocales().size(), 1u);
     EXPECT_EQ(movimientosLocales()[0].cajaId, "pendiente-nueva");
     EXPECT_EQ(test::runSync(repo()->cerrar(800)).id, "pendiente-nueva");
@@ -263,7 +264,7 @@ TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerStoresAPendingPeriodAndQueuesIt
     test::FakeTimersScope scope(timers);
     service.on("POST", "/caja/abrir", Answer::dropped());
 
-    const CajaModel sinNombre = test::runSync(repo()->abrir(250000));
+    const CajaModel sinNombre = test::runSync(repo()->abrir(test::intencion(), 250000));
     EXPECT_TRUE(test::esUuidV4(sinNombre.id)) << sinNombre.id.toStdString();
     CajaModel esperada;
     esperada.id = sinNombre.id;
@@ -273,7 +274,7 @@ TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerStoresAPendingPeriodAndQueuesIt
     EXPECT_EQ(sinNombre, esperada);
 
     fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral(" Mostrador 2 "));
-    const CajaModel conNombre = test::runSync(repo()->abrir(0));
+    const CajaModel conNombre = test::runSync(repo()->abrir(test::intencion(), 0));
     EXPECT_EQ(conNombre.nombreDispositivo, "Mostrador 2");
 
     const auto filas = cajasLocales();
@@ -302,7 +303,7 @@ TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerStoresAPendingPeriodAndQueuesIt
 TEST_F(CajaRepositoryTest, APeriodOpenedOfflineIsTheCurrentOneWhileTheServiceIsAway) {
     service.on("POST", "/caja/abrir", Answer::dropped());
     fakes.secureStore->values.insert(QStringLiteral("device_nombre"), QStringLiteral("Mostrador 2"));
-    const CajaModel abierta = test::runSync(repo()->abrir(1000));
+    const CajaModel abierta = test::runSync(repo()->abrir(test::intencion(), 1000));
     service.on("GET", "/caja/actual", Answer::dropped());
     const auto actual = test::runSync(repo()->actual());
     ASSERT_TRUE(actual.has_value());
@@ -315,9 +316,9 @@ TEST_F(CajaRepositoryTest, APeriodOpenedOfflineIsTheCurrentOneWhileTheServiceIsA
 TEST_F(CajaRepositoryTest, AnErrorAnswerOrAnUnreadableOneStoresNothingLocally) {
     sembrarCaja("c1", "dev-1", "abierta", false);
     const std::vector<std::pair<std::string, std::function<void()>>> calls = {
-        {"/caja/abrir", [&] { test::runSync(repo()->abrir(100)); }},
+        {"/caja/abrir", [&] { test::runSync(repo()->abrir(test::intencion(), 100)); }},
         {"/caja/cerrar", [&] { test::runSync(repo()->cerrar(100)); }},
-        {"/caja/movimiento", [&] { test::runSync(repo()->registrarMovimiento(100, "x", "ingreso")); }},
+        {"/caja/movimiento", [&] { test::runSync(repo()->registrarMovimiento(test::intencion(), 100, "x", "ingreso")); }},
     };
     for (const auto &[path, call] : calls) {
         SCOPED_TRACE(path);
@@ -344,8 +345,8 @@ TEST_F(CajaRepositoryTest, AMovementWithoutAnAnswerIsStoredSignedAndQueuedWithTh
     sembrarCaja("otra", "dev-2", "abierta", false);
     sinConexion();
 
-    const CajaMovimientoModel retiro = test::runSync(repo()->registrarMovimiento(50000, "Pago proveedor", "retiro"));
-    const CajaMovimientoModel ingreso = test::runSync(repo()->registrarMovimiento(2500, "Cambio", "ingreso"));
+    const CajaMovimientoModel retiro = test::runSync(repo()->registrarMovimiento(test::intencion(), 50000, "Pago proveedor", "retiro"));
+    const CajaMovimientoModel ingreso = test::runSync(repo()->registrarMovimiento(test::intencion(), 2500, "Cambio", "ingreso"));
     EXPECT_TRUE(test::esUuidV4(retiro.id));
     EXPECT_NE(retiro.id, ingreso.id);
 
@@ -367,7 +368,7 @@ TEST_F(CajaRepositoryTest, AMovementWithoutAnAnswerIsStoredSignedAndQueuedWithTh
 TEST_F(CajaRepositoryTest, AMovementWithoutAnAnswerOrAnOpenLocalRowIsOnlyQueued) {
     sembrarCaja("vieja", "dev-1", "cerrada", false);
     sinConexion();
-    const CajaMovimientoModel m = test::runSync(repo()->registrarMovimiento(700, "Propina", "ingreso"));
+    const CajaMovimientoModel m = test::runSync(repo()->registrarMovimiento(test::intencion(), 700, "Propina", "ingreso"));
     EXPECT_TRUE(movimientosLocales().empty());
     const auto ops = operaciones();
     ASSERT_EQ(ops.size(), 1u);
@@ -451,8 +452,8 @@ TEST_F(CajaRepositoryTest, TheLocalRowsAndTheQueuedOperationAreStoredTogetherOrN
                                 "BEGIN SELECT RAISE(ABORT, 'cola llena'); END;"));
     }
     sinConexion();
-    EXPECT_ANY_THROW(test::runSync(repo()->abrir(100)));
-    EXPECT_ANY_THROW(test::runSync(repo()->registrarMovimiento(100, "x", "retiro")));
+    EXPECT_ANY_THROW(test::runSync(repo()->abrir(test::intencion(), 100)));
+    EXPECT_ANY_THROW(test::runSync(repo()->registrarMovimiento(test::intencion(), 100, "x", "retiro")));
     EXPECT_ANY_THROW(test::runSync(repo()->cerrar(100)));
     const auto filas = cajasLocales();
     ASSERT_EQ(filas.size(), 1u);
@@ -491,7 +492,7 @@ TEST_F(CajaRepositoryTest, AnswersOfTheServiceAreWrittenThroughToTheLocalTables)
     // This device's period: the answer names no device, the row gets this one's id.
     OJson abierta = cajaAbiertaBody("c1");
     service.on("POST", "/caja/abrir", Answer::json(abierta));
-    test::runSync(repo()->abrir(500000));
+    test::runSync(repo()->abrir(test::intencion(), 500000));
     ASSERT_EQ(cajasLocales().size(), 1u);
     EXPECT_EQ(cajasLocales()[0], (LocalCaja{"c1", 500000, std::nullopt, std::nullopt, std::nullopt, "abierta", "dev-1",
                                             QStringLiteral("Mostrador 1"),
@@ -500,7 +501,7 @@ TEST_F(CajaRepositoryTest, AnswersOfTheServiceAreWrittenThroughToTheLocalTables)
     service.on("POST", "/caja/movimiento",
                Answer::json({{"id", "m1"}, {"caja_id", "c1"}, {"tipo", "retiro"}, {"monto", -50000}, {"nota", nullptr},
                              {"created_at", "2026-03-07T09:00:00Z"}}));
-    test::runSync(repo()->registrarMovimiento(50000, "Pago", "retiro"));
+    test::runSync(repo()->registrarMovimiento(test::intencion(), 50000, "Pago", "retiro"));
     EXPECT_EQ(movimientosLocales(),
               (std::vector<LocalCajaMovimiento>{{"m1", "c1", "retiro", -50000, "",
                                                  QDateTime(QDate(2026, 3, 7), QTime(9, 0), Qt::UTC), false}}));
@@ -541,10 +542,10 @@ TEST_F(CajaRepositoryTest, AnswersOfTheServiceAreWrittenThroughToTheLocalTables)
 TEST_F(CajaRepositoryTest, ARefusedOfflineOpeningAfterAnOnlineOneLeavesTheOnlineRegisterCurrent) {
     container().read(auth_providers::apiClientProvider)->setToken(QStringLiteral("tok-1"));
     service.on("POST", "/caja/abrir", Answer::json(cajaAbiertaBody("c1")));
-    test::runSync(repo()->abrir(500000));
+    test::runSync(repo()->abrir(test::intencion(), 500000));
 
     service.on("POST", "/caja/abrir", Answer::dropped());
-    const CajaModel local = test::runSync(repo()->abrir(1000));
+    const CajaModel local = test::runSync(repo()->abrir(test::intencion(), 1000));
     EXPECT_TRUE(local.pendienteSync);
 
     // The replay is refused; the pull brings the service's copy of c1.
@@ -578,8 +579,8 @@ TEST_F(CajaRepositoryTest, AWriteWhoseAnswerIsLostIsReplayedWithTheSameId) {
     const auto tarde = std::chrono::milliseconds(1500);
     service.on("POST", "/caja/abrir", Answer::json(cajaAbiertaBody("x")).after(tarde));
     service.on("POST", "/caja/movimiento", Answer::json({{"id", "m"}, {"tipo", "ingreso"}, {"monto", 5}}).after(tarde));
-    const CajaModel abierta = test::runSync(repo()->abrir(1000));
-    const CajaMovimientoModel movimiento = test::runSync(repo()->registrarMovimiento(5, "x", "ingreso"));
+    const CajaModel abierta = test::runSync(repo()->abrir(test::intencion(), 1000));
+    const CajaMovimientoModel movimiento = test::runSync(repo()->registrarMovimiento(test::intencion(), 5, "x", "ingreso"));
     EXPECT_TRUE(abierta.pendienteSync);
 
     service.on("POST", "/caja/abrir", Answer::json(cajaAbiertaBody("x")));

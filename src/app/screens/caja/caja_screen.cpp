@@ -2,9 +2,12 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
+#include "controllers/escrituras_inciertas.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
+#include "core/network/resultado_incierto.h"
 #include "core/network/validation_errors.h"
+#include "core/widgets/escritura_incierta_dialog.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/plain_label.h"
@@ -91,20 +94,54 @@ void CajaScreen::render() {
     }
 }
 
+using mapa_de_escrituras::Escritura;
+
 void CajaScreen::abrirCaja() {
     if (isBusy()) return;
     auto alive = async::guard(this);
-    AbrirCajaDialog::abrir(this, [alive](std::optional<AperturaCaja> apertura) {
-        if (alive && apertura) alive->ejecutar(QStringLiteral("abrirCaja"), alive->abrirConMonto(apertura->montoInicial));
-    });
+    escritura_incierta_dialog::antesDeEscribir(
+        this, *consumer_, Escritura::cajaAbierta, QString(),
+        [alive](EscrituraIncierta pendiente) {
+            if (alive && !alive->isBusy())
+                alive->ejecutar(QStringLiteral("abrirCaja"), alive->reenviar(std::move(pendiente)));
+        },
+        [alive] {
+            if (!alive) return;
+            // One opening, one id: made as its dialog opens.
+            IntencionDeEscritura intencion = escrituras_inciertas::nueva(*alive->consumer_, Escritura::cajaAbierta, QString(),
+                                                                         QStringLiteral("Apertura de caja"), std::nullopt);
+            AbrirCajaDialog::abrir(alive, [alive, intencion](std::optional<AperturaCaja> apertura) mutable {
+                if (!alive || !apertura || alive->isBusy()) return;
+                intencion.monto = apertura->montoInicial;
+                alive->ejecutar(QStringLiteral("abrirCaja"), alive->abrirConMonto(std::move(intencion), apertura->montoInicial));
+            });
+        });
 }
 
 void CajaScreen::registrarMovimiento() {
     if (isBusy()) return;
     auto alive = async::guard(this);
-    MovimientoDialog::abrir(this, [alive](std::optional<MovimientoCaja> movimiento) {
-        if (alive && movimiento) alive->ejecutar(QStringLiteral("registrarMovimiento"), alive->moverConMonto(movimiento->monto, movimiento->nota, movimiento->tipo));
-    });
+    escritura_incierta_dialog::antesDeEscribir(
+        this, *consumer_, Escritura::movimientoDeCaja, QString(),
+        [alive](EscrituraIncierta pendiente) {
+            if (alive && !alive->isBusy())
+                alive->ejecutar(QStringLiteral("registrarMovimiento"), alive->reenviar(std::move(pendiente)));
+        },
+        [alive] {
+            if (!alive) return;
+            // One movement, one id: made as its dialog opens.
+            IntencionDeEscritura intencion =
+                escrituras_inciertas::nueva(*alive->consumer_, Escritura::movimientoDeCaja, QString(), QString(), std::nullopt);
+            MovimientoDialog::abrir(alive, [alive, intencion](std::optional<MovimientoCaja> m) mutable {
+                if (!alive || !m || alive->isBusy()) return;
+                intencion.descripcion = (m->tipo == QLatin1String("retiro") ? QStringLiteral("Retiro de caja: ")
+                                                                            : QStringLiteral("Ingreso de caja: ")) +
+                                        m->nota;
+                intencion.monto = m->monto;
+                alive->ejecutar(QStringLiteral("registrarMovimiento"),
+                                alive->moverConMonto(std::move(intencion), m->monto, m->nota, m->tipo));
+            });
+        });
 }
 
 void CajaScreen::cerrarCaja(const CajaModel &caja) {
@@ -125,14 +162,20 @@ void CajaScreen::ejecutar(const QString &boton, async::Task<void> accion) {
     });
 }
 
-async::Task<void> CajaScreen::abrirConMonto(qint64 montoInicial) {
+async::Task<void> CajaScreen::abrirConMonto(IntencionDeEscritura intencion, qint64 montoInicial) {
     auto controller = consumer_->read(caja_controller::cajaControllerProvider.notifier());
-    co_await controller->abrir(montoInicial);
+    co_await controller->abrir(std::move(intencion), montoInicial);
 }
 
-async::Task<void> CajaScreen::moverConMonto(qint64 monto, QString nota, QString tipo) {
+async::Task<void> CajaScreen::moverConMonto(IntencionDeEscritura intencion, qint64 monto, QString nota, QString tipo) {
     auto controller = consumer_->read(caja_controller::cajaControllerProvider.notifier());
-    co_await controller->registrarMovimiento(monto, nota, tipo);
+    co_await controller->registrarMovimiento(std::move(intencion), monto, nota, tipo);
+}
+
+async::Task<void> CajaScreen::reenviar(EscrituraIncierta pendiente) {
+    // The map of writes reads this computer's register again once it is answered.
+    auto reenvio = escrituras_inciertas::reenviar(*consumer_, std::move(pendiente));
+    co_await std::move(reenvio);
 }
 
 async::Task<void> CajaScreen::cerrarConMonto(qint64 montoFinalDeclarado) {
@@ -148,7 +191,9 @@ async::Task<void> CajaScreen::refrescar() {
     co_await controller->refresh();
 }
 
-void CajaScreen::mostrarError(std::exception_ptr error) { snack_bar::show(this, ValidationErrors::messageOf(error)); }
+void CajaScreen::mostrarError(std::exception_ptr error) {
+    snack_bar::show(this, resultado_incierto::textoDeFalla(error, ValidationErrors::messageOf(error)));
+}
 
 void CajaScreen::setEnCurso(const QString &boton) {
     if (enCurso_ == boton) return;

@@ -10,6 +10,7 @@
 // "dispositivos", "historial".
 
 #include "core/async/tasks.h"
+#include "core/offline/escritura_unica.h"
 
 #include <QWidget>
 
@@ -45,8 +46,10 @@ private:
     // Runs one action with the busy flag set and its button (by name) busy; a failure is
     // shown as a message.
     void ejecutar(const QString &boton, async::Task<void> accion);
-    async::Task<void> abrirConMonto(qint64 montoInicial);
-    async::Task<void> moverConMonto(qint64 monto, QString nota, QString tipo);
+    async::Task<void> abrirConMonto(IntencionDeEscritura intencion, qint64 montoInicial);
+    async::Task<void> moverConMonto(IntencionDeEscritura intencion, qint64 monto, QString nota, QString tipo);
+    // An opening or a movement of unknown outcome, sent again under its id.
+    async::Task<void> reenviar(EscrituraIncierta pendiente);
     async::Task<void> cerrarConMonto(qint64 montoFinalDeclarado);
     async::Task<void> refrescar();
     void mostrarError(std::exception_ptr error);

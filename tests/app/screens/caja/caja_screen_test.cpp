@@ -5,6 +5,7 @@
 
 #include "controllers/caja_controller.h"
 #include "core/navigation/app_section.h"
+#include "core/network/resultado_incierto.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/widgets/app_text_field.h"
 #include "screens/caja/abrir_caja_dialog.h"
@@ -17,6 +18,7 @@
 #include "screens/login/login_screen.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -450,7 +452,7 @@ TEST_F(CajaScreenTest, AFailedActionShowsItsMessageAndLeavesTheRegisterAsItWas) 
     }));
 
     // Without a message in the answer: the general one. A failure that is no request: its text.
-    service.on("POST", "/caja/abrir", Answer::json(500, OJson::object()));
+    service.on("POST", "/caja/abrir", Answer::json(400, OJson::object()));
     click(QStringLiteral("abrirCaja"));
     ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
     type(QStringLiteral("montoInicial"), QStringLiteral("100"));
@@ -534,4 +536,60 @@ TEST_F(CajaScreenTest, ThePageMayCloseWhileAnActionRuns) {
         return s.isData() && !s.value().has_value();
     }));
     test::processEvents();
+}
+
+// A movement whose outcome is unknown (a gateway's 502 after the service may have recorded
+// it) is kept; the next "Registrar movimiento" shows it first: leaving sends nothing, another
+// one goes under a new id, and sending it again repeats its request exactly, under its id.
+TEST_F(CajaScreenTest, AMovementOfUnknownOutcomeIsShownFirstAndSentAgainUnderItsId) {
+    service.on("GET", "/caja/actual", Answer::json(test::cajaAbiertaJson()));
+    auto *page = abrirPagina();
+    const auto mover = [&](const QString &monto) {
+        ASSERT_TRUE(waitDialog<MovimientoDialog>());
+        type(QStringLiteral("monto"), monto);
+        type(QStringLiteral("motivo"), QStringLiteral("Cambio"));
+        click(QStringLiteral("confirmar"));
+        ASSERT_TRUE(test::waitUntil([&] { return !page->isBusy() && !dialog(); }));
+    };
+    const auto preguntaMostrada = [&] {
+        return test::waitUntil([&] { return dialog() && dialog()->objectName() == QLatin1String("escrituraInciertaDialog"); });
+    };
+    const auto pedidos = [&] { return service.requests("POST", "/caja/movimiento"); };
+    const OJson movido = {{"id", "m1"}, {"tipo", "ingreso"}, {"monto", 1000}};
+
+    service.on("POST", "/caja/movimiento", Answer::json(502, {{"message", "Bad Gateway"}}));
+    const size_t lecturas = service.requests("GET", "/caja/actual").size();
+    click(QStringLiteral("registrarMovimiento"));
+    ASSERT_NO_FATAL_FAILURE(mover(QStringLiteral("10")));
+    EXPECT_TRUE(waitForMessage(resultado_incierto::mensaje()));
+    EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/caja/actual").size() > lecturas; }))
+        << "the register is read again: the movement may be in it";
+    ASSERT_EQ(pedidos().size(), 1u);
+    const std::string primero = pedidos().at(0).body;
+
+    click(QStringLiteral("registrarMovimiento"));
+    ASSERT_TRUE(preguntaMostrada());
+    EXPECT_TRUE(shown<QLabel>(QStringLiteral("pregunta"))->text().startsWith(QStringLiteral("Ingreso de caja: Cambio por $ 10")));
+    test::grabToPng(dialog(), "caja_movimiento_incierto");
+    clickShown(QStringLiteral("cancelar"));
+    ASSERT_TRUE(waitNoDialog());
+    EXPECT_EQ(pedidos().size(), 1u) << "leaving sends nothing";
+
+    service.on("POST", "/caja/movimiento", Answer::json(movido));
+    click(QStringLiteral("registrarMovimiento"));
+    ASSERT_TRUE(preguntaMostrada());
+    clickShown(QStringLiteral("otra"));
+    ASSERT_NO_FATAL_FAILURE(mover(QStringLiteral("10")));
+    ASSERT_EQ(pedidos().size(), 2u);
+    EXPECT_NE(OJson::parse(pedidos().at(1).body).at("id"), OJson::parse(primero).at("id"))
+        << "another movement of the same amount is another movement";
+
+    click(QStringLiteral("registrarMovimiento"));
+    ASSERT_TRUE(preguntaMostrada()) << "the first one is still unsettled";
+    clickShown(QStringLiteral("reenviar"));
+    ASSERT_TRUE(test::waitUntil([&] { return pedidos().size() == 3u && !page->isBusy(); }));
+    EXPECT_EQ(pedidos().at(2).body, primero) << "sent again as it went, under its id";
+
+    click(QStringLiteral("registrarMovimiento"));
+    EXPECT_TRUE(waitDialog<MovimientoDialog>()) << "nothing is left unsettled";
 }

@@ -185,7 +185,7 @@ TEST_F(PosVentaRetenidaTest, AChargeThatDiffersFromTheRecordedTotalIsShown) {
 TEST_F(PosVentaRetenidaTest, AnApprovedChargeOutlivesTheRunAndTheNextOneFinishesTheSale) {
     conectado(true);
     unaTerminal();
-    service.on("POST", "/ventas", Answer::json(500, {{"message", "Error interno"}}));
+    service.on("POST", "/ventas", Answer::json(422, {{"message", "Sin stock"}}));
     tresLineas();
     abrirPos();
     elegirCliente(cliente("c1", "Ana Gómez", 10));
