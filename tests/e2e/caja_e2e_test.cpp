@@ -40,13 +40,6 @@ protected:
         // Online, offline or after the receive time-out: the dialog closes once it is recorded.
         ASSERT_TRUE(test::waitUntil([&] { return dialog() == nullptr; }, kEspera + 10s));
     }
-    // The lines of the register's summary card, "Ingresos $1000.00" and so on.
-    QStringList resumen() const {
-        QStringList lines;
-        for (QWidget *row : pages()->top()->findChildren<QWidget *>(QStringLiteral("resumenRow")))
-            if (row->isVisible()) lines << row->property("etiqueta").toString() + " " + row->property("monto").toString();
-        return lines;
-    }
     QString indicador() {
         auto *i = pages()->top() ? pages()->top()->findChild<SyncStatusIndicator *>() : nullptr;
         return i ? i->toolTip() : QString();

@@ -2,6 +2,7 @@
 // signs in with the stand-in's printed credentials; the dashboard, the members, the sales and
 // the notices show the seeded data once their requests are answered.
 #include "app_en_standin.h"
+#include "ventas_en_standin.h"
 
 #include "app/screens/pages_fixture.h"
 
@@ -10,15 +11,18 @@
 #include "core/navigation/app_section.h"
 #include "core/widgets/busy_spinner.h"
 #include "core/widgets/pagina_con_estados.h"
+#include "screens/home/panel_ventas.h"
 #include "screens/home/resumen_del_dia.h"
 #include "screens/home/tarjetas_de_estado.h"
 #include "screens/notificaciones/aviso_notificacion.h"
 #include "screens/notificaciones/notificaciones_screen.h"
 #include "screens/socios/socios_list_screen.h"
+#include "screens/ventas/ventas_contenidos.h"
 #include "screens/ventas/ventas_list_screen.h"
 #include "screenshot.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -34,6 +38,14 @@ protected:
         for (auto *l : pagina->findChildren<QLabel *>())
             if (l->isVisible() && l->text().startsWith(QStringLiteral("Cargando"))) return false;
         return true;
+    }
+    // Cents of a money text, "$ 1.234,50" (home) or "$1234.50" (sales): the digits, with two
+    // decimals when the text has a decimal part.
+    static qint64 centavos(const QString &texto, QChar decimal) {
+        const int coma = texto.lastIndexOf(decimal);
+        const auto digitos = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("[^0-9]"))).toLongLong(); };
+        if (coma < 0) return digitos(texto) * 100;
+        return digitos(texto.left(coma)) * 100 + digitos(texto.mid(coma + 1));
     }
     // The visible texts of the labels within `raiz`.
     QStringList textos(QWidget *raiz) const {
@@ -71,6 +83,47 @@ TEST_F(InicioEndToEnd, TheDemoBusinessFillsTheDashboardMembersSalesAndNotices) {
     EXPECT_TRUE(test::waitUntil([&] { return !pages()->top()->findChildren<AvisoNotificacion *>().empty(); }, 15s))
         << top<NotificacionesScreen>()->pagina()->mensaje().toStdString();
     test::grabToPng(app.get(), "e2e_tour_avisos");
+}
+
+// A sale charged on the card terminal counts under "Tarjeta": the columns of today's sales on
+// the home page and on Ventas add up to the day's total.
+TEST_F(InicioEndToEnd, TheDaysColumnsAddUpToItsTotalWithASaleChargedOnTheTerminal) {
+    const int64_t efectivo = venderUno(standin, "efectivo");
+    const int64_t conPoint = venderUno(standin, "tarjeta", cobroAprobado(standin, efectivo));
+    ASSERT_GT(conPoint, 0);
+    iniciarSesion();
+    PanelVentas *panel = top<HomeScreen>()->resumen()->panel();
+    ASSERT_TRUE(test::waitUntil([&] { return !panel->desglose().empty(); }, 15s)) << panel->cantidad().toStdString();
+    qint64 columnas = 0;
+    std::optional<qint64> tarjeta;
+    for (const auto &[etiqueta, monto] : panel->desglose()) {
+        columnas += centavos(monto, QLatin1Char(','));
+        if (etiqueta == QStringLiteral("Tarjeta")) tarjeta = centavos(monto, QLatin1Char(','));
+    }
+    EXPECT_EQ(columnas, centavos(panel->total(), QLatin1Char(','))) << panel->total().toStdString();
+    ASSERT_TRUE(tarjeta.has_value());
+    EXPECT_GE(*tarjeta, conPoint) << "the terminal's sale is a card sale";
+    test::grabToPng(top<HomeScreen>(), "e2e_inicio_vendido_hoy_con_point");
+
+    abrirSeccion(QStringLiteral("Ventas"));
+    ASSERT_TRUE(waitForTop<VentasListScreen>());
+    QWidget *hoy = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto tarjetas = top<VentasListScreen>()->estadisticas()->findChildren<QWidget *>(QStringLiteral("estadistica"));
+        hoy = tarjetas.isEmpty() ? nullptr : tarjetas.first();
+        return hoy != nullptr;
+    }, 15s));
+    qint64 metodos = 0, cobradoConPoint = 0;
+    for (auto *entrada : hoy->findChildren<QWidget *>(QStringLiteral("formaPago"))) {
+        const QString etiqueta = entrada->findChild<QLabel *>(QStringLiteral("etiqueta"))->text();
+        const qint64 monto = centavos(entrada->findChild<QLabel *>(QStringLiteral("monto"))->text(), QLatin1Char('.'));
+        // What was charged on the terminal is part of the card; a charge without a sale is no sale.
+        if (etiqueta == QStringLiteral("Cobrado con Point")) cobradoConPoint = monto;
+        else if (!etiqueta.startsWith(QStringLiteral("Point sin venta"))) metodos += monto;
+    }
+    EXPECT_EQ(metodos, centavos(hoy->findChild<QLabel *>(QStringLiteral("total"))->text(), QLatin1Char('.')));
+    EXPECT_EQ(cobradoConPoint, conPoint);
+    test::grabToPng(app.get(), "e2e_ventas_hoy_con_point");
 }
 
 // Every section the administrator may open from the sidebar opens its own page, framed and

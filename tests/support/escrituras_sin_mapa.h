@@ -6,7 +6,8 @@
 // every request it receives; requests that change nothing a page shows are listed as such.
 //
 // A test that sends writes below the map on purpose (straight through a repository, or the
-// replay of the offline queue, which resends writes the map saw when they were queued) says so:
+// synchronisation engine driven by itself, without the controller that puts its replay in the
+// map) says so:
 //   test::escrituras_sin_mapa::FueraDelMapa fuera;
 
 #include <string>

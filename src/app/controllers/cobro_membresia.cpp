@@ -26,6 +26,7 @@ std::map<QString, CobroMembresia> leerCobros(const QString &archivo) {
         std::map<QString, CobroMembresia> cobros;
         for (const Json &c : array(object(raiz), "cobros")) {
             CobroMembresia cobro;
+            cobro.socioNombre = optText(c, "socio_nombre"); // absent in files of earlier versions
             cobro.asignacionId = optText(c, "asignacion_id");
             cobro.servicioId = optText(c, "servicio_id");
             cobro.formaPago = text(c, "forma_pago");
@@ -48,6 +49,7 @@ void escribirCobros(const QString &archivo, const std::map<QString, CobroMembres
         if (!c.retenido()) continue;
         OrderedJson j;
         j["socio_id"] = socioId;
+        j["socio_nombre"] = textoOpcional(c.socioNombre);
         j["asignacion_id"] = textoOpcional(c.asignacionId);
         j["servicio_id"] = textoOpcional(c.servicioId);
         j["forma_pago"] = c.formaPago;

@@ -19,6 +19,7 @@
 #include <optional>
 
 struct CobroMembresia {
+    std::optional<QString> socioNombre; // to name the member where the charge is announced
     std::optional<QString> asignacionId;
     std::optional<QString> servicioId;
     QString formaPago;

@@ -151,14 +151,20 @@ void releer(const std::vector<Dato> &datos, const Claves &claves) {
 }
 
 async::Task<void> despues(Escritura escritura, Claves claves, std::exception_ptr error) {
+    return despues(std::vector<Hecha>{{escritura, std::move(claves), error}});
+}
+
+async::Task<void> despues(std::vector<Hecha> hechas) {
     if (!state::hasContainer()) co_return;
     bool enCaja = false;
     {
         const auto core = state::container().core().lock();
         if (!core) co_return;
-        const std::vector<Dato> &datos = cambiados(escritura, error);
-        enCaja = std::find(datos.begin(), datos.end(), Dato::caja) != datos.end();
-        releer(*core, datos, claves);
+        for (const Hecha &h : hechas) {
+            const std::vector<Dato> &datos = cambiados(h.escritura, h.error);
+            enCaja = enCaja || std::find(datos.begin(), datos.end(), Dato::caja) != datos.end();
+            releer(*core, datos, h.claves);
+        }
     }
     if (!enCaja) co_return;
     // This computer's register is waited for: read once, in its turn among what a page shows

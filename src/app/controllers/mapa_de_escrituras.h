@@ -88,6 +88,15 @@ void releer(const std::vector<Dato> &datos, const Claves &claves);
 // register, when it changed, is awaited until read.
 async::Task<void> despues(Escritura escritura, Claves claves, std::exception_ptr error);
 
+// A write that ended, for reading again what several changed (the offline queue's replay).
+struct Hecha {
+    Escritura escritura;
+    Claves claves;
+    std::exception_ptr error; // null: done
+};
+// As `despues` of each, with this computer's register read once.
+async::Task<void> despues(std::vector<Hecha> hechas);
+
 // Held while a write runs, from before its request leaves until what it changed was read
 // again. `registrar` holds one; a write that reads again by itself with `despues` holds its own.
 class EscrituraEnCurso {

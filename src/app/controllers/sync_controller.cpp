@@ -1,6 +1,7 @@
 #include "controllers/sync_controller.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/escrituras_de_la_sincronizacion.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/sync_service.h"
 #include "providers/sesion_actual.h"
@@ -158,8 +159,9 @@ async::Task<void> SyncController::sincronizar() {
         conectado = co_await conectividad->tieneConexion();
         if (conectado && call.current()) {
             setState(call, estadoSin(SyncEstado::sincronizando));
-            auto servicio = ref().read(sync_providers::syncServiceProvider);
-            co_await servicio->sincronizar();
+            // What the replayed operations changed is read again, as after any write.
+            auto corrida = escrituras_de_la_sincronizacion::sincronizar(ref().read(sync_providers::syncServiceProvider));
+            co_await std::move(corrida);
         }
     } catch (...) {
         fallo = std::current_exception();

@@ -27,6 +27,8 @@ struct NotificacionModel {
 struct NotificacionesModel {
     qint64 total = 0; // the service's count for the bell, not recomputed from `data`
     std::vector<NotificacionModel> data;
+    // The list could not be read: it is empty because nothing is known, not because all is well.
+    bool lecturaFallida = false;
 
     // "total" an integer or null (0); "data" a required list, in the service's order.
     static NotificacionesModel fromJson(const Json &json);

@@ -27,7 +27,7 @@ async::Task<NotificacionesModel> leerNotificaciones(state::Ref ref) {
         co_return notificaciones;
     } catch (...) {
     }
-    co_return NotificacionesModel{};
+    co_return NotificacionesModel{.lecturaFallida = true};
 }
 
 async::Task<FaltantesModel> leerFaltantes(state::Ref ref) {

@@ -16,8 +16,8 @@ extern const state::Provider<std::shared_ptr<NotificacionesRepository>> notifica
 
 // Read again when the signed-in user's id or the business's name changes (not on other changes
 // of the user) and when invalidated. Never an error: any failure (no answer, an error answer,
-// a body that does not read) gives the empty model (total 0, no notices). Nobody signed in:
-// the empty model without a request.
+// a body that does not read) gives the empty model (total 0, no notices) marked
+// `lecturaFallida`. Nobody signed in: the empty model without a request.
 extern const state::FutureProvider<NotificacionesModel> notificacionesProvider;
 
 // The report of GET "/articulos/stock-bajo"; released when nothing watches it, so each opening

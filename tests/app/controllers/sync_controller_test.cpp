@@ -325,6 +325,7 @@ TEST_F(SyncControllerTest, AnOperationTurnedAwayForNowIsRetriedAfterGrowingWaits
     ASSERT_TRUE(esperar(E::sincronizado));
     EXPECT_EQ(replayed(), (std::vector<std::string>{"POST /caja/abrir", "POST /caja/abrir", "POST /caja/abrir",
                                                     "POST /caja/abrir", "POST /clientes"}));
+    EXPECT_GE(service.requests("GET", "/caja/actual").size(), 4u) << "after each run the register it may have opened is read";
     EXPECT_TRUE(operaciones().empty());
     ASSERT_TRUE(test::waitUntil([&] { return trabadas().empty(); }));
 

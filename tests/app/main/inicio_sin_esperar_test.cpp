@@ -48,6 +48,8 @@ protected:
         resetContainer();
         startApp();
         ASSERT_TRUE(waitForTop<HomeScreen>());
+        // The home shows before the answer: the user is remembered once the service confirmed it.
+        ASSERT_TRUE(test::waitUntil([&] { return auth().hasValue() && auth().value() && !auth().value()->sinVerificar; }));
         app.reset();
         service.clearRequests();
     }

@@ -1,4 +1,5 @@
-// The business's notices: read as the service sends them; any failure is the empty list.
+// The business's notices: read as the service sends them; any failure is the empty list, marked
+// as a failed read.
 #include "providers/notificaciones_providers.h"
 
 #include "app_fixture.h"
@@ -16,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(NotificacionesProvidersTest, TheListAsSentAndEveryFailureAsTheEmptyList) {
+TEST_F(NotificacionesProvidersTest, TheListAsSentAndEveryFailureAsTheEmptyListOfAFailedRead) {
     service.on("GET", "/notificaciones",
                Answer::json({{"data",
                               {{{"tipo", "stock"}, {"nivel", "alerta"}, {"titulo", "Sin stock"}, {"detalle", "3 artículos"},
@@ -31,6 +32,7 @@ TEST_F(NotificacionesProvidersTest, TheListAsSentAndEveryFailureAsTheEmptyList) 
     EXPECT_EQ(m.data[1].detalle, "");
     EXPECT_EQ(m.data[1].cantidad, 0);
     EXPECT_FALSE(m.data[1].esAlerta());
+    EXPECT_FALSE(m.lecturaFallida);
 
     const struct {
         const char *caso;
@@ -44,7 +46,7 @@ TEST_F(NotificacionesProvidersTest, TheListAsSentAndEveryFailureAsTheEmptyList) 
     for (const auto &f : fallas) {
         SCOPED_TRACE(f.caso);
         service.on("GET", "/notificaciones", f.answer);
-        EXPECT_EQ(leer(), NotificacionesModel{});
+        EXPECT_EQ(leer(), NotificacionesModel{.lecturaFallida = true});
         EXPECT_FALSE(container().read(notificaciones_providers::notificacionesProvider).hasError());
     }
 }

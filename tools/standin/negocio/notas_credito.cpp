@@ -74,7 +74,8 @@ Json emitir(Almacen &almacen, const Json &venta, const std::vector<LineaDevuelta
               {"created_at", tiempo::iso(cuando)},
               {"items", items}};
     const std::string razon = "Nota de crédito #" + std::to_string(numero);
-    if (venta.value("mueve_stock", true))
+    // Goods come back whether they left with the sale or with the delivery note it converts.
+    if (venta.value("mueve_stock", true) || venta.value("remito_id", Json()).is_string())
         for (const Json &i : items)
             if (i.at("articulo_id").is_string())
                 articulos::moverStock(almacen, i.at("articulo_id"), i.at("cantidad").get<int64_t>(), razon, motivo, usuario,

@@ -140,6 +140,7 @@ Json asentar(Almacen &almacen, VentaNueva nueva, const Json &usuario) {
                {"total", total},
                {"mp_order_id", nueva.mpOrderId ? Json(*nueva.mpOrderId) : Json()},
                {"mueve_stock", nueva.mueveStock},
+               {"remito_id", nueva.remitoId ? Json(*nueva.remitoId) : Json()},
                {"created_at", tiempo::iso(nueva.cuando)},
                {"items", items}};
     const std::string motivo = "Venta #" + std::to_string(numero);

@@ -31,6 +31,8 @@ struct VentaNueva {
     tiempo::Instante cuando;
     Json lineas = Json::array();
     bool mueveStock = true;
+    // The delivery note the sale converts: its goods left the stock with the note.
+    std::optional<std::string> remitoId;
     // The discount in cents, when the document that becomes a sale set its own (a quote);
     // otherwise the customer's percent applies.
     std::optional<int64_t> descuento;

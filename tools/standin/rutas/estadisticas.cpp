@@ -38,12 +38,13 @@ Json periodo(const Almacen &almacen, const std::vector<Json> &ventas, tiempo::Di
         const std::string forma = v.at("forma_pago");
         sumar("total", total);
         sumar("cantidad", 1);
-        if (v.value("mp_order_id", Json()).is_string() && texto(v, "mp_order_id") != "manual")
-            sumar("mercado_pago", total);
-        else if (forma == "mercado_pago")
+        // "mercado_pago" is the part of "tarjeta" charged on the Point terminal.
+        if (forma == "mercado_pago")
             sumar("mercado_pago_directo", total);
         else
             sumar(forma.c_str(), total);
+        if (forma == "tarjeta" && v.value("mp_order_id", Json()).is_string() && texto(v, "mp_order_id") != "manual")
+            sumar("mercado_pago", total);
     }
     const std::string limite = tiempo::iso(tiempo::inicio(desde));
     for (const Json &c : almacen.todos("point_cobro"))

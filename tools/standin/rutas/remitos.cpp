@@ -109,6 +109,7 @@ Respuesta convertirVenta(const Peticion &p, Almacen &almacen) {
     nueva.cliente = cliente;
     nueva.cuando = tiempo::ahora();
     nueva.mueveStock = false; // it left with the note
+    nueva.remitoId = texto(remito, "id");
     for (const Json &item : remito.at("items"))
         nueva.lineas.push_back(Json{{"articulo_id", item.at("articulo_id")},
                                     {"descripcion", item.at("articulo").at("descripcion")},

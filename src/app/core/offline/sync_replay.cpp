@@ -87,7 +87,7 @@ OperacionesPendientesCompanion rechazo(const OperacionesPendiente &operacion, co
 
 } // namespace
 
-async::Task<SyncService::Rechazo> SyncService::reproducirOperacionesPendientes() {
+async::Task<SyncService::Rechazo> SyncService::reproducirOperacionesPendientes(AlReproducir alReproducir) {
     // Fixed for the pass: what is queued meanwhile waits for the next run.
     const auto pendientes = co_await pendientesEnOrden(*db_);
     for (const auto &operacion : pendientes) {
@@ -97,13 +97,15 @@ async::Task<SyncService::Rechazo> SyncService::reproducirOperacionesPendientes()
         int status = 0;
         QString texto;
         try {
-            co_await reproducirUna(operacion.tipoOperacion, std::move(payload));
+            auto envio = reproducirUna(operacion.tipoOperacion, payload);
+            co_await std::move(envio);
         } catch (const ApiError &error) {
             fallo = std::current_exception();
             conRespuesta = error.hasResponse();
             status = error.status().value_or(0);
             texto = textoDelError(error);
         }
+        if (alReproducir) alReproducir({operacion.tipoOperacion, std::move(payload), fallo});
         if (!fallo) {
             co_await aceptarOperacion(operacion);
         } else if (!conRespuesta) {

@@ -73,9 +73,9 @@ void SyncService::exigirSesionDeLaCorrida() const {
     if (client_->tokenGeneration() != sesion_) throw SesionCambiadaError();
 }
 
-async::Task<void> SyncService::sincronizar() {
+async::Task<void> SyncService::sincronizar(AlReproducir alReproducir) {
     sesion_ = client_->tokenGeneration();
-    Rechazo rechazo = co_await reproducirOperacionesPendientes();
+    Rechazo rechazo = co_await reproducirOperacionesPendientes(std::move(alReproducir));
     co_await pushPendientes();
     co_await pull();
     if (rechazo.error) std::rethrow_exception(rechazo.error);

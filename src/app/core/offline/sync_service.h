@@ -16,6 +16,7 @@
 #include "core/offline/sync_api_service.h"
 #include "services/secure_storage_service.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,11 +33,21 @@ public:
     SesionCambiadaError();
 };
 
+// A queued operation the replay sent, and how it ended: `error` null when the service took it,
+// else its failure (a refusal, "not now", or no answer).
+struct OperacionReproducida {
+    QString tipo; // "crear_venta", "registrar_movimiento", ...
+    OrderedJson payload;
+    std::exception_ptr error;
+};
+
 class SyncService {
 public:
     SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> client);
 
-    async::Task<void> sincronizar();
+    // `alReproducir` (optional) hears each queued operation sent, once it ended.
+    using AlReproducir = std::function<void(OperacionReproducida)>;
+    async::Task<void> sincronizar(AlReproducir alReproducir = {});
 
     // The sync_meta key of the last completed pull's "server_time".
     static constexpr const char *kLastPullAt = "last_pull_at";
@@ -48,7 +59,7 @@ private:
         std::exception_ptr error; // null: nothing pending
     };
 
-    async::Task<Rechazo> reproducirOperacionesPendientes();
+    async::Task<Rechazo> reproducirOperacionesPendientes(AlReproducir alReproducir);
     async::Task<ApiResponse> reproducirUna(const QString &tipo, OrderedJson payload);
     async::Task<void> aceptarOperacion(const OperacionesPendiente &operacion);
     async::Task<qint64> registrarRechazo(const OperacionesPendiente &operacion, const QString &error, bool definitivo);

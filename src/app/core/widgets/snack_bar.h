@@ -6,7 +6,9 @@
 // `anyWidget` may be any widget of the page; the message goes to the host of its outermost
 // window (a dialog's messages go to the window under it, so they outlive the dialog). A
 // message shown while another is up waits for it to end. The text is plain text. Durations
-// run on the async timers (test::FakeTimers drive them in tests).
+// run on the async timers (test::FakeTimers drive them in tests). A message may carry one
+// action, a text button at its right end that runs it and ends the message:
+//   snack_bar::show(this, texto, 8s, {QStringLiteral("Asignar"), [] { ... }});
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +16,11 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class QLabel;
+class QPushButton;
 
 namespace async {
 class TimerHandle;
@@ -26,7 +30,14 @@ namespace snack_bar {
 
 using namespace std::chrono_literals;
 
-void show(QWidget *anyWidget, const QString &text, std::chrono::milliseconds duration = 4s);
+// The button of a message; none without a label. `alTocar` may outlive the page that showed
+// the message: it guards what it uses.
+struct Accion {
+    QString etiqueta;
+    std::function<void()> alTocar;
+};
+
+void show(QWidget *anyWidget, const QString &text, std::chrono::milliseconds duration = 4s, Accion accion = {});
 
 class Host;
 // The host of the window that holds `anyWidget`, or null when it has shown no message yet.
@@ -38,10 +49,12 @@ public:
     explicit Host(QWidget *window);
     ~Host() override;
 
-    void enqueue(const QString &text, std::chrono::milliseconds duration);
+    void enqueue(const QString &text, std::chrono::milliseconds duration, Accion accion = {});
     // The message on screen (empty when none) and those waiting.
     QString currentText() const;
     QStringList waiting() const;
+    // The button of the message on screen ("accionSnackBar"), hidden when it has none.
+    QPushButton *accion() const { return accion_; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -51,11 +64,15 @@ private:
     struct Message {
         QString text;
         std::chrono::milliseconds duration;
+        Accion accion;
     };
     void showNext();
     void place();
+    void tocarAccion();
 
     QLabel *label_;
+    QPushButton *accion_;
+    std::function<void()> alTocar_;
     std::deque<Message> queue_;
     std::unique_ptr<async::TimerHandle> timer_;
 };

@@ -20,6 +20,7 @@
 #include "screens/home/home_top_bar.h"
 #include "screens/home/resumen_del_dia.h"
 #include "screens/login/session_guard.h"
+#include "screens/servicios/asignar_servicio_screen.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -75,19 +76,30 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
 void HomeScreen::avisarCobrosRetenidos() {
     // Money taken on a card in an earlier run and not yet recorded: where to finish it.
     const bool venta = consumer_->read(venta_en_curso::ventaEnCursoProvider).cobroRetenido();
-    const auto membresias = consumer_->read(cobro_membresia::cobrosMembresiaProvider);
-    const bool membresia = std::any_of(membresias.begin(), membresias.end(), [](const auto &e) {
-        return e.second.ordenId && e.second.ordenId != QStringLiteral("manual");
-    });
-    if (!venta && !membresia) return;
-    const QString texto =
-        venta ? QStringLiteral("Hay una venta cobrada con tarjeta sin registrar: abrí Nueva Venta y tocá Cobrar para "
-                               "terminarla. No se vuelve a cobrar.")
-              : QStringLiteral("Hay un servicio cobrado con tarjeta sin asignar: abrí Asignar servicio del socio para "
-                               "terminarlo. No se vuelve a cobrar.");
+    std::vector<std::pair<QString, std::optional<QString>>> socios; // id and name of each member
+    for (const auto &[socioId, cobro] : consumer_->read(cobro_membresia::cobrosMembresiaProvider))
+        if (cobro.ordenId && cobro.ordenId != QStringLiteral("manual")) socios.emplace_back(socioId, cobro.socioNombre);
+    if (!venta && socios.empty()) return;
     QPointer<HomeScreen> self(this);
-    QTimer::singleShot(0, this, [self, texto] {
-        if (self) snack_bar::show(self, texto, std::chrono::seconds(8));
+    QTimer::singleShot(0, this, [self, venta, socios] {
+        if (!self) return;
+        if (venta)
+            snack_bar::show(self,
+                            QStringLiteral("Hay una venta cobrada con tarjeta sin registrar: abrí Nueva Venta y tocá "
+                                           "Cobrar para terminarla. No se vuelve a cobrar."),
+                            std::chrono::seconds(8));
+        // One notice per member, each opening that member's "Asignar servicio".
+        for (const auto &[socioId, nombre] : socios) {
+            const QString quien = nombre && !nombre->isEmpty() ? QStringLiteral(" de ") + *nombre : QString();
+            snack_bar::show(self,
+                            QStringLiteral("Hay un servicio%1 cobrado con tarjeta sin asignar: tocá Asignar para "
+                                           "terminarlo. No se vuelve a cobrar.")
+                                .arg(quien),
+                            std::chrono::seconds(8),
+                            {QStringLiteral("Asignar"), [self, id = socioId] {
+                                 if (self) asignar_servicio_screen::abrirDelSocio(self, id);
+                             }});
+        }
     });
 }
 

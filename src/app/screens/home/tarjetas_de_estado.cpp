@@ -213,9 +213,19 @@ EstadoAvisos::EstadoAvisos(std::function<void()> onStock, std::function<void()> 
 }
 
 void EstadoAvisos::mostrar(const state::AsyncValue<NotificacionesModel> &estado) {
+    const NotificacionesModel *valor = estado.valueOrNull();
+    if (fallidoSinValor(estado) || (valor && valor->lecturaFallida)) {
+        // Nothing is known: neither "in order" nor a count.
+        setAcento(std::nullopt);
+        stock_->mostrar(QStringLiteral("inventory_2"), palette::muted, QStringLiteral("Stock"),
+                        QStringLiteral("No se pudo leer el stock"));
+        avisos_->mostrar(QStringLiteral("notifications"), palette::muted, QStringLiteral("Avisos"),
+                         QStringLiteral("No se pudieron leer los avisos"));
+        return;
+    }
     qint64 s = 0, n = 0;
     bool alerta = false;
-    if (const NotificacionesModel *valor = estado.valueOrNull()) {
+    if (valor) {
         for (const NotificacionModel &aviso : valor->data) {
             if (aviso.tipo == QLatin1String("stock")) {
                 s += aviso.cantidad;

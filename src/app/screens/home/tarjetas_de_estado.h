@@ -2,7 +2,8 @@
 
 // The three status cards of the home page: the register, the expirations and the notices.
 // Each shows the state it is given (a state with a kept earlier value shows that value); a
-// state that failed with nothing kept shows a neutral "Sin datos".
+// state that failed with nothing kept shows a neutral "Sin datos"; notices that could not be
+// read say so.
 // Children by object name: "estadoCaja", "estadoSocios", "estadoAvisos"; the blocks "caja",
 // "socios", "stock", "avisos", each with "titulo" and "linea".
 

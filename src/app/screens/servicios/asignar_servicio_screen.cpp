@@ -7,6 +7,7 @@
 #include "core/formato/dinero.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/cierre_de_formulario.h"
+#include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
 #include "core/state/state.h"
 #include "core/widgets/form_dialog.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/snack_bar.h"
 #include "providers/mercado_pago_providers.h"
 #include "providers/servicios_providers.h"
+#include "providers/socios_providers.h"
 #include "screens/login/session_guard.h"
 #include "screens/servicios/cobro_con_point.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
@@ -54,6 +56,29 @@ QString mensajeDe(std::exception_ptr error, bool ordenRetenida) {
     }
     return QStringLiteral("No pudimos asignar el servicio. Probá de nuevo.");
 }
+
+namespace {
+
+async::Task<void> leerSocioYAbrir(QPointer<QWidget> desde, QString socioId) {
+    std::optional<SocioModel> socio;
+    std::exception_ptr falla;
+    try {
+        auto lectura = state::container().read(socios_providers::socioDetailProvider(socioId).future());
+        socio = co_await std::move(lectura);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!desde) co_return;
+    if (!socio) {
+        snack_bar::show(desde, QStringLiteral("No se pudo abrir el socio: ") + async::describe(falla));
+        co_return;
+    }
+    if (Navigator *navigator = Navigator::of(desde)) navigator->push(new AsignarServicioScreen(std::move(*socio)));
+}
+
+} // namespace
+
+void abrirDelSocio(QWidget *desde, const QString &socioId) { async::detach(leerSocioYAbrir(desde, socioId)); }
 
 } // namespace asignar_servicio_screen
 
@@ -286,8 +311,9 @@ void AsignarServicioScreen::cobrarConPoint() {
     // Kept for the member even if this page is gone when the dialog ends.
     auto cobros = consumer_->read(cobro_membresia::cobrosMembresiaProvider.notifier());
     const QString socioId = socio_.id;
-    const auto cambiar = [cobros, socioId](auto modificar) {
-        CobroMembresia cobro = cobros->de(socioId).value_or(CobroMembresia{});
+    const QString socioNombre = socio_.nombre;
+    const auto cambiar = [cobros, socioId, socioNombre](auto modificar) {
+        CobroMembresia cobro = cobros->de(socioId).value_or(CobroMembresia{.socioNombre = socioNombre});
         modificar(cobro);
         cobros->guardar(socioId, std::move(cobro));
     };
@@ -325,7 +351,8 @@ void AsignarServicioScreen::enviar() {
 
 void AsignarServicioScreen::guardarCobro() {
     consumer_->read(cobro_membresia::cobrosMembresiaProvider.notifier())
-        ->guardar(socio_.id, CobroMembresia{.asignacionId = asignacionId_,
+        ->guardar(socio_.id, CobroMembresia{.socioNombre = socio_.nombre,
+                                            .asignacionId = asignacionId_,
                                             .servicioId = elegido_ ? std::optional<QString>(elegido_->id) : std::nullopt,
                                             .formaPago = formaPago_,
                                             .ordenId = ordenId_,

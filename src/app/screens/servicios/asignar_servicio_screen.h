@@ -82,4 +82,8 @@ namespace asignar_servicio_screen {
 // The floating text of a failed assignment.
 QString mensajeDe(std::exception_ptr error, bool ordenRetenida);
 
+// Reads the member and pushes its "Asignar servicio" on top of `desde`'s pages; a failed read
+// is said in a floating message.
+void abrirDelSocio(QWidget *desde, const QString &socioId);
+
 } // namespace asignar_servicio_screen

@@ -245,7 +245,8 @@ void PosScreen::render() {
     if (retenida) formaPago_ = forma_pago_selector::tarjeta;
     const bool fija = retenida || cargando;
     c.formaPago->setSeleccionado(formaPago_);
-    c.avisoCobroPoint->setVisible(retenida);
+    // Behind an open charge dialog the dialog tells how the charge goes: nothing is unknown yet.
+    c.avisoCobroPoint->setVisible(retenida && !siguiendoCobroPoint_);
     c.textoAvisoCobroPoint->setText(
         enCurso.cobroPointAprobado()
             ? QStringLiteral("El cobro con Point de esta venta ya se aprobó: no se pueden cambiar los artículos, el "
@@ -318,6 +319,8 @@ void PosScreen::cobrar() {
         auto notifier = consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier());
         const std::optional<ClienteModel> cliente = cliente_;
         const qint64 cobrado = enCurso.intentoPoint ? enCurso.intentoPoint->monto : monto;
+        siguiendoCobroPoint_ = true;
+        consumer_->renderNow();
         PointChargeDialog::abrirSiguiendo(
             this, cobrado,
             {.pendiente = enCurso.intentoPoint,
@@ -325,7 +328,11 @@ void PosScreen::cobrar() {
                  notifier->guardarIntentoPoint(std::move(intento), cliente);
              }},
             [alive, items, notifier, cliente, cobrado](std::optional<QString> resultado) {
-                if (alive) alive->recuperarTeclado();
+                if (alive) {
+                    alive->siguiendoCobroPoint_ = false;
+                    alive->consumer_->renderNow();
+                    alive->recuperarTeclado();
+                }
                 if (!resultado) return;
                 notifier->guardarCobroPoint(*resultado, cliente, cobrado);
                 if (alive) alive->confirmar(items);

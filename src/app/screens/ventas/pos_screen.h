@@ -82,6 +82,8 @@ private:
     bool mercadoPago_ = false;
     bool mercadoPagoLeido_ = false;
     bool cobrarAlLeerMercadoPago_ = false;
+    // The Point charge dialog is open and says itself how the charge goes.
+    bool siguiendoCobroPoint_ = false;
     // What the card was charged for the sale being sent, to compare with what is recorded.
     std::optional<qint64> montoCobrado_;
     bool factura_ = true;

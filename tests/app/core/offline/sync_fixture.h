@@ -20,7 +20,7 @@ class SyncFixture : public AppFixture {
 protected:
     using OJson = nlohmann::ordered_json;
 
-    // The replay resends writes the map of writes saw when they were queued.
+    // The engine is driven here by itself, below the controller that puts its replay in the map.
     escrituras_sin_mapa::FueraDelMapa replay_;
 
     void SetUp() override {
@@ -117,10 +117,11 @@ protected:
     }
 
     // The requests other than the pull and the push, as "METHOD path".
+    // The queue's writes as sent (not the pages' reads that follow them).
     std::vector<std::string> replayed() const {
         std::vector<std::string> out;
         for (const auto &r : service.requests())
-            if (r.path != "/sync/pull" && r.path != "/sync/push") out.push_back(r.method + " " + r.path);
+            if (r.method != "GET" && r.path != "/sync/push") out.push_back(r.method + " " + r.path);
         return out;
     }
 

@@ -1,11 +1,14 @@
 #include "core/widgets/snack_bar.h"
 
 #include "app_fixture.h"
+#include "screenshot.h"
 #include "fake_timers.h"
 #include "core/theme/palette.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,6 +85,40 @@ TEST_F(SnackBarTest, FloatsAtTheBottomAboveLaterPagesAsPlainText) {
 
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.pixelColor(host->geometry().left() + 4, host->geometry().center().y()), palette::ink);
+}
+
+TEST_F(SnackBarTest, AnActionShowsAsAButtonBesideTheTextRunsOnceAndEndsItsMessage) {
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    int tocadas = 0;
+    snack_bar::show(&window, QStringLiteral("Hay un servicio de Ana Gómez cobrado con tarjeta sin asignar"), 8s,
+                    {QStringLiteral("Asignar"), [&] { ++tocadas; }});
+    snack_bar::show(&window, QStringLiteral("Sin acción"));
+    snack_bar::show(&window, QStringLiteral("Se vence"), 2s, {QStringLiteral("Ver"), [&] { tocadas += 10; }});
+    auto *host = snack_bar::hostOf(&window);
+    ASSERT_NE(host, nullptr);
+    QPushButton *boton = host->accion();
+    ASSERT_TRUE(boton->isVisible());
+    EXPECT_EQ(boton->text(), QStringLiteral("Asignar"));
+    auto *label = host->findChild<QLabel *>();
+    EXPECT_LT(label->geometry().right(), boton->geometry().left()) << "the text leaves the button its room";
+    EXPECT_LE(boton->geometry().right(), host->width());
+    test::grabToPng(&window, QStringLiteral("snack_bar_con_accion"));
+
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_EQ(tocadas, 1);
+    EXPECT_EQ(host->currentText(), QStringLiteral("Sin acción")) << "the action ended its message";
+    EXPECT_FALSE(host->accion()->isVisible());
+    host->accion()->click();
+    EXPECT_EQ(tocadas, 1) << "the earlier action went with its message";
+
+    timers.advance(4s);
+    EXPECT_EQ(host->currentText(), QStringLiteral("Se vence"));
+    EXPECT_TRUE(host->accion()->isVisible());
+    timers.advance(2s);
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(tocadas, 1) << "a message that runs out does not act";
 }
 
 TEST_F(SnackBarTest, DialogMessagesOutliveTheDialogAndAClosedWindowCancelsItsTimer) {

@@ -87,6 +87,13 @@ protected:
     // widget of that name, dialogs included.
     void click(const QString &name) { clickShown(name); }
     void type(const QString &field, const QString &text) { typeShown(field, text); }
+    // The lines of the register's summary card on the page on top, "Ingresos $1000.00" and so on.
+    QStringList resumen() const {
+        QStringList lines;
+        for (QWidget *row : pages()->top()->findChildren<QWidget *>(QStringLiteral("resumenRow")))
+            if (row->isVisible()) lines << row->property("etiqueta").toString() + " " + row->property("monto").toString();
+        return lines;
+    }
     QStringList visibleButtons() const {
         QStringList names;
         for (const char *n : {"abrirCaja", "registrarMovimiento", "cerrarCaja"})

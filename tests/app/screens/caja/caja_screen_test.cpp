@@ -33,12 +33,6 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("contenidoCaja")) || shown(QStringLiteral("mensaje")); }));
         return page;
     }
-    QStringList resumen() const {
-        QStringList lines;
-        for (QWidget *row : pages()->top()->findChildren<QWidget *>(QStringLiteral("resumenRow")))
-            if (row->isVisible()) lines << row->property("etiqueta").toString() + " " + row->property("monto").toString();
-        return lines;
-    }
 };
 
 TEST_F(CajaScreenTest, EachUserSeesTheActionsTheirPermissionsAllow) {

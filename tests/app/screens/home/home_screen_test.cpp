@@ -2,10 +2,10 @@
 // sales panel and button by permission, the cards and where they lead, the refresh, sign-out.
 #include "screens/home/home_screen.h"
 
-#include "escrituras_sin_mapa.h"
 #include "app/screens/caja/caja_pages_fixture.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/app_sidebar.h"
+#include "core/theme/palette.h"
 #include "plain_text_check.h"
 #include "screens/caja/caja_screen.h"
 #include "core/offline/offline_queue.h"
@@ -260,8 +260,49 @@ TEST_F(HomeScreenTest, FailedCardsWithNothingKeptShowNoData) {
     EXPECT_EQ(r->panel()->total(), "—");
     EXPECT_TRUE(test::waitUntil([&] { return r->caja()->bloque()->linea() == "Sin datos"; }));
     EXPECT_EQ(r->caja()->bloque()->titulo(), "Caja");
-    EXPECT_EQ(r->avisos()->stock()->titulo(), "Stock en orden") << "the notices never fail: an empty list";
+    EXPECT_TRUE(test::waitUntil([&] { return r->avisos()->stock()->linea() == "No se pudo leer el stock"; }));
     EXPECT_FALSE(test::grabToPng(pages()->window(), QStringLiteral("home_sin_datos")).isEmpty());
+}
+
+// Notices that could not be read are no good news: while 4 articles may be at their minimum the
+// card says the stock and the notices could not be read, until a read succeeds.
+TEST_F(HomeScreenTest, TheStockCardSaysItCouldNotReadTheStockWhenItsRequestFails) {
+    const struct {
+        const char *caso;
+        Answer answer;
+        int ancho, alto;
+    } fallas[] = {
+        {"an error answer", Answer::json(500, {{"message", "caído"}}), 1280, 800},
+        {"no answer (offline)", Answer::dropped(), 800, 600},
+        {"a body that does not read", Answer::json({{"total", 4}}), 1024, 768},
+    };
+    for (const auto &f : fallas) {
+        SCOPED_TRACE(f.caso);
+        pages()->replaceAll(new QWidget);
+        test::processEvents();
+        resetContainer();
+        service.on("GET", "/notificaciones", f.answer);
+        HomeScreen *home = abrirInicio(f.ancho, f.alto);
+        EstadoAvisos *avisos = home->resumen()->avisos();
+        ASSERT_TRUE(test::waitUntil([&] { return avisos->stock()->linea() == "No se pudo leer el stock"; }))
+            << avisos->stock()->titulo().toStdString();
+        EXPECT_EQ(avisos->stock()->titulo(), "Stock");
+        EXPECT_EQ(avisos->stock()->color(), palette::muted);
+        EXPECT_EQ(avisos->avisos()->titulo(), "Avisos");
+        EXPECT_EQ(avisos->avisos()->linea(), "No se pudieron leer los avisos");
+        EXPECT_EQ(avisos->acento(), std::nullopt);
+        EXPECT_FALSE(test::grabToPng(pages()->window(), QStringLiteral("home_avisos_ilegibles_%1x%2").arg(f.ancho).arg(f.alto))
+                         .isEmpty());
+        test::grabToPng(avisos, QStringLiteral("home_avisos_ilegibles_tarjeta_%1").arg(f.ancho));
+
+        // Read again once the service answers: the count shows.
+        service.on("GET", "/notificaciones", Answer::json(notificacionesJson()));
+        pressRefresh();
+        avisos = top<HomeScreen>()->resumen()->avisos();
+        EXPECT_TRUE(test::waitUntil([&] { return avisos->stock()->titulo() == "4 productos para reponer"; }))
+            << avisos->stock()->titulo().toStdString();
+        EXPECT_EQ(avisos->avisos()->titulo(), "1 aviso");
+    }
 }
 
 TEST_F(HomeScreenTest, RefreshAsksForSalesAndNoticesAndTurnsUntilTheRegisterIsBack) {
@@ -319,8 +360,6 @@ TEST_F(HomeScreenTest, SigningOutFromTheTopBarReturnsToTheSignInPage) {
 }
 
 TEST_F(HomeScreenTest, SigningOutWithPendingOperationsSaysHowManyAndCanSendThemFirst) {
-    // The queue's replay resends writes the map saw when they were queued.
-    const test::escrituras_sin_mapa::FueraDelMapa replay;
     service.on("POST", "/logout", Answer::json({{"message", "ok"}}));
     service.on("GET", "/sync/pull", Answer::json({{"server_time", "T1"}}));
     HomeScreen *home = abrirInicio(1280, 800);

@@ -79,11 +79,14 @@ TEST_F(ResumenDelDiaTest, MembersCardFollowsAboutToExpireAndExpired) {
 
 TEST_F(ResumenDelDiaTest, NoticesCardSplitsStockFromTheOtherNotices) {
     EstadoAvisos card([] {}, [] {});
+    const Bloque stockIlegible{"Stock", "No se pudo leer el stock", palette::muted};
+    const Bloque avisosIlegibles{"Avisos", "No se pudieron leer los avisos", palette::muted};
     const struct {
         const char *caso;
         std::vector<NotificacionModel> data;
         Bloque stock, avisos;
         std::optional<QColor> acento;
+        bool lecturaFallida = false;
     } casos[] = {
         {"none", {}, {"Stock en orden", "Nada llegó a su mínimo", palette::statusGreen},
          {"Sin otros avisos", "Notificaciones", palette::muted}, std::nullopt},
@@ -91,6 +94,7 @@ TEST_F(ResumenDelDiaTest, NoticesCardSplitsStockFromTheOtherNotices) {
          {notificacion("stock", "alerta", 3), notificacion("stock", "aviso", 2)},
          {"5 productos para reponer", "Ver el informe de faltantes", palette::statusRed},
          {"Sin otros avisos", "Notificaciones", palette::muted}, palette::statusRed},
+        {"the list could not be read", {}, stockIlegible, avisosIlegibles, std::nullopt, true},
         {"one stock notice, no alert; an alert elsewhere does not count",
          {notificacion("stock", "aviso", 1), notificacion("point", "alerta", 1)},
          {"1 producto para reponer", "Ver el informe de faltantes", palette::statusAmber},
@@ -102,13 +106,16 @@ TEST_F(ResumenDelDiaTest, NoticesCardSplitsStockFromTheOtherNotices) {
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        card.mostrar(dato(NotificacionesModel{99, c.data}));
+        card.mostrar(dato(NotificacionesModel{99, c.data, c.lecturaFallida}));
         expectBloque(card.stock(), c.stock);
         expectBloque(card.avisos(), c.avisos);
         EXPECT_EQ(card.acento(), c.acento);
     }
     card.mostrar(state::AsyncValue<NotificacionesModel>::loading());
     expectBloque(card.stock(), {"Stock en orden", "Nada llegó a su mínimo", palette::statusGreen});
+    card.mostrar(fallido<NotificacionesModel>());
+    expectBloque(card.stock(), stockIlegible);
+    expectBloque(card.avisos(), avisosIlegibles);
 }
 
 TEST_F(ResumenDelDiaTest, RegisterCardTellsOpenClosedAndTheCashInIt) {

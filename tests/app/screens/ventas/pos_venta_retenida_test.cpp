@@ -269,4 +269,63 @@ TEST_F(PosVentaRetenidaTest, AnIntentOfUnknownOutcomeLocksTheSaleAndTheNextCobra
     EXPECT_EQ(enCurso(), VentaEnCurso{});
 }
 
+// The banner that says the outcome of a card charge is unknown shows only when it is: not behind
+// the charge dialog while that follows the card, at any width; once the dialog is left with the
+// intent still open, and after a restart that brings the intent back, it does.
+TEST_F(PosVentaRetenidaTest, TheUnknownChargeBannerStaysAwayWhileTheDialogFollowsTheCharge) {
+    conectado(true);
+    unaTerminal();
+    service.on("GET", kIntent, Answer::json({{"status", "ON_TERMINAL"}})); // the card is not in yet
+    tresLineas();
+    for (const QSize tamano : {QSize(800, 600), QSize(1024, 768), QSize(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << tamano.width() << "x" << tamano.height());
+        nav->resize(tamano);
+        if (!dialog<PointChargeDialog>()) {
+            abrirPos();
+            metodo(QStringLiteral("tarjeta"));
+            cobrar();
+            ASSERT_TRUE(waitDialog<PointChargeDialog>());
+            ASSERT_TRUE(esperarCobroEnCurso());
+            ASSERT_TRUE(enCurso().intentoPoint.has_value()) << "the intent is held from its creation";
+        }
+        timers.advance(2s);
+        test::processEvents(5);
+        EXPECT_EQ(dialog<PointChargeDialog>()->etapa(), PointChargeDialog::Etapa::esperandoPago);
+        EXPECT_EQ(shown(QStringLiteral("avisoCobroPoint")), nullptr);
+        EXPECT_TRUE(bloqueado("cartList")) << "the charged lines stay as they are meanwhile";
+        test::grabToPng(pages()->window(), QStringLiteral("pos_cobrando_con_point_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
+    test::grabToPng(dialog<PointChargeDialog>(), QStringLiteral("pos_cobrando_con_point_dialogo"));
+
+    // Cancelled, and the read that follows gets no answer: the cashier leaves the dialog with the
+    // outcome unknown.
+    service.on("DELETE", kIntent, Answer::json({{"message", "ok"}}));
+    service.on("GET", kIntent, Answer::dropped());
+    click(QStringLiteral("cancelar"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *point = dialog<PointChargeDialog>();
+        return point && point->etapa() == PointChargeDialog::Etapa::error;
+    })) << "a cancel whose outcome is not known";
+    EXPECT_EQ(shown(QStringLiteral("avisoCobroPoint")), nullptr) << "the dialog itself says it";
+    click(QStringLiteral("cerrar"));
+    ASSERT_TRUE(waitNoDialog());
+    ASSERT_TRUE(enCurso().intentoPoint.has_value());
+    ASSERT_TRUE(waitShown(QStringLiteral("avisoCobroPoint")));
+    EXPECT_TRUE(textOf(QStringLiteral("textoAvisoCobroPoint")).startsWith("No sabemos cómo terminó el cobro con Point"));
+
+    // A restart with the intent held: unknown too, until "Cobrar" follows it in the dialog again.
+    empezarDeNuevo();
+    service.on("GET", kIntent, Answer::json({{"status", "ON_TERMINAL"}}));
+    abrirPos();
+    for (const QSize tamano : {QSize(800, 600), QSize(1024, 768), QSize(1280, 800)}) {
+        nav->resize(tamano);
+        ASSERT_TRUE(waitShown(QStringLiteral("avisoCobroPoint")));
+        test::grabToPng(pages()->window(),
+                        QStringLiteral("pos_cobro_desconocido_tras_reiniciar_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
+    cobrar();
+    ASSERT_TRUE(waitDialog<PointChargeDialog>());
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("avisoCobroPoint")) == nullptr; }));
+}
+
 } // namespace pos_test
