@@ -15,7 +15,7 @@
 #include <functional>
 
 using test::Answer;
-using test::OJson;
+using OJson = nlohmann::ordered_json;
 
 namespace botones_de_empleados_test {
 
