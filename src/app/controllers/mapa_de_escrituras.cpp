@@ -45,7 +45,7 @@ struct Fila {
 #pragma GCC diagnostic error "-Wswitch"
 Fila filaDe(Escritura escritura) {
     switch (escritura) {
-    case E::ventaRegistrada: return {"ventaRegistrada", {{D::caja, D::notificaciones, D::articulos, D::articulo, D::faltantes, CUENTA_DE_CLIENTE}, {}}};
+    case E::ventaRegistrada: return {"ventaRegistrada", {{VENTA_NUEVA, D::notificaciones}, {}}};
     case E::ventaAnulada: return {"ventaAnulada", {{D::venta, D::ventas, D::caja, D::articulos, D::articulo, CUENTA_DE_CLIENTE}, {D::venta}}};
     case E::facturaPedida: return {"facturaPedida", {{D::venta, D::ventas}, {D::venta}}};
     case E::notaDeCreditoEmitida: return {"notaDeCreditoEmitida", {{D::notasDeCreditoDeVenta, D::venta, D::notasDeCredito, D::articulos, D::articulo, CUENTA_DE_CLIENTE}, {}}};

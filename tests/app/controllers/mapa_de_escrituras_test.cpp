@@ -79,7 +79,9 @@ TEST_F(MapaDeEscriturasTest, WhatIsReadAgainAfterWritesThatMoveMoneyStockOrADocu
         {Escritura::stockAjustado, {Dato::articulo, Dato::articulos, Dato::faltantes}, {}},
         {Escritura::preciosActualizados, {Dato::articulo, Dato::articulos}, {}},
         {Escritura::articulosImportados, {Dato::articulo, Dato::articulos}, {}},
-        {Escritura::ventaRegistrada, {Dato::caja, Dato::notificaciones, Dato::articulo, Dato::cuentaDeCliente}, {}},
+        {Escritura::ventaRegistrada,
+         {Dato::caja, Dato::notificaciones, Dato::articulo, Dato::cuentaDeCliente, Dato::ventas, Dato::estadisticasDeVentas},
+         {}},
         {Escritura::sociosImportados, {Dato::socios, Dato::clientes}, {}},
     };
     comprobar(casos);
