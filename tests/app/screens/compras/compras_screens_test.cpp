@@ -10,6 +10,7 @@
 
 #include "app/screens/compras/compras_pages_fixture.h"
 #include "core/formato/formato.h"
+#include "core/network/resultado_incierto.h"
 #include "core/widgets/campo_monto.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"
@@ -346,4 +347,52 @@ TEST_F(CompraFormTest, APurchaseSavedUnderAnotherPageClosesItselfTellsSoAndIsNot
     // The bell opens another page over the form while the purchase is sent.
     cerradoDebajoDeOtraPagina(f, debajo, compuerta, "Compra registrada");
     EXPECT_EQ(pedidos("POST", "/compras"), 1u);
+}
+
+// A purchase the service may have recorded (a gateway's 502) keeps its id for the form's own
+// retries; a later form for the same supplier offers it first, and sending it again leaves
+// that form open for its own purchase, which goes under a new id.
+TEST_F(CompraFormTest, APurchaseOfUnknownOutcomeIsOfferedByTheNextFormWhichStaysOpenForItsOwn) {
+    service.on("GET", "/proveedores", Answer::json(test::paginaConRegistros({test::proveedorJson("p1", "Bebidas del Plata")})));
+    service.on("GET", "/articulos", Answer::json(test::paginaConRegistros({test::articuloCompradoJson("a1", "Agua 500", 500)})));
+    service.on("POST", "/compras", Answer::json(502, {{"message", "Bad Gateway"}}));
+    const auto compras = [&] { return service.requests("POST", "/compras"); };
+    const auto idDe = [](const test::RecordedRequest &r) { return OJson::parse(r.body).at("id"); };
+    const auto preguntaMostrada = [&] {
+        return waitUntil([&] { return dialog() && dialog()->objectName() == QLatin1String("escrituraInciertaDialog"); });
+    };
+
+    auto *primero = open(new CompraFormScreen);
+    elegirProveedor("beb");
+    agregar("agua", "2", "5");
+    click("registrar");
+    ASSERT_TRUE(waitForMessage(resultado_incierto::mensaje()));
+    ASSERT_TRUE(waitUntil([&] { return !primero->guardando(); }));
+    // Its own retry shows it too and sends it again as it went.
+    click("registrar");
+    ASSERT_TRUE(preguntaMostrada());
+    clickShown(QStringLiteral("reenviar"));
+    ASSERT_TRUE(waitUntil([&] { return compras().size() == 2u && !primero->guardando(); }));
+    EXPECT_EQ(compras().at(1).body, compras().at(0).body) << "its own retry keeps its id";
+
+    pages()->replaceAll(new QWidget);
+    auto *segundo = open(new CompraFormScreen);
+    elegirProveedor("beb");
+    agregar("agua", "3", "5");
+    service.on("POST", "/compras", Answer::json(201, test::compraJson()));
+    click("registrar");
+    ASSERT_TRUE(preguntaMostrada());
+    test::grabToPng(dialog(), "compra_incierta_pregunta");
+    clickShown(QStringLiteral("reenviar"));
+    ASSERT_TRUE(waitForMessage("Se registró la operación anterior. Esta todavía no se guardó."));
+    ASSERT_EQ(compras().size(), 3u);
+    EXPECT_EQ(compras().at(2).body, compras().at(0).body) << "sent again as it went, under its id";
+    EXPECT_EQ(top<CompraFormScreen>(), segundo);
+    ASSERT_TRUE(waitUntil([&] { return !segundo->guardando(); }));
+
+    click("registrar");
+    ASSERT_TRUE(waitUntil([&] { return top<CompraFormScreen>() != segundo; })) << "the form closes";
+    ASSERT_EQ(compras().size(), 4u);
+    EXPECT_NE(idDe(compras().at(3)), idDe(compras().at(0)));
+    EXPECT_EQ(OJson::parse(compras().at(3).body).at("items").at(0).at("cantidad"), 3);
 }
