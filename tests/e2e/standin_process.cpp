@@ -1,8 +1,11 @@
 #include "standin_process.h"
 
+#include "semilla_compartida.h"
+
 #include <httplib.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -22,11 +25,15 @@ StandinProcess::~StandinProcess() { stop(); }
 
 void StandinProcess::start(int port) {
     stop();
+    // A first start begins from the shared seed rather than seeding its own.
+    const QString datos = dir_.filePath(QStringLiteral("negocio.sqlite"));
+    if (!QFile::exists(datos) && !QFile::copy(semillaCompartida(), datos))
+        throw std::runtime_error("No se pudo copiar el comercio de prueba");
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->setStandardErrorFile(dir_.filePath(QStringLiteral("standin.log")), QIODevice::Append);
     process_->start(QStringLiteral(VELMORA_STANDIN_EXE),
-                    {QStringLiteral("--port=%1").arg(port), QStringLiteral("--data=") + dir_.filePath("negocio.sqlite"),
+                    {QStringLiteral("--port=%1").arg(port), QStringLiteral("--data=") + datos,
                      QStringLiteral("--test-controls")});
     // The address and the sign-ins are printed together once it listens (the first start seeds
     // the demo business first).
@@ -60,7 +67,9 @@ void StandinProcess::stop() {
     if (process_->state() != QProcess::NotRunning) {
         if (port_ > 0) reserva_ = PuertoReservado(port_);
         process_->terminate();
-        if (!process_->waitForFinished(10000)) process_->kill();
+        // It ends at once unless a client keeps a connection open, which it would wait out
+        // (its keep-alive, seconds). Every answer it gave is already written: end it then.
+        if (!process_->waitForFinished(500)) process_->kill();
         process_->waitForFinished(5000);
     }
     process_.reset();

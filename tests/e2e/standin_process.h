@@ -29,8 +29,9 @@ public:
 
     // Starts it on `port` (0: a free one) and waits until it listens; throws when it does not.
     void start(int port = 0);
-    // Ends it (as Ctrl-C would) and waits until it is gone. Its port stays this test's (connections
-    // refused; a start on it again still binds) until this object goes.
+    // Ends it (as Ctrl-C would; killed when it waits on a connection a client left open) and
+    // waits until it is gone. Its port stays this test's (connections refused; a start on it
+    // again still binds) until this object goes.
     void stop();
 
     int port() const { return port_; }
