@@ -2,15 +2,14 @@
 
 #include "controllers/cart_controller.h"
 #include "core/json/json_read.h"
+#include "core/offline/archivo_json.h"
 #include "core/offline/database_location.h"
 #include "providers/sync_providers.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace cobro_guardado {
 
@@ -74,22 +73,6 @@ void comprobar(const Guardado &g) {
     if (g.venta.intentoPoint && !montoValido(g.venta.intentoPoint->monto)) throw TypeError("intento_point.monto");
 }
 
-// Moves the file to a free name beside it; answers that name, or none when it could not.
-std::optional<QString> apartar(const QString &archivo) {
-    const QFileInfo info(archivo);
-    const QString base = info.completeBaseName() + QStringLiteral(".danado-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 0; n < 100; ++n) {
-        const QString nombre = base + (n ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".json");
-        const QString destino = info.dir().filePath(nombre);
-        if (QFile::exists(destino)) continue;
-        if (QFile::rename(archivo, destino)) return nombre;
-        break;
-    }
-    qWarning() << "cobro_guardado: no se pudo apartar el archivo dañado";
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<QString> directorioDeLaSesion(state::Ref &ref) {
@@ -109,10 +92,7 @@ std::optional<QString> archivoDeLaSesion(state::Ref &ref) {
 }
 
 void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &items) {
-    if (!venta.cobroRetenido()) {
-        if (QFile::exists(archivo) && !QFile::remove(archivo)) qWarning() << "cobro_guardado: no se pudo borrar";
-        return;
-    }
+    if (!venta.cobroRetenido()) return archivo_json::borrar(archivo);
     OrderedJson j;
     j["venta_id"] = jsonOpcional(venta.ventaId);
     j["mp_order_id"] = jsonOpcional(venta.mpOrderId);
@@ -128,11 +108,7 @@ void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vect
     OrderedJson lineas = OrderedJson::array();
     for (const CartItem &item : items) lineas.push_back({{"articulo", articuloJson(item.articulo)}, {"cantidad", item.cantidad}});
     j["items"] = std::move(lineas);
-
-    QDir().mkpath(QFileInfo(archivo).path());
-    QSaveFile file(archivo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json::toBytes(j)) < 0 || !file.commit())
-        qWarning() << "cobro_guardado: no se pudo escribir" << file.errorString();
+    archivo_json::escribir(archivo, j);
 }
 
 Recuperado recuperar(const QString &archivo) {
@@ -148,7 +124,7 @@ Recuperado recuperar(const QString &archivo) {
     }
     file.close();
     // Never loaded in part and never lost: kept aside for whoever looks into it.
-    return {.danado = true, .apartadoComo = apartar(archivo)};
+    return {.danado = true, .apartadoComo = archivo_json::apartar(archivo, QStringLiteral("danado"))};
 }
 
 } // namespace cobro_guardado

@@ -2,12 +2,11 @@
 
 #include "controllers/cobro_guardado.h"
 #include "core/json/json_read.h"
+#include "core/offline/archivo_json.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -37,8 +36,11 @@ std::map<QString, CobroMembresia> leerCobros(const QString &archivo) {
             if (cobro.retenido()) cobros[text(c, "socio_id")] = std::move(cobro);
         }
         return cobros;
-    } catch (const std::exception &) {
-        qWarning() << "cobro_membresia: archivo ilegible";
+    } catch (const std::exception &e) {
+        // Set aside, never overwritten: it may hold a card already charged.
+        qWarning() << "cobro_membresia: archivo ilegible:" << e.what();
+        file.close();
+        archivo_json::apartar(archivo, QStringLiteral("ilegible"));
         return {};
     }
 }
@@ -61,15 +63,8 @@ void escribirCobros(const QString &archivo, const std::map<QString, CobroMembres
                                   {"monto", c.intentoPoint->monto}};
         lista.push_back(std::move(j));
     }
-    if (lista.empty()) {
-        if (QFile::exists(archivo) && !QFile::remove(archivo)) qWarning() << "cobro_membresia: no se pudo borrar";
-        return;
-    }
-    QDir().mkpath(QFileInfo(archivo).path());
-    QSaveFile file(archivo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json::toBytes(OrderedJson{{"cobros", lista}})) < 0 ||
-        !file.commit())
-        qWarning() << "cobro_membresia: no se pudo escribir" << file.errorString();
+    if (lista.empty()) return archivo_json::borrar(archivo);
+    archivo_json::escribir(archivo, OrderedJson{{"cobros", lista}});
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "core/offline/guarda_de_escrituras.h"
 
 #include "core/json/json_read.h"
+#include "core/offline/archivo_json.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -69,12 +67,9 @@ std::vector<EscrituraIncierta> leer(const QString &archivo) {
     } catch (const std::exception &e) {
         // Never overwritten: what it holds may still be needed by a person.
         file.close();
-        const QString base = archivo + QStringLiteral(".ilegible-") +
-                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
-        QString aparte = base;
-        for (int n = 2; QFile::exists(aparte); ++n) aparte = base + QLatin1Char('-') + QString::number(n);
-        qWarning().noquote() << "guarda_de_escrituras: archivo ilegible (" << e.what() << "), apartado como" << aparte;
-        if (!QFile::rename(archivo, aparte)) throw std::runtime_error("guarda_de_escrituras: no se pudo apartar el archivo");
+        qWarning().noquote() << "guarda_de_escrituras: archivo ilegible (" << e.what() << ")";
+        if (!archivo_json::apartar(archivo, QStringLiteral("ilegible")))
+            throw std::runtime_error("guarda_de_escrituras: no se pudo apartar el archivo");
         return {};
     }
 }
@@ -119,15 +114,8 @@ void GuardaDeEscrituras::olvidarDe(const QString &tipo, const QString &registroI
 
 void GuardaDeEscrituras::escribir() const {
     if (!archivo_) return;
-    if (escrituras_.empty()) {
-        if (QFile::exists(*archivo_) && !QFile::remove(*archivo_)) qWarning() << "guarda_de_escrituras: no se pudo borrar";
-        return;
-    }
+    if (escrituras_.empty()) return archivo_json::borrar(*archivo_);
     OrderedJson lista = OrderedJson::array();
     for (const EscrituraIncierta &e : escrituras_) lista.push_back(aJson(e));
-    QDir().mkpath(QFileInfo(*archivo_).path());
-    QSaveFile file(*archivo_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json::toBytes(OrderedJson{{"escrituras", lista}})) < 0 ||
-        !file.commit())
-        qWarning() << "guarda_de_escrituras: no se pudo escribir" << file.errorString();
+    archivo_json::escribir(*archivo_, OrderedJson{{"escrituras", lista}});
 }

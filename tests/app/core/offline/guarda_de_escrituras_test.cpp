@@ -87,7 +87,7 @@ TEST_F(GuardaDeEscriturasTest, ADamagedFileIsSetAsideAndNeverOverwritten) {
         GuardaDeEscrituras guarda(archivo());
         EXPECT_TRUE(guarda.todas().empty());
         const QStringList aparte =
-            QDir(QFileInfo(archivo()).path()).entryList({QStringLiteral("escrituras_inciertas.json.ilegible-*")});
+            QDir(QFileInfo(archivo()).path()).entryList({QStringLiteral("escrituras_inciertas.ilegible-*.json")});
         ASSERT_EQ(aparte.size(), 1);
         QFile apartado(QFileInfo(archivo()).dir().filePath(aparte.front()));
         ASSERT_TRUE(apartado.open(QIODevice::ReadOnly));

@@ -11,6 +11,10 @@
 #include "core/widgets/campo_monto.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -216,4 +220,40 @@ TEST(AsignarServicioMensajes, Table) {
         EXPECT_EQ(mensajeDe(quiza, true), "Ya se cobró, pero el servidor no confirmó la asignación: no sabemos si se "
                                           "registró. Tocá de nuevo: no se vuelve a cobrar ni se registra dos veces.");
     }
+}
+
+// A kept charges file that cannot be read is set aside as it is, never overwritten by the next
+// kept charge: it may hold a card already charged.
+TEST_F(AsignarServicioScreenTest, AnUnreadableKeptChargesFileIsSetAsideNotOverwritten) {
+    service.on("POST", "/gimnasio/socios/s1/membresias", Answer::dropped());
+    abrir();
+    elegir(0);
+    formaDePago("Transferencia");
+    click("cobrar");
+    ASSERT_TRUE(waitForMessage(resultado_incierto::mensaje()));
+    QDirIterator buscar(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")), {QStringLiteral("cobros_membresia.json")},
+                        QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(buscar.hasNext());
+    const QFileInfo archivo(buscar.next());
+    {
+        QFile f(archivo.filePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"cobros\": [{\"socio_id\": ");
+    }
+
+    pages()->replaceAll(new QWidget);
+    resetContainer();
+    auto *otra = abrir();
+    EXPECT_EQ(otra->asignacionId(), std::nullopt);
+    const QStringList apartados = archivo.dir().entryList({QStringLiteral("cobros_membresia.ilegible-*.json")}, QDir::Files);
+    ASSERT_EQ(apartados.size(), 1);
+    QFile apartado(archivo.dir().filePath(apartados.at(0)));
+    ASSERT_TRUE(apartado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(apartado.readAll(), "{\"cobros\": [{\"socio_id\": ");
+
+    elegir(0);
+    formaDePago("Transferencia");
+    click("cobrar");
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(archivo.filePath()); }));
+    EXPECT_EQ(archivo.dir().entryList({QStringLiteral("cobros_membresia.ilegible-*.json")}, QDir::Files), apartados);
 }
