@@ -1,12 +1,12 @@
 #include "semilla_compartida.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 
 #include <stdexcept>
@@ -21,7 +21,6 @@ constexpr const char *kPrefijo = "standin-semilla-";
 void sembrar(const QString &archivo) {
     QProcess proceso;
     proceso.setProcessChannelMode(QProcess::SeparateChannels);
-    proceso.setStandardErrorFile(QProcess::nullDevice());
     proceso.start(QStringLiteral(VELMORA_STANDIN_EXE), {QStringLiteral("--port=0"), QStringLiteral("--data=") + archivo});
     QByteArray salida;
     QElapsedTimer reloj;
@@ -35,7 +34,8 @@ void sembrar(const QString &archivo) {
     proceso.terminate();
     if (!proceso.waitForFinished(10000)) proceso.kill();
     proceso.waitForFinished(5000);
-    if (!salida.contains("Cajero")) throw std::runtime_error("El servicio de prueba no sembró: " + salida.toStdString());
+    if (!salida.contains("Cajero"))
+        throw std::runtime_error("El servicio de prueba no sembró: " + salida.toStdString() + proceso.readAllStandardError().toStdString());
 }
 
 } // namespace
@@ -50,14 +50,29 @@ QString semillaCompartida() {
     const QString ruta = carpeta.filePath(nombre);
     if (QFileInfo::exists(ruta)) return ruta;
 
-    // Seeded aside and put in place whole: tests running at once may each make one.
-    const QString aparte = ruta + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-    QFile::remove(aparte);
-    sembrar(aparte);
-    if (!QFile::rename(aparte, ruta)) QFile::remove(aparte); // another test put its own first
-    // Those of earlier builds or days are of no more use.
-    for (const QString &vieja : carpeta.entryList({QLatin1String(kPrefijo) + QLatin1Char('*')}, QDir::Files))
-        if (vieja != nombre && !vieja.endsWith(QLatin1String(".tmp"))) QFile::remove(carpeta.filePath(vieja));
+    // One test seeds while those started with it wait for its file.
+    QLockFile cerrojo(ruta + QStringLiteral(".lock"));
+    cerrojo.setStaleLockTime(0);
+    if (!cerrojo.tryLock(180000)) throw std::runtime_error("El servicio de prueba no sembró: otro test no terminó de sembrar");
+    if (QFileInfo::exists(ruta)) return ruta;
+
+    // Seeded aside and put in place whole, so a file by that name is always a finished seed.
+    const QString aparte = ruta + QStringLiteral(".tmp");
+    const auto borrarAparte = [&] {
+        QFile::remove(aparte);
+        QFile::remove(aparte + QStringLiteral("-journal"));
+    };
+    borrarAparte();
+    try {
+        sembrar(aparte);
+    } catch (...) {
+        borrarAparte();
+        throw;
+    }
+    if (!QFile::rename(aparte, ruta)) borrarAparte();
+    // The seeds of earlier builds or days are of no more use.
+    for (const QString &vieja : carpeta.entryList({QLatin1String(kPrefijo) + QStringLiteral("*.sqlite")}, QDir::Files))
+        if (vieja != nombre) QFile::remove(carpeta.filePath(vieja));
     return ruta;
 }
 

@@ -162,18 +162,21 @@ TEST_F(DispositivosListScreenTest, DeactivateAndReactivateSendNoBodyThenReload) 
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(DispositivosListScreenTest, FailedWritesSayWhyAndDoNotReload) {
+// A refusal changed nothing, so nothing is read again; a cut after sending may have changed the
+// terminal, and whether the page reads it again depends on how far the request got.
+TEST_F(DispositivosListScreenTest, FailedWritesSayWhyAndARefusalDoesNotReload) {
     auto *s = abrir();
     const struct {
         const char *id;
         const char *metodo, *ruta;
         Answer answer;
         QString mensaje;
+        bool rechazo;
     } casos[] = {
         {"d1", "POST", "/dispositivos/d1/desactivar", Answer::json(422, {{"message", "No se puede."}}),
-         "No se pudo actualizar: No se puede."},
+         "No se pudo actualizar: No se puede.", true},
         {"d2", "POST", "/dispositivos/d2/reactivar", Answer::dropped(),
-         "No se pudo actualizar: Ocurrió un error. Intentá de nuevo."},
+         "No se pudo actualizar: Ocurrió un error. Intentá de nuevo.", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ruta);
@@ -181,8 +184,8 @@ TEST_F(DispositivosListScreenTest, FailedWritesSayWhyAndDoNotReload) {
         service.clearRequests();
         accionar(s, c.id);
         EXPECT_TRUE(waitForMessage(c.mensaje));
-        EXPECT_TRUE(test::waitUntil([&] { return fila(s, c.id)->accion()->isEnabled(); }));
-        EXPECT_TRUE(service.requests("GET", "/dispositivos").empty());
+        EXPECT_TRUE(test::waitUntil([&] { return fila(s, c.id) && fila(s, c.id)->accion()->isEnabled(); }));
+        if (c.rechazo) EXPECT_TRUE(service.requests("GET", "/dispositivos").empty());
     }
 }
 
