@@ -1,9 +1,11 @@
 // The whole application, offscreen, in a process of its own that end-to-end tests kill with
-// SIGKILL in the middle of a card sale. It signs in on the sign-in page and then either rings
-// up one article charged on the business's Point terminal (--vender=DESCRIPCION) or finishes
-// the card sale a killed run left held (--terminar). The data directory comes from the
-// environment (XDG_DATA_HOME); the keychain is in memory, so each run signs in again.
-//   cobro_driver --url=http://127.0.0.1:PORT --email=E --clave=C (--vender=D | --terminar)
+// SIGKILL in the middle of a sale. It signs in on the sign-in page and then either rings up one
+// article charged on the business's Point terminal (--vender=DESCRIPCION) or paid in cash
+// (--vender=DESCRIPCION --efectivo), finishes the card sale a killed run left held
+// (--terminar), or sends again the sale a killed run left sent and unanswered (--reenviar).
+// The data directory comes from the environment (XDG_DATA_HOME); the keychain is in memory, so
+// each run signs in again.
+//   cobro_driver --url=http://127.0.0.1:PORT --email=E --clave=C (--vender=D [--efectivo] | --terminar | --reenviar)
 // It prints each step on a line of its own ("sesion", "cobrando", "venta <id>") and ends with
 // status 0 once the sale is recorded, 2 when a step does not happen in time.
 #include "fake_platform.h"
@@ -107,8 +109,9 @@ bool cobrarHabilitado() {
     return cobrar && cobrar->isEnabled();
 }
 
-// Runs the sale through the point of sale's own steps, with a card charge on the terminal.
-void vender(MainApp &app, const QString &descripcion) {
+// Runs the sale through the point of sale's own steps, with a card charge on the terminal or
+// paid in cash.
+void vender(MainApp &app, const QString &descripcion, bool efectivo) {
     abrirSeccion(app, QStringLiteral("Nueva Venta"));
     esperar("el punto de venta", [&] { return arriba<PosScreen>(app); });
     auto *buscar = visible<AppTextField>(QStringLiteral("buscarArticulo"));
@@ -116,8 +119,13 @@ void vender(MainApp &app, const QString &descripcion) {
     buscar->lineEdit()->setText(descripcion);
     QTest::keyClick(buscar->lineEdit(), Qt::Key_Return);
     esperar("el artículo en el carrito", cobrarHabilitado);
-    elegirTarjeta();
+    if (!efectivo) elegirTarjeta();
     pulsar(QStringLiteral("cobrar"));
+    if (efectivo) {
+        esperar("el pago en efectivo", [] { return visible<AppTextField>(QStringLiteral("monto")) != nullptr; });
+        escribir(QStringLiteral("monto"), QStringLiteral("1000000"));
+        pulsar(QStringLiteral("confirmar"));
+    }
     paso(QStringLiteral("cobrando"));
 }
 
@@ -129,6 +137,14 @@ void terminar(MainApp &app) {
     esperar("el cobro", cobrarHabilitado);
     pulsar(QStringLiteral("cobrar"));
     paso(QStringLiteral("cobrando"));
+}
+
+// The sale left sent comes back on the point of sale; "Enviar de nuevo" sends it under its id.
+void reenviar(MainApp &app) {
+    abrirSeccion(app, QStringLiteral("Nueva Venta"));
+    esperar("el punto de venta", [&] { return arriba<PosScreen>(app); });
+    pulsar(QStringLiteral("enviarDeNuevo"));
+    paso(QStringLiteral("reenviando"));
 }
 
 QString esperarVenta(state::ProviderContainer &container) {
@@ -168,8 +184,10 @@ int main(int argc, char **argv) {
             iniciarSesion(app, driver::opcion(args, QStringLiteral("email")), driver::opcion(args, QStringLiteral("clave")));
             if (args.contains(QStringLiteral("--terminar")))
                 terminar(app);
+            else if (args.contains(QStringLiteral("--reenviar")))
+                reenviar(app);
             else
-                vender(app, driver::opcion(args, QStringLiteral("vender")));
+                vender(app, driver::opcion(args, QStringLiteral("vender")), args.contains(QStringLiteral("--efectivo")));
             paso(QStringLiteral("venta ") + esperarVenta(container));
         } catch (const std::exception &e) {
             std::fprintf(stderr, "cobro_driver: %s\n", e.what());

@@ -1,8 +1,9 @@
-// End to end with a real process killed: the application, in a program of its own, charges a
-// card sale on the stand-in's Point terminal; the service records the sale but its answer comes
-// late, and the program is killed with SIGKILL while the charge is approved and held on disk
-// and the sale is not recorded on its side. Started again on the same files, it finishes the
-// sale with that charge: one charge on the terminal, one sale joined to it.
+// End to end with a real process killed: the application, in a program of its own, sends a
+// sale; the service records it but its answer comes late, and the program is killed with
+// SIGKILL while the sale is in flight (kept on disk, not recorded on its side). Started again on
+// the same files, it finishes that sale under its id: a card sale with its approved charge (one
+// charge on the terminal, one sale joined to it), a cash sale by sending it again (one sale,
+// stock moved once).
 #include "cobros_point_en_standin.h"
 #include "run_sync.h"
 #include "standin_process.h"
@@ -111,6 +112,47 @@ TEST_F(CobroMatado, AnApprovedChargeKilledBeforeTheSaleIsRecordedIsFinishedAfter
     const std::string venta = nuevos[0].at("venta").at("id").get<std::string>();
     EXPECT_TRUE(salida.contains(QByteArray("venta ") + QByteArray::fromStdString(venta))) << "the sale it finished";
     EXPECT_EQ(standin.get("/ventas/" + venta).at("forma_pago"), "tarjeta");
+}
+
+TEST_F(CobroMatado, ACashSaleKilledWhileItIsSentIsSentAgainAfterARestartAndRecordedOnce) {
+    const nlohmann::json articulo = standin.get("/articulos").at("data").at(0);
+    const std::string descripcion = articulo.at("descripcion");
+    const std::string articuloId = articulo.at("id");
+    const auto stock = [&] { return standin.get("/articulos/" + articuloId).at("stock_actual").get<int64_t>(); };
+    const int64_t stockAntes = stock();
+    const qint64 ventasAntes = totalDeVentas();
+    standin.answerLate("POST", "/ventas", 8s);
+
+    auto primero = lanzar({QStringLiteral("--vender=") + QString::fromStdString(descripcion), QStringLiteral("--efectivo")});
+    std::string ventaId;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const auto j = cobroEnElArchivo();
+            if (!j || !j->is_object() || !j->value("envio", nlohmann::json()).is_object()) return false;
+            ventaId = j->at("venta_id").get<std::string>();
+            return totalDeVentas() == ventasAntes + 1;
+        },
+        60s))
+        << primero->readAllStandardOutput().toStdString();
+    primero->kill();
+    ASSERT_TRUE(primero->waitForFinished(10000));
+    EXPECT_EQ(primero->exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(primero->readAllStandardOutput().contains("venta ")) << "killed before the answer came";
+    const auto enVuelo = cobroEnElArchivo();
+    ASSERT_TRUE(enVuelo.has_value());
+    EXPECT_EQ(enVuelo->at("envio").at("forma_pago"), "efectivo");
+    EXPECT_EQ(stock(), stockAntes - 1) << "the service recorded it";
+
+    auto segundo = lanzar({QStringLiteral("--reenviar")});
+    ASSERT_TRUE(segundo->waitForFinished(90000));
+    const QByteArray salida = segundo->readAllStandardOutput();
+    EXPECT_EQ(segundo->exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(segundo->exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QByteArray("venta ") + QByteArray::fromStdString(ventaId))) << salida.toStdString();
+    EXPECT_FALSE(cobroEnElArchivo().has_value()) << "nothing left kept";
+    EXPECT_EQ(totalDeVentas(), ventasAntes + 1) << "one sale";
+    EXPECT_EQ(stock(), stockAntes - 1) << "stock moved once";
+    EXPECT_EQ(standin.get("/ventas/" + ventaId).at("forma_pago"), "efectivo");
 }
 
 } // namespace e2e

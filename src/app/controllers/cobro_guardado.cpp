@@ -40,6 +40,32 @@ OrderedJson clienteJson(const ClienteModel &c) {
 
 template <typename T> OrderedJson jsonOpcional(const std::optional<T> &v) { return v ? OrderedJson(*v) : OrderedJson(); }
 
+// How the sale was sent; its id is "venta_id" and its lines are "items".
+OrderedJson envioJson(const NuevaVenta &v) {
+    OrderedJson j;
+    j["forma_pago"] = v.formaPago;
+    j["facturar"] = v.facturar;
+    j["cliente_id"] = jsonOpcional(v.clienteId);
+    j["mp_order_id"] = jsonOpcional(v.mpOrderId);
+    return j;
+}
+
+NuevaVenta envioDesdeJson(const Json &j, const Guardado &g) {
+    using namespace json_read;
+    object(j);
+    if (!g.venta.ventaId) throw TypeError("venta_id");
+    const QString forma = text(j, "forma_pago");
+    if (forma.isEmpty()) throw TypeError("forma_pago");
+    const Json &facturar = member(j, "facturar");
+    if (!facturar.is_boolean()) throw TypeError("facturar");
+    return NuevaVenta{.clienteId = optText(j, "cliente_id"),
+                      .facturar = facturar.get<bool>(),
+                      .formaPago = forma,
+                      .id = g.venta.ventaId,
+                      .items = g.items,
+                      .mpOrderId = optText(j, "mp_order_id")};
+}
+
 Guardado desdeJson(const Json &j) {
     using namespace json_read;
     object(j);
@@ -56,6 +82,8 @@ Guardado desdeJson(const Json &j) {
         if (cantidad < 1) throw TypeError("cantidad");
         g.items.push_back(CartItem{ArticuloModel::fromJson(member(linea, "articulo")), cantidad});
     }
+    // Files of a held card charge only have none.
+    if (const Json *e = optMember(j, "envio"); e && !e->is_null()) g.venta.envio = envioDesdeJson(*e, g);
     return g;
 }
 
@@ -91,8 +119,10 @@ std::optional<QString> archivoDeLaSesion(state::Ref &ref) {
     return QDir(*directorio).filePath(QString::fromLatin1(kArchivoCobroEnCurso));
 }
 
-void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &items) {
-    if (!venta.cobroRetenido()) return archivo_json::borrar(archivo);
+void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &carrito) {
+    if (!venta.guardada()) return archivo_json::borrar(archivo);
+    // A sale sent keeps the lines it was sent with.
+    const std::vector<CartItem> &items = venta.envio ? venta.envio->items : carrito;
     OrderedJson j;
     j["venta_id"] = jsonOpcional(venta.ventaId);
     j["mp_order_id"] = jsonOpcional(venta.mpOrderId);
@@ -108,6 +138,7 @@ void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vect
     OrderedJson lineas = OrderedJson::array();
     for (const CartItem &item : items) lineas.push_back({{"articulo", articuloJson(item.articulo)}, {"cantidad", item.cantidad}});
     j["items"] = std::move(lineas);
+    j["envio"] = venta.envio ? envioJson(*venta.envio) : OrderedJson();
     archivo_json::escribir(archivo, j);
 }
 
@@ -116,7 +147,7 @@ Recuperado recuperar(const QString &archivo) {
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) return {};
     try {
         Guardado g = desdeJson(json::parse(file.readAll()));
-        if (!g.venta.cobroRetenido()) return {};
+        if (!g.venta.guardada()) return {};
         comprobar(g);
         return {.guardado = std::move(g)};
     } catch (const std::exception &e) {

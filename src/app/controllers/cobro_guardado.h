@@ -1,9 +1,10 @@
 #pragma once
 
-// The sale whose card charge holds money (approved, or an intent of unknown outcome), kept in a
-// small file beside the business's local database until a sale records it: quitting or a crash
-// before the sale is recorded loses neither the charge nor its lines, and the next run offers
-// to finish it instead of charging the card again.
+// The sale whose card charge holds money (approved, or an intent of unknown outcome), or which
+// was handed to POST "/ventas" and whose outcome is not known yet, kept in a small file beside
+// the business's local database until it is settled: quitting or a crash before the sale is
+// recorded loses neither the charge nor the sale and its lines, and the next run offers to
+// finish it (under the same id) instead of charging the card again or ringing it up anew.
 //
 //   cobro_guardado::escribir(archivo, enCurso, cart);      // removes the file when nothing is held
 //   const auto r = cobro_guardado::recuperar(archivo);    // r.guardado->venta, ->items; r.danado
@@ -44,14 +45,17 @@ std::optional<QString> directorioDeLaSesion(state::Ref &ref);
 // The file of the point of sale's held charge in the signed-in business's directory.
 std::optional<QString> archivoDeLaSesion(state::Ref &ref);
 
-// Writes the held charge with its lines (replacing the file whole), or removes the file when the
-// sale holds no money on a card. Never throws: a failure is only logged.
-void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &items);
+// Writes the held charge or the sale sent with its lines (replacing the file whole): the lines
+// sent when a sale is sent, else `carrito`. Removes the file when nothing is to be kept. Never
+// throws: a failure is only logged.
+void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &carrito);
 
 // What the file holds, checked as the cart checks its lines: quantities of at least 1, no
 // negative price, a total above 0 that the cart can sum, a charged amount above 0. A file
 // that cannot be read whole or fails a check is loaded not at all and moved to a name beside
-// it (never deleted). Nothing when there is no file or it holds no charge.
+// it (never deleted); so is a sale sent without its id or method. Nothing when there is no file
+// or it holds neither a charge nor a sale sent. Files written before sales were kept read as
+// before.
 Recuperado recuperar(const QString &archivo);
 
 } // namespace cobro_guardado

@@ -20,24 +20,27 @@ std::optional<QString> VentaEnCurso::mpOrderIdParaEnviar() const {
     return cobroPointAprobado() ? mpOrderId : std::nullopt;
 }
 
+bool VentaEnCurso::guardada() const { return cobroRetenido() || envio.has_value(); }
+
 VentaEnCurso VentaEnCursoNotifier::build() {
-    // An emptied cart is a sale given up or recorded: its charge goes with it.
+    // An emptied cart is a sale given up or recorded: its charge goes with it. A sale of unknown
+    // outcome goes only when it is settled.
     std::weak_ptr<NotifierBase> weak = keepAlive();
     ref().listen<std::vector<CartItem>>(cart_controller::cartProvider,
                                         [weak](const std::vector<CartItem> *, const std::vector<CartItem> &cart) {
                                             auto self = std::static_pointer_cast<VentaEnCursoNotifier>(weak.lock());
-                                            if (self && cart.empty()) self->limpiar();
+                                            if (self && cart.empty() && !self->state().envio) self->limpiar();
                                         });
-    // A charge held when the last run ended comes back (the cart brings back its lines).
+    // A sale or a charge kept when the last run ended comes back (the cart brings back its lines).
     archivo_ = cobro_guardado::archivoDeLaSesion(ref());
     const cobro_guardado::Recuperado recuperado = ref().watch(cobro_recuperado::recuperadoProvider);
     return recuperado.guardado ? recuperado.guardado->venta : VentaEnCurso();
 }
 
 void VentaEnCursoNotifier::cambiar(VentaEnCurso nuevo) {
-    const bool antes = state().cobroRetenido();
+    const bool antes = state().guardada();
     setState(std::move(nuevo));
-    if (archivo_ && (antes || state().cobroRetenido()))
+    if (archivo_ && (antes || state().guardada()))
         cobro_guardado::escribir(*archivo_, state(), ref().read(cart_controller::cartProvider));
 }
 
@@ -66,6 +69,30 @@ void VentaEnCursoNotifier::guardarIntentoPoint(std::optional<IntentoPoint> inten
     cambiar(std::move(actual));
 }
 
+void VentaEnCursoNotifier::guardarCliente(std::optional<ClienteModel> cliente) {
+    if (state().cliente == cliente) return;
+    VentaEnCurso actual = state();
+    actual.cliente = std::move(cliente);
+    cambiar(std::move(actual));
+}
+
+void VentaEnCursoNotifier::enviando(NuevaVenta venta) {
+    VentaEnCurso actual = state();
+    if (!venta.id) venta.id = actual.ventaId ? *actual.ventaId : escritura_offline::nuevoId();
+    actual.ventaId = venta.id;
+    // The customer shown with it is the one it is sent for.
+    if (actual.cliente && actual.cliente->id != venta.clienteId) actual.cliente.reset();
+    actual.envio = std::move(venta);
+    cambiar(std::move(actual));
+}
+
+void VentaEnCursoNotifier::envioRechazado() {
+    if (!state().envio) return;
+    VentaEnCurso actual = state();
+    actual.envio.reset();
+    cambiar(std::move(actual));
+}
+
 void VentaEnCursoNotifier::limpiar() {
     VentaEnCurso limpio;
     limpio.apartados = state().apartados;
@@ -73,7 +100,7 @@ void VentaEnCursoNotifier::limpiar() {
 }
 
 bool VentaEnCursoNotifier::carritoBloqueado() {
-    return state().cobroRetenido() || ref().read(venta_controller::ventaControllerProvider).isLoading();
+    return state().guardada() || ref().read(venta_controller::ventaControllerProvider).isLoading();
 }
 
 VentaEnCursoNotifier::Agregado VentaEnCursoNotifier::agregarOApartar(const ArticuloModel &articulo) {

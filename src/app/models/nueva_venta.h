@@ -16,4 +16,6 @@ struct NuevaVenta {
     std::optional<QString> id;   // the sale id made by the point of sale; a new one when none
     std::vector<CartItem> items; // in cart order
     std::optional<QString> mpOrderId; // the Point payment intent that paid the sale
+
+    bool operator==(const NuevaVenta &) const = default;
 };

@@ -13,14 +13,27 @@ async::Task<VentaModel> VentasRepository::crear(NuevaVenta venta) {
     const OrderedJson pedido = venta_offline::pedido(venta, deviceId);
     try {
         const Json body = co_await api_->crear(pedido);
-        VentaModel registrada = VentaModel::fromJson(body);
+        std::optional<VentaModel> registrada;
+        try {
+            registrada = VentaModel::fromJson(body);
+        } catch (const std::exception &e) {
+            throw VentaRegistradaSinLeer(e.what());
+        }
         local_mirror::guardarVentas(*database_, body);
-        co_return registrada;
+        co_return std::move(*registrada);
     } catch (const ApiError &e) {
         // Possibly recorded: queued under its id like an unanswered sale, never sent as a new one.
         if (!escritura_offline::sinRespuesta(e) && !e.quizaRecibido()) throw;
     }
     auto local = co_await crearOffline(std::move(venta), deviceId, pedido);
+    co_return local;
+}
+
+async::Task<VentaModel> VentasRepository::encolar(NuevaVenta venta) {
+    if (!venta.id) venta.id = escritura_offline::nuevoId();
+    const QString deviceId = co_await storage_->getOrCreateDeviceId();
+    OrderedJson pedido = venta_offline::pedido(venta, deviceId);
+    auto local = co_await crearOffline(std::move(venta), deviceId, std::move(pedido));
     co_return local;
 }
 

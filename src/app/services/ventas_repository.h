@@ -17,7 +17,15 @@
 #include "services/ventas_api_service.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
+
+// The service answered the sale 2xx with a body that is not a sale: it is recorded all the same.
+class VentaRegistradaSinLeer : public std::runtime_error {
+public:
+    explicit VentaRegistradaSinLeer(const std::string &detalle)
+        : std::runtime_error("Venta registrada con una respuesta ilegible: " + detalle) {}
+};
 
 class VentasRepository {
 public:
@@ -29,8 +37,12 @@ public:
     // Records the sale with POST "/ventas": the articles and quantities only, the service
     // prices it. Its id is made before the first attempt when none is given and sent online
     // too, so a lost answer and the later replay record one sale. Without an answer: the
-    // pending local sale, priced from the cart with the local customer's discount.
+    // pending local sale, priced from the cart with the local customer's discount. A 2xx whose
+    // body is not a sale fails with VentaRegistradaSinLeer.
     async::Task<VentaModel> crear(NuevaVenta venta);
+    // The pending local sale and its queued operation, as an unanswered sale is stored, without
+    // asking the service: a sale of unknown outcome the user chose to leave for the replay.
+    async::Task<VentaModel> encolar(NuevaVenta venta);
     // The first page, filtered by state ("completada", "anulada") when one is given.
     async::Task<PaginatedResponse<VentaModel>> listar(std::optional<QString> estado);
     async::Task<VentaModel> ver(QString id);

@@ -3,6 +3,7 @@
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "controllers/cobro_membresia.h"
+#include "controllers/venta_controller.h"
 #include "controllers/venta_en_curso.h"
 #include "core/navigation/app_sidebar.h"
 #include "core/navigation/navigator.h"
@@ -75,15 +76,24 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
 
 void HomeScreen::avisarCobrosRetenidos() {
     // Money taken on a card in an earlier run and not yet recorded: where to finish it.
-    const bool venta = consumer_->read(venta_en_curso::ventaEnCursoProvider).cobroRetenido();
+    const VentaEnCurso enCurso = consumer_->read(venta_en_curso::ventaEnCursoProvider);
+    // Not the sale this run is sending now.
+    const bool enviada =
+        enCurso.envio && !consumer_->read(venta_controller::ventaControllerProvider).isLoading();
+    const bool venta = enviada || (!enCurso.envio && enCurso.cobroRetenido());
     std::vector<std::pair<QString, std::optional<QString>>> socios; // id and name of each member
     for (const auto &[socioId, cobro] : consumer_->read(cobro_membresia::cobrosMembresiaProvider))
         if (cobro.ordenId && cobro.ordenId != QStringLiteral("manual")) socios.emplace_back(socioId, cobro.socioNombre);
     if (!venta && socios.empty()) return;
     QPointer<HomeScreen> self(this);
-    QTimer::singleShot(0, this, [self, venta, socios] {
+    QTimer::singleShot(0, this, [self, venta, enviada, socios] {
         if (!self) return;
-        if (venta)
+        if (enviada)
+            snack_bar::show(self,
+                            QStringLiteral("Hay una venta que no sabemos si se registró: abrí Nueva Venta para enviarla "
+                                           "de nuevo o guardarla sin conexión. No se registra dos veces."),
+                            std::chrono::seconds(8));
+        else if (venta)
             snack_bar::show(self,
                             QStringLiteral("Hay una venta cobrada con tarjeta sin registrar: abrí Nueva Venta y tocá "
                                            "Cobrar para terminarla. No se vuelve a cobrar."),

@@ -82,7 +82,17 @@ QWidget *filaFactura(Cuerpo &c, const Inicio &inicio, const Acciones &acciones) 
     return fila;
 }
 
-// Why the lines, the customer and the method are locked by a Point charge, and the way out.
+QPushButton *botonDeAviso(const QString &texto, const QString &nombre, const std::function<void()> &accion) {
+    auto *boton = new QPushButton(texto);
+    boton->setObjectName(nombre);
+    boton->setProperty("variant", QStringLiteral("text"));
+    boton->setCursor(Qt::PointingHandCursor);
+    if (accion) QObject::connect(boton, &QPushButton::clicked, boton, accion);
+    return boton;
+}
+
+// Why the lines, the customer and the method are locked by a Point charge or a sale sent, and
+// the ways out.
 QWidget *avisoCobroPoint(Cuerpo &c, const Acciones &acciones) {
     auto *aviso = new QFrame;
     aviso->setObjectName(QStringLiteral("avisoCobroPoint"));
@@ -101,14 +111,15 @@ QWidget *avisoCobroPoint(Cuerpo &c, const Acciones &acciones) {
     texto->setObjectName(QStringLiteral("textoAvisoCobroPoint"));
     texto->setWordWrap(true);
     c.textoAvisoCobroPoint = texto;
-    auto *vaciar = new QPushButton(QStringLiteral("Vaciar carrito"));
-    vaciar->setObjectName(QStringLiteral("vaciarCarrito"));
-    vaciar->setProperty("variant", QStringLiteral("text"));
-    vaciar->setCursor(Qt::PointingHandCursor);
-    QObject::connect(vaciar, &QPushButton::clicked, vaciar, acciones.vaciar);
+    c.vaciar = botonDeAviso(QStringLiteral("Vaciar carrito"), QStringLiteral("vaciarCarrito"), acciones.vaciar);
+    c.reenviar = botonDeAviso(QStringLiteral("Enviar de nuevo"), QStringLiteral("enviarDeNuevo"), acciones.reenviar);
+    c.encolar = botonDeAviso(QStringLiteral("Guardar sin conexión"), QStringLiteral("guardarSinConexion"), acciones.encolar);
+    auto *botones = new QVBoxLayout;
+    botones->setSpacing(0);
+    for (QPushButton *b : {c.reenviar, c.encolar, c.vaciar}) botones->addWidget(b);
     h->addWidget(icono, 0, Qt::AlignTop);
     h->addWidget(texto, 1);
-    h->addWidget(vaciar, 0, Qt::AlignVCenter);
+    h->addLayout(botones);
     aviso->hide();
     c.avisoCobroPoint = aviso;
     return aviso;

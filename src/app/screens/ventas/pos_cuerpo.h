@@ -39,6 +39,8 @@ struct Acciones {
     std::function<void(const QString &codigo)> formaPago;
     std::function<void()> cobrar;
     std::function<void()> vaciar; // gives up a sale whose Point charge was approved
+    std::function<void()> reenviar; // sends a sale of unknown outcome again under its id
+    std::function<void()> encolar;  // leaves a sale of unknown outcome to the offline queue
 };
 
 // The first values of the controls.
@@ -60,8 +62,11 @@ struct Cuerpo {
     QLabel *subtituloFactura = nullptr;
     FormaPagoSelector *formaPago = nullptr;
     PrimaryButton *cobrar = nullptr;
-    QWidget *avisoCobroPoint = nullptr; // shown while a Point charge holds the sale
+    QWidget *avisoCobroPoint = nullptr; // shown while a Point charge or a sale sent holds the sale
     QLabel *textoAvisoCobroPoint = nullptr;
+    QPushButton *vaciar = nullptr;
+    QPushButton *reenviar = nullptr;
+    QPushButton *encolar = nullptr;
     QScrollArea *scroll = nullptr;     // the phone's scrolling column; null on the desktop
 };
 

@@ -18,10 +18,13 @@
 #include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
+#include "core/network/resultado_incierto.h"
+#include "services/ventas_repository.h"
 #include "providers/arca_providers.h"
 #include "providers/mercado_pago_providers.h"
 #include "screens/login/session_guard.h"
 #include "screens/ventas/articulo_search_field.h"
+#include "screens/ventas/aviso_de_venta_retenida.h"
 #include "screens/ventas/cart_list.h"
 #include "screens/ventas/cliente_selector_field.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
@@ -61,15 +64,30 @@ int porcentajeDe(const std::optional<ClienteModel> &cliente) {
 
 bool facturacionActiva(const state::AsyncValue<ArcaEstado> &arca) { return arca.hasValue() && arca.valueOrNull()->activo; }
 
+bool registradaSinLeer(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const VentaRegistradaSinLeer &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 PosScreen::PosScreen(QWidget *parent) : QWidget(parent), formaPago_(forma_pago_selector::efectivo) {
     setObjectName(QStringLiteral("posScreen"));
     consumer_ = new state::Consumer(this, [this] { render(); });
 
-    // A sale whose card charge is held keeps its customer and its method across visits.
+    // A sale sent and not settled, or whose card charge is held, keeps its customer and its
+    // method across visits and runs.
     const VentaEnCurso enCurso = consumer_->read(venta_en_curso::ventaEnCursoProvider);
-    if (enCurso.cobroRetenido()) {
+    if (enCurso.envio) {
+        cliente_ = enCurso.cliente;
+        formaPago_ = enCurso.envio->formaPago;
+        factura_ = enCurso.envio->facturar;
+    } else if (enCurso.cobroRetenido()) {
         cliente_ = enCurso.cliente;
         formaPago_ = forma_pago_selector::tarjeta;
     }
@@ -95,7 +113,7 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent), formaPago_(forma_pago_s
                                       // Only the end of an attempt: loading, then its sale or failure.
                                       if (estado.isLoading() || (previo && !previo->isLoading())) return;
                                       if (estado.isError()) {
-                                          snack_bar::show(this, QStringLiteral("No pudimos registrar la venta. Probá de nuevo."), 4s);
+                                          alFallarVenta(estado.error());
                                       } else if (const auto *venta = estado.valueOrNull(); venta && *venta) {
                                           alCambiarVenta(**venta);
                                       }
@@ -167,6 +185,8 @@ void PosScreen::construirCuerpo(bool celular) {
             },
         .cobrar = [this] { cobrar(); },
         .vaciar = [this] { vaciarConCobroAprobado(); },
+        .reenviar = [this] { terminarVentaEnviada(false); },
+        .encolar = [this] { terminarVentaEnviada(true); },
     };
     auto nuevo = std::make_unique<pos_cuerpo::Cuerpo>(celular ? pos_cuerpo::celular(inicio, acciones)
                                                               : pos_cuerpo::escritorio(inicio, acciones));
@@ -239,20 +259,21 @@ void PosScreen::render() {
     c.cobrar->setBusy(cargando || cobrarAlLeerMercadoPago_);
     c.cobrar->setEnabled(!items.empty() && !cargando && !cobrarAlLeerMercadoPago_);
 
-    // An approved card charge holds this sale: its lines, customer and method stay as charged;
-    // nothing that is charged changes while the sale is being sent either.
-    const bool retenida = enCurso.cobroRetenido();
-    if (retenida) formaPago_ = forma_pago_selector::tarjeta;
-    const bool fija = retenida || cargando;
+    // An approved card charge or a sale sent and not settled holds this sale: its lines,
+    // customer and method stay as charged or sent; nothing that is charged changes while the
+    // sale is being sent either.
+    if (enCurso.envio)
+        formaPago_ = enCurso.envio->formaPago;
+    else if (enCurso.cobroRetenido())
+        formaPago_ = forma_pago_selector::tarjeta;
+    const bool fija = enCurso.guardada() || cargando;
     c.formaPago->setSeleccionado(formaPago_);
-    // Behind an open charge dialog the dialog tells how the charge goes: nothing is unknown yet.
-    c.avisoCobroPoint->setVisible(retenida && !siguiendoCobroPoint_);
-    c.textoAvisoCobroPoint->setText(
-        enCurso.cobroPointAprobado()
-            ? QStringLiteral("El cobro con Point de esta venta ya se aprobó: no se pueden cambiar los artículos, el "
-                             "cliente ni la forma de pago. Tocá Cobrar para registrarla.")
-            : QStringLiteral("No sabemos cómo terminó el cobro con Point de esta venta: tocá Cobrar para consultarlo. "
-                             "Hasta saberlo no se pueden cambiar los artículos, el cliente ni la forma de pago."));
+    const auto aviso = aviso_de_venta_retenida::de(enCurso, cargando, siguiendoCobroPoint_);
+    c.avisoCobroPoint->setVisible(aviso.visible);
+    c.textoAvisoCobroPoint->setText(aviso.texto);
+    c.vaciar->setVisible(aviso.vaciar);
+    c.reenviar->setVisible(aviso.reenviar);
+    c.encolar->setVisible(aviso.reenviar);
     c.busqueda->setEnabled(!fija);
     c.carrito->setEnabled(!fija);
     c.cliente->setEnabled(!fija);
@@ -290,6 +311,8 @@ void PosScreen::setCliente(std::optional<ClienteModel> cliente) {
 
 void PosScreen::cobrar() {
     if (consumer_->read(venta_controller::ventaControllerProvider).isLoading() || cobrarAlLeerMercadoPago_) return;
+    // A sale sent and not settled is finished as it was sent, never charged or rung up again.
+    if (consumer_->read(venta_en_curso::ventaEnCursoProvider).envio) return terminarVentaEnviada(false);
     std::vector<CartItem> items = consumer_->read(cart_controller::cartProvider);
     if (items.empty()) return;
     if (formaPago_ == forma_pago_selector::tarjeta && !mercadoPagoLeido_) {
@@ -351,6 +374,7 @@ void PosScreen::recuperarTeclado() {
 void PosScreen::confirmar(std::vector<CartItem> items) {
     auto enCurso = consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier());
     const QString id = enCurso->ventaId();
+    enCurso->guardarCliente(cliente_);
     const VentaEnCurso venta = consumer_->read(venta_en_curso::ventaEnCursoProvider);
     montoCobrado_ = venta.montoCobrado;
     NuevaVenta nueva{.clienteId = cliente_ ? std::optional<QString>(cliente_->id) : std::nullopt,
@@ -361,6 +385,32 @@ void PosScreen::confirmar(std::vector<CartItem> items) {
                      .mpOrderId = venta.mpOrderIdParaEnviar()};
     auto controller = consumer_->read(venta_controller::ventaControllerProvider.notifier());
     async::detach(controller->confirmar(std::move(nueva)));
+}
+
+void PosScreen::terminarVentaEnviada(bool encolar) {
+    if (consumer_->read(venta_controller::ventaControllerProvider).isLoading()) return;
+    const VentaEnCurso venta = consumer_->read(venta_en_curso::ventaEnCursoProvider);
+    if (!venta.envio) return;
+    montoCobrado_ = venta.montoCobrado;
+    auto controller = consumer_->read(venta_controller::ventaControllerProvider.notifier());
+    async::detach(encolar ? controller->encolar(*venta.envio) : controller->confirmar(*venta.envio));
+}
+
+void PosScreen::alFallarVenta(std::exception_ptr error) {
+    if (registradaSinLeer(error)) {
+        // Recorded: the controller emptied what it sold; the customer goes too.
+        cliente_.reset();
+        montoCobrado_.reset();
+        consumer_->renderNow();
+        snack_bar::show(this,
+                        QStringLiteral("La venta se registró, pero no pudimos leer la respuesta del servidor. Ya "
+                                       "actualizamos los datos: no hace falta cobrarla de nuevo."),
+                        8s);
+    } else if (consumer_->read(venta_en_curso::ventaEnCursoProvider).envio) {
+        snack_bar::show(this, resultado_incierto::mensaje(), 8s);
+    } else {
+        snack_bar::show(this, QStringLiteral("No pudimos registrar la venta. Probá de nuevo."), 4s);
+    }
 }
 
 void PosScreen::alCambiarVenta(const VentaModel &venta) {

@@ -9,7 +9,10 @@
 // The sale id and the Point charge of the sale being charged live beside the cart
 // (venta_en_curso), so leaving the page and coming back retries the same sale without a
 // second card charge; while an approved Point charge is held the lines, the customer and the
-// method stay as charged, and while a sale is being sent nothing that is charged can change.
+// method stay as charged, and while a sale is being sent nothing that is charged can change. A
+// sale sent whose outcome is not known (this run's, or kept on disk by an earlier run) holds
+// the cart the same way: the lock notice offers "Enviar de nuevo" (also "Cobrar") under its id
+// and "Guardar sin conexión"; while this run is sending it, the notice only says so.
 // Children by object name: see pos_cuerpo and the dialogs it opens.
 
 #include "core/async/tasks.h"
@@ -18,6 +21,7 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,6 +62,9 @@ private:
     void alCambiarVenta(const VentaModel &venta);
     void setCliente(std::optional<ClienteModel> cliente);
     void confirmar(std::vector<CartItem> items);
+    // The sale sent and not settled: sent again as it was, or left to the offline queue.
+    void terminarVentaEnviada(bool encolar);
+    void alFallarVenta(std::exception_ptr error);
     // After a charge dialog closes: the window and the desktop body take the keys again, so F2
     // and F12 work without a click.
     void recuperarTeclado();
