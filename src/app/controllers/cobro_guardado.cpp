@@ -56,10 +56,8 @@ NuevaVenta envioDesdeJson(const Json &j, const Guardado &g) {
     if (!g.venta.ventaId) throw TypeError("venta_id");
     const QString forma = text(j, "forma_pago");
     if (forma.isEmpty()) throw TypeError("forma_pago");
-    const Json &facturar = member(j, "facturar");
-    if (!facturar.is_boolean()) throw TypeError("facturar");
     return NuevaVenta{.clienteId = optText(j, "cliente_id"),
-                      .facturar = facturar.get<bool>(),
+                      .facturar = boolean(j, "facturar"),
                       .formaPago = forma,
                       .id = g.venta.ventaId,
                       .items = g.items,

@@ -135,6 +135,7 @@ TEST_F(VentaGuardadaTest, EachAnswerSettlesOrKeepsTheSaleKeptBeforeItsRequestLef
         const QString ruta = archivo();
         ASSERT_FALSE(ruta.isEmpty());
         QFile::remove(ruta);
+        operacionesEnCola(); // the tables exist
         test::RawSqliteFile(file.path()).exec(QStringLiteral("DELETE FROM operaciones_pendientes; DELETE FROM local_ventas;"));
         service.clearRequests();
         const NuevaVenta venta = cargar(QStringLiteral("transferencia"));

@@ -53,10 +53,11 @@ TEST_F(PosVentaEnviadaTest, ACashSaleEndedInFlightIsOfferedAgainAndSentOnceUnder
     EXPECT_EQ(shown(QStringLiteral("guardarSinConexion")), nullptr);
     EXPECT_EQ(shown(QStringLiteral("vaciarCarrito")), nullptr);
     EXPECT_FALSE(shown<PrimaryButton>(QStringLiteral("cobrar"))->isEnabled());
-    cobrar();
+    QTest::keyClick(pages()->window(), Qt::Key_F12);
     test::processEvents(5);
-    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(dialog(), nullptr) << "F12 charges nothing anew";
     EXPECT_EQ(ventas().size(), 1u);
+    test::grabToPng(pages()->window(), QStringLiteral("pos_venta_enviandose"));
 
     // The run ends with the answer still held; the next one finds the sale kept.
     empezarDeNuevo();
