@@ -1,6 +1,7 @@
 // Recording a sale: the request, the offline sale in the local tables and the queue, and the
 // controller with what follows a recorded sale, against the fake service and a real database.
 #include "app_fixture.h"
+#include "articulo_de_prueba.h"
 #include "escrituras_sin_mapa.h"
 #include "fake_timers.h"
 #include "local_database.h"
@@ -24,14 +25,7 @@ namespace venta_test {
 
 const char *const kId = "5f0c8a8e-3a52-4d8e-9e6c-1b2d3c4d5e6f";
 
-ArticuloModel articulo(const char *id, qint64 precio) {
-    ArticuloModel a;
-    a.id = QString::fromLatin1(id);
-    a.descripcion = a.id;
-    a.precioVenta = precio;
-    a.precioVigente = precio;
-    return a;
-}
+using test::articulo;
 
 OJson ventaRegistrada(const std::string &id = kId, qint64 numero = 41) {
     return {{"id", id},

@@ -2,6 +2,7 @@
 // only what tells its outcome settles it: each answer against the scripted service, the real
 // file beside the business's database and the real offline queue.
 #include "app_fixture.h"
+#include "articulo_de_prueba.h"
 #include "compuerta_por_turnos.h"
 #include "escrituras_sin_mapa.h"
 #include "local_database.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <mutex>
 
 using test::Answer;
@@ -28,14 +30,7 @@ using namespace std::chrono_literals;
 
 namespace venta_guardada_test {
 
-ArticuloModel articulo(const char *id, qint64 precio) {
-    ArticuloModel a;
-    a.id = QString::fromLatin1(id);
-    a.descripcion = a.id;
-    a.precioVenta = precio;
-    a.precioVigente = precio;
-    return a;
-}
+using test::articulo;
 
 ClienteModel ana() {
     ClienteModel c;
@@ -257,6 +252,17 @@ TEST_F(VentaGuardadaTest, ASaleKeptByAnEndedRunComesBackAndIsSentAgainAsItWas) {
 }
 
 // A file of a held card charge written before sales were kept (no "envio") reads as it did.
+// Rewrites the JSON of the file at `ruta` with `cambio`.
+void reescribir(const QString &ruta, const std::function<void(OJson &)> &cambio) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    OJson j = OJson::parse(f.readAll().toStdString());
+    f.close();
+    cambio(j);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::fromStdString(j.dump()));
+}
+
 TEST_F(VentaGuardadaTest, AHeldChargeFileWithoutASaleSentStillReads) {
     const QString ruta = archivo();
     VentaEnCurso venta;
@@ -265,15 +271,10 @@ TEST_F(VentaGuardadaTest, AHeldChargeFileWithoutASaleSentStillReads) {
     venta.montoCobrado = 3250;
     const std::vector<CartItem> items{{articulo("a1", 3250), 1}};
     cobro_guardado::escribir(ruta, venta, items);
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    OJson j = OJson::parse(f.readAll().toStdString());
-    f.close();
-    ASSERT_TRUE(j.contains("envio"));
-    j.erase("envio");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray::fromStdString(j.dump()));
-    f.close();
+    reescribir(ruta, [](OJson &j) {
+        ASSERT_TRUE(j.contains("envio"));
+        j.erase("envio");
+    });
     const cobro_guardado::Recuperado r = cobro_guardado::recuperar(ruta);
     EXPECT_FALSE(r.danado);
     ASSERT_TRUE(r.guardado.has_value());
@@ -290,16 +291,11 @@ TEST_F(VentaGuardadaTest, ASaleSentWithoutItsMethodOrIdIsDamage) {
     for (const char *dano : {"forma_pago", "venta_id", "facturar"}) {
         SCOPED_TRACE(dano);
         cobro_guardado::escribir(ruta, venta, {});
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        OJson j = OJson::parse(f.readAll().toStdString());
-        f.close();
         ASSERT_EQ(cobro_guardado::recuperar(ruta).guardado->venta, venta) << "sound as written";
-        if (std::string(dano) == "venta_id") j["venta_id"] = nullptr;
-        else j["envio"][dano] = std::string(dano) == "facturar" ? OJson("si") : OJson("");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray::fromStdString(j.dump()));
-        f.close();
+        reescribir(ruta, [&](OJson &j) {
+            if (std::string(dano) == "venta_id") j["venta_id"] = nullptr;
+            else j["envio"][dano] = std::string(dano) == "facturar" ? OJson("si") : OJson("");
+        });
         const cobro_guardado::Recuperado r = cobro_guardado::recuperar(ruta);
         EXPECT_TRUE(r.danado);
         EXPECT_FALSE(r.guardado.has_value());
