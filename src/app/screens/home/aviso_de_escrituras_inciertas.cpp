@@ -23,7 +23,7 @@ namespace aviso_de_escrituras_inciertas {
 
 namespace {
 
-constexpr int kAncho = 520;
+constexpr int kAncho = 480; // of the text; the dialog's margins add 48
 
 // Whether the list was shown in this session.
 const state::Provider<std::shared_ptr<bool>> mostradoProvider{
@@ -49,7 +49,7 @@ class Aviso : public FormDialog {
 public:
     explicit Aviso(QWidget *pagina)
         : FormDialog({.titulo = QStringLiteral("Operaciones sin confirmar"), .confirmar = QStringLiteral("Entendido"),
-                      .cancelar = QString(), .anchoMinimo = kAncho},
+                      .cancelar = QString(), .anchoMinimo = kAncho + 48},
                      pagina),
           pagina_(pagina) {
         setObjectName(QStringLiteral("escriturasInciertasAviso"));

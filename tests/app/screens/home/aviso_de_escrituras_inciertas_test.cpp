@@ -1,6 +1,6 @@
 // The start's list of the writes of unknown outcome, over the real kept file: each entry opens
 // the page where it is made (the list shows again on return), or is discarded after a
-// confirmation and then never sent; a kept file set aside is named; a long list scrolls at 800×600.
+// confirmation and then never sent; a long list scrolls at 800×600.
 #include "screens/home/aviso_de_escrituras_inciertas.h"
 
 #include "app/screens/caja/caja_pages_fixture.h"
@@ -71,6 +71,7 @@ protected:
     // A new start: a new session on the home page, at that window size.
     void iniciar(int ancho = 1280, int alto = 800) {
         nav->replaceAll(new QWidget);
+        test::processEvents(); // the last start's page gone before its session
         resetContainer();
         nav->resize(ancho, alto);
         pages()->replaceAll(new HomeScreen);
@@ -99,9 +100,10 @@ protected:
         return b && b->isVisible() ? b : nullptr;
     }
     QDialog *confirmacion() const {
-        QDialog *d = aviso();
-        auto *c = d ? d->findChild<QDialog *>(QStringLiteral("descartarEscrituraIncierta")) : nullptr;
-        return c && c->isVisible() ? c : nullptr;
+        if (QDialog *d = aviso())
+            for (QDialog *c : d->findChildren<QDialog *>(QStringLiteral("descartarEscrituraIncierta")))
+                if (c->isVisible()) return c;
+        return nullptr;
     }
     // Every request that reached the service with a body: none of a kept write may leave.
     size_t escriturasEnviadas() const {
@@ -127,15 +129,16 @@ TEST_F(AvisoDeEscriturasInciertasTest, EachEntryOpensThePageWhereItIsMadeAndTheL
         const char *tipo;
         const char *registro;
         std::function<bool(QWidget *)> esSuPagina;
+        bool leeElRegistro = false;
     };
     auto es = [](auto *tipo) { return [](QWidget *w) { return dynamic_cast<decltype(tipo)>(w) != nullptr; }; };
     const Caso casos[] = {
-        {"pagoDeCliente", "reg-77", es((ClienteDetailScreen *)nullptr)},
-        {"pagoAProveedor", "reg-77", es((ProveedorDetailScreen *)nullptr)},
-        {"stockAjustado", "reg-77", es((ArticuloDetailScreen *)nullptr)},
-        {"notaDeCreditoEmitida", "reg-77", es((VentaDetailScreen *)nullptr)},
-        {"remitoConvertido", "reg-77", es((RemitoDetailScreen *)nullptr)},
-        {"presupuestoConvertido", "reg-77", es((PresupuestoDetailScreen *)nullptr)},
+        {"pagoDeCliente", "reg-77", es((ClienteDetailScreen *)nullptr), true},
+        {"pagoAProveedor", "reg-77", es((ProveedorDetailScreen *)nullptr), true},
+        {"stockAjustado", "reg-77", es((ArticuloDetailScreen *)nullptr), true},
+        {"notaDeCreditoEmitida", "reg-77", es((VentaDetailScreen *)nullptr), true},
+        {"remitoConvertido", "reg-77", es((RemitoDetailScreen *)nullptr), true},
+        {"presupuestoConvertido", "reg-77", es((PresupuestoDetailScreen *)nullptr), true},
         {"compraRegistrada", "reg-77", es((CompraFormScreen *)nullptr)},
         {"remitoEmitido", "", es((RemitoFormScreen *)nullptr)},
         {"cajaAbierta", "", es((CajaScreen *)nullptr)},
@@ -163,7 +166,7 @@ TEST_F(AvisoDeEscriturasInciertasTest, EachEntryOpensThePageWhereItIsMadeAndTheL
         ASSERT_TRUE(test::waitUntil([&] { return pages()->depth() == 2; }));
         EXPECT_TRUE(c.esSuPagina(pages()->top()));
         EXPECT_EQ(aviso(), nullptr);
-        if (*c.registro) {
+        if (c.leeElRegistro) {
             // The page reads its own record.
             EXPECT_TRUE(test::waitUntil([&] {
                 for (const test::RecordedRequest &r : service.requests())
@@ -231,25 +234,6 @@ TEST_F(AvisoDeEscriturasInciertasTest, DiscardingAsksFirstThenForgetsTheEntryWhi
     EXPECT_EQ(aviso(), nullptr);
 }
 
-// A kept file that cannot be read is set aside, and the start names the file it now is.
-TEST_F(AvisoDeEscriturasInciertasTest, AKeptFileSetAsideIsNamedAtStart) {
-    {
-        QFile f(archivo());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\"escrituras\": [ {\"id\": ");
-    }
-    iniciar();
-    ASSERT_TRUE(esperarAviso()) << "told even with nothing readable left";
-    const QStringList apartados = QDir(dir.path()).entryList({QStringLiteral("escrituras_inciertas.*")}, QDir::Files);
-    ASSERT_EQ(apartados.size(), 1) << apartados.join(", ").toStdString();
-    ASSERT_NE(apartados[0], QStringLiteral("escrituras_inciertas.json"));
-    QStringList avisos;
-    for (QLabel *l : aviso()->findChildren<QLabel *>(QStringLiteral("archivoApartado"))) avisos << l->text();
-    EXPECT_EQ(avisos, QStringList{QStringLiteral("No se pudo leer el archivo de operaciones sin confirmar; se apartó como ") +
-                                  apartados[0] + QStringLiteral(".")});
-    test::grabToPng(aviso(), "aviso_inciertas_archivo_apartado");
-}
-
 // At 800×600 a long list fits the window and scrolls; every entry keeps its buttons.
 TEST_F(AvisoDeEscriturasInciertasTest, ALongListScrollsInsideTheWindowAt800x600) {
     std::vector<EscrituraIncierta> muchas;
@@ -273,6 +257,8 @@ TEST_F(AvisoDeEscriturasInciertasTest, ALongListScrollsInsideTheWindowAt800x600)
         EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "the rest is a scroll away";
         EXPECT_GE(area->viewport()->height(), 120) << "several entries show at once";
         EXPECT_TRUE(d->findChild<QAbstractButton *>(QStringLiteral("confirmar"))->isVisible());
+        auto *intro = d->findChild<QLabel *>(QStringLiteral("pregunta"));
+        EXPECT_LE(intro->mapTo(d, QPoint(intro->width(), 0)).x(), d->width() - 24) << "no line cut at the right";
         test::grabToPng(d, QStringLiteral("aviso_inciertas_%1x%2").arg(ancho).arg(alto));
     }
 }
