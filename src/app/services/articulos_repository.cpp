@@ -4,6 +4,7 @@
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
 #include "core/network/api_endpoints.h"
+#include "core/network/respuesta_ilegible.h"
 #include "core/offline/local_mirror.h"
 #include "models/alicuota_iva.h"
 
@@ -137,7 +138,9 @@ async::Task<void> ArticulosRepository::ajustarStock(IntencionDeEscritura intenci
 
 async::Task<std::vector<MovimientoStockModel>> ArticulosRepository::movimientos(QString id) {
     const Json body = co_await api_->movimientos(id);
-    co_return json_read::objects(json_read::array(json_read::object(body), "data"), MovimientoStockModel::fromJson);
+    co_return respuesta_ilegible::leer(body, [](const Json &b) {
+        return json_read::objects(json_read::array(json_read::object(b), "data"), MovimientoStockModel::fromJson);
+    });
 }
 
 async::Task<QByteArray> ArticulosRepository::exportar() {
@@ -164,5 +167,5 @@ async::Task<qint64> ArticulosRepository::actualizarPreciosMasivo(IntencionDeEscr
         std::move(intencion), ArticulosApiService::kActualizarPreciosMasivo, cuerpoDePreciosMasivos(campo, marca, rubro, tipo, valor),
         [api = api_](OrderedJson conId) { return api->actualizarPreciosMasivo(std::move(conId)); });
     const Json body = co_await std::move(envio);
-    co_return json_read::integer(json_read::object(body), "actualizados");
+    co_return respuesta_ilegible::leer(body, [](const Json &b) { return json_read::integer(json_read::object(b), "actualizados"); });
 }

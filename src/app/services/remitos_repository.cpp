@@ -1,6 +1,7 @@
 #include "services/remitos_repository.h"
 
 #include "core/network/api_endpoints.h"
+#include "core/network/respuesta_ilegible.h"
 
 async::Task<PaginatedResponse<RemitoModel>> RemitosRepository::listar() {
     const Json answer = co_await api_->listar();
@@ -9,7 +10,7 @@ async::Task<PaginatedResponse<RemitoModel>> RemitosRepository::listar() {
 
 async::Task<RemitoModel> RemitosRepository::ver(QString id) {
     const Json answer = co_await api_->ver(id);
-    co_return RemitoModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, RemitoModel::fromJson);
 }
 
 async::Task<RemitoModel> RemitosRepository::crear(IntencionDeEscritura intencion, std::optional<QString> clienteId,
@@ -27,12 +28,12 @@ async::Task<RemitoModel> RemitosRepository::crear(IntencionDeEscritura intencion
     auto envio = escritura_unica::enviar(std::move(intencion), QStringLiteral("/remitos"), std::move(body),
                                          [api = api_](OrderedJson conId) { return api->crear(std::move(conId)); });
     const Json answer = co_await std::move(envio);
-    co_return RemitoModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, RemitoModel::fromJson);
 }
 
 async::Task<RemitoModel> RemitosRepository::anular(QString id, QString motivo) {
     const Json answer = co_await api_->anular(id, motivo);
-    co_return RemitoModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, RemitoModel::fromJson);
 }
 
 async::Task<VentaModel> RemitosRepository::convertirAVenta(IntencionDeEscritura intencion, QString id, QString formaPago) {
@@ -45,5 +46,5 @@ async::Task<VentaModel> RemitosRepository::convertirAVenta(IntencionDeEscritura 
         std::move(intencion), ApiEndpoints::remitoConvertirVenta(id), std::move(body),
         [api = api_, id](OrderedJson conId) { return api->convertirAVenta(id, std::move(conId)); });
     const Json answer = co_await std::move(envio);
-    co_return VentaModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, VentaModel::fromJson);
 }

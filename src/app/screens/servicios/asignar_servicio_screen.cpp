@@ -38,7 +38,7 @@ QString mensajeDe(std::exception_ptr error, bool ordenRetenida) {
         std::rethrow_exception(error);
     } catch (const ApiError &e) {
         // It may have reached the service: tried again here it goes under the same id.
-        if (e.quizaRecibido())
+        if (resultado_incierto::es(error))
             return ordenRetenida ? QStringLiteral("Ya se cobró, pero el servidor no confirmó la asignación: no sabemos si "
                                                   "se registró. Tocá de nuevo: no se vuelve a cobrar ni se registra dos veces.")
                                  : resultado_incierto::mensaje();
@@ -115,8 +115,9 @@ async::Task<void> asignarYCobrar(QPointer<AsignarServicioScreen> pantalla, Pedid
                                                               pedido.socioId);
         co_await std::move(registro);
     } catch (const ApiError &e) {
-        // Kept with its id while the service may hold it.
-        sinRespuesta = !e.hasResponse() || e.quizaRecibido();
+        // Kept with its id while the service may hold it: only a refusal of the membership
+        // itself says it was not recorded.
+        sinRespuesta = !e.rechazaLaEscritura();
         falla = std::current_exception();
     } catch (...) {
         falla = std::current_exception();
@@ -144,7 +145,8 @@ AsignarServicioScreen::AsignarServicioScreen(SocioModel socio, QWidget *parent)
             consumer_->read(cobro_membresia::cobrosMembresiaProvider.notifier())->de(socio_.id)) {
         asignacionId_ = cobro->asignacionId;
         ordenId_ = cobro->ordenId;
-        sinRespuesta_ = cobro->sinRespuesta;
+        // One still being sent when the page was left: sent again under its id, never anew.
+        sinRespuesta_ = cobro->sinRespuesta || cobro->enviando;
         intentoPoint_ = cobro->intentoPoint;
         formaPago_ = cobro->formaPago;
         servicioRetenido_ = cobro->servicioId;
@@ -338,6 +340,8 @@ void AsignarServicioScreen::enviar() {
     if (!elegido_ || ocupado_) return;
     ocupado_ = true;
     if (!asignacionId_) asignacionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // On disk before the request leaves.
+    enviando_ = true;
     guardarCobro();
     refrescarFormulario();
     PedidoDeAsignacion pedido{formaPago_, *asignacionId_,
@@ -357,6 +361,7 @@ void AsignarServicioScreen::guardarCobro() {
                                             .formaPago = formaPago_,
                                             .ordenId = ordenId_,
                                             .sinRespuesta = sinRespuesta_,
+                                            .enviando = enviando_,
                                             .intentoPoint = intentoPoint_});
 }
 
@@ -368,6 +373,7 @@ void AsignarServicioScreen::terminar(std::exception_ptr error, bool sinRespuesta
         return;
     }
     ocupado_ = false;
+    enviando_ = false;
     if (sinRespuesta) sinRespuesta_ = true;
     guardarCobro();
     snack_bar::show(this, asignar_servicio_screen::mensajeDe(error, ordenId_.has_value()));

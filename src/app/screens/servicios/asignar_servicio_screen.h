@@ -63,6 +63,7 @@ private:
     bool conectado_ = false;
     bool ocupado_ = false;
     bool sinRespuesta_ = false; // an attempt got no answer: the service may hold it
+    bool enviando_ = false;     // an attempt awaits its answer
     std::optional<QString> asignacionId_;
     std::optional<QString> ordenId_;
     std::optional<IntentoPoint> intentoPoint_; // a terminal charge of unknown outcome
