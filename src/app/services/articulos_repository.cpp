@@ -138,9 +138,7 @@ async::Task<void> ArticulosRepository::ajustarStock(IntencionDeEscritura intenci
 
 async::Task<std::vector<MovimientoStockModel>> ArticulosRepository::movimientos(QString id) {
     const Json body = co_await api_->movimientos(id);
-    co_return respuesta_ilegible::leer(body, [](const Json &b) {
-        return json_read::objects(json_read::array(json_read::object(b), "data"), MovimientoStockModel::fromJson);
-    });
+    co_return json_read::objects(json_read::array(json_read::object(body), "data"), MovimientoStockModel::fromJson);
 }
 
 async::Task<QByteArray> ArticulosRepository::exportar() {

@@ -28,7 +28,7 @@ async::Task<PaginatedResponse<CompraModel>> ComprasRepository::listar() {
 
 async::Task<CompraModel> ComprasRepository::ver(QString id) {
     const Json answer = co_await api_->ver(id);
-    co_return respuesta_ilegible::leer(answer, CompraModel::fromJson);
+    co_return CompraModel::fromJson(answer);
 }
 
 async::Task<CompraModel> ComprasRepository::crear(IntencionDeEscritura intencion, NuevaCompra compra) {
@@ -41,5 +41,5 @@ async::Task<CompraModel> ComprasRepository::crear(IntencionDeEscritura intencion
 
 async::Task<CompraModel> ComprasRepository::anular(QString id, QString motivo) {
     const Json answer = co_await api_->anular(id, motivo);
-    co_return respuesta_ilegible::leer(answer, CompraModel::fromJson);
+    co_return CompraModel::fromJson(answer);
 }

@@ -10,7 +10,7 @@ async::Task<PaginatedResponse<RemitoModel>> RemitosRepository::listar() {
 
 async::Task<RemitoModel> RemitosRepository::ver(QString id) {
     const Json answer = co_await api_->ver(id);
-    co_return respuesta_ilegible::leer(answer, RemitoModel::fromJson);
+    co_return RemitoModel::fromJson(answer);
 }
 
 async::Task<RemitoModel> RemitosRepository::crear(IntencionDeEscritura intencion, std::optional<QString> clienteId,
@@ -33,7 +33,7 @@ async::Task<RemitoModel> RemitosRepository::crear(IntencionDeEscritura intencion
 
 async::Task<RemitoModel> RemitosRepository::anular(QString id, QString motivo) {
     const Json answer = co_await api_->anular(id, motivo);
-    co_return respuesta_ilegible::leer(answer, RemitoModel::fromJson);
+    co_return RemitoModel::fromJson(answer);
 }
 
 async::Task<VentaModel> RemitosRepository::convertirAVenta(IntencionDeEscritura intencion, QString id, QString formaPago) {

@@ -32,6 +32,7 @@ struct Escritura {
     std::string ruta; // the route's path on the fake service
     // Sends the write under `i`; `otra` sends a different one (another amount, say).
     std::function<void(state::ProviderContainer &, const IntencionDeEscritura &i, bool otra)> enviar;
+    bool leeLaRespuesta = true; // false: what the service answers is not read
 };
 
 template <typename P> auto repo(state::ProviderContainer &c, const P &provider) { return c.read(provider); }
@@ -67,7 +68,8 @@ std::vector<Escritura> escrituras() {
         {"ajuste de stock", "/articulos/a1/ajustar-stock",
          [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, articulos_providers::articulosRepositoryProvider)->ajustarStock(i, "a1", otra ? -2 : 5, "Conteo"));
-         }},
+         },
+         false},
         {"precios masivos", "/articulos/actualizar-precios-masivo",
          [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, articulos_providers::articulosRepositoryProvider)
@@ -168,7 +170,7 @@ TEST_F(EscrituraUnicaTest, AFailureThatMayHaveReachedTheServiceKeepsTheWriteUnti
                 continue;
             }
             ASSERT_EQ(guarda->todas().size(), 1u);
-            const EscrituraIncierta &kept = guarda->todas().front();
+            const EscrituraIncierta kept = guarda->todas().front();
             EXPECT_EQ(kept.id, i.id);
             EXPECT_EQ(kept.tipo, i.tipo);
             EXPECT_EQ(kept.registroId, QStringLiteral("r1"));
@@ -213,6 +215,7 @@ TEST_F(EscrituraUnicaTest, AWriteThatCertainlyDidNotLeaveIsNotKept) {
 
 TEST_F(EscrituraUnicaTest, AnAnsweredWriteWhoseAnswerCannotBeReadCountsAsRecorded) {
     for (const Escritura &e : escrituras()) {
+        if (!e.leeLaRespuesta) continue;
         SCOPED_TRACE(e.nombre);
         for (const Answer &ilegible : {Answer::text(201, "<html>ok</html>", "text/html"), Answer::json(201, {{"x", 1}})}) {
             service.on("POST", e.ruta, ilegible);

@@ -10,7 +10,7 @@ bool es(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ApiError &e) {
-        return e.quizaRecibido() || (e.hasResponse() && !e.rechazaLaEscritura());
+        return e.quizaRecibido();
     } catch (...) {
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// A write that may have reached the service and got no answer that settles it (no answer once
-// sent, or any answer but 2xx, 400, 404, 409 and 422) may have been recorded. Its screen says so, reloads what the write
+// A write that may have reached the service and got no answer (no answer once sent, 408, 429,
+// 5xx) may have been recorded. Its screen says so, reloads what the write
 // touches, and lets the user try again: the write is kept with its client id, and the dialog
 // of the same write offers to send it again under that id, so it cannot be recorded twice.
 //   if (!error || resultado_incierto::es(error)) invalidate(...);

@@ -201,10 +201,10 @@ TEST_F(ClienteDetailScreenTest, AKeptPaymentSentAgainStaysKeptUntilAnAnswerAbout
         bool guardado;
         QString mensaje;
     } casos[] = {
-        {"401", Answer::json(401, {{"message", "Unauthenticated."}}), true, resultado_incierto::mensaje()},
-        {"403", Answer::json(403, {{"message", "This action is unauthorized."}}), true, resultado_incierto::mensaje()},
+        {"401", Answer::json(401, {{"message", "Unauthenticated."}}), true, QStringLiteral("No se pudo registrar: Unauthenticated.")},
+        {"403", Answer::json(403, {{"message", "Sin permiso."}}), true, QStringLiteral("No se pudo registrar: Sin permiso.")},
         {"429", Answer::json(429, {{"message", "Too Many Attempts."}}), true, resultado_incierto::mensaje()},
-        {"201 ilegible", Answer::text(201, "<html>ok</html>", "text/html"), false, resultado_incierto::mensajeDeRegistrada()},
+        {"201", Answer::json(201, {{"saldo", 4000}}), false, QStringLiteral("Pago registrado")},
     };
     size_t enviados = 1;
     for (const auto &c : casos) {
@@ -221,6 +221,15 @@ TEST_F(ClienteDetailScreenTest, AKeptPaymentSentAgainStaysKeptUntilAnAnswerAbout
         EXPECT_EQ(guardados().size(), c.guardado ? 1u : 0u);
         EXPECT_EQ(pagos().back().body, pagos().front().body) << "sent again as it went, under its id";
     }
+
+    // A new payment answered 201 with a body that cannot be read: recorded, and said so.
+    service.on("POST", "/clientes/c1/pagos", Answer::text(201, "<html>ok</html>", "text/html"));
+    click(QStringLiteral("registrarPago"));
+    ASSERT_TRUE(waitDialog<PagoCtaCteDialog>());
+    type(QStringLiteral("monto"), QStringLiteral("5"));
+    click(QStringLiteral("registrar"));
+    ASSERT_TRUE(waitForMessage(resultado_incierto::mensajeDeRegistrada()));
+    EXPECT_TRUE(guardados().empty());
     test::grabToPng(pages()->window(), QStringLiteral("cliente_pago_registrado_sin_leer"));
 }
 

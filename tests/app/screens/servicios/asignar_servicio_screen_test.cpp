@@ -213,11 +213,8 @@ TEST(AsignarServicioMensajes, Table) {
     EXPECT_EQ(mensajeDe(respuesta(OJson::array()), true), "No pudimos asignar el servicio. Probá de nuevo.");
     EXPECT_EQ(mensajeDe(std::make_exception_ptr(std::runtime_error("x")), false),
               "No pudimos asignar el servicio. Probá de nuevo.");
-    // It may have reached the service: an answer after the time-out, a cut connection, a gateway,
-    // a session or permission checked before the membership was looked at.
+    // It may have reached the service: an answer after the time-out, a cut connection, a gateway.
     for (const auto &quiza : {std::make_exception_ptr(ApiError::enviadoSinRespuesta(QStringLiteral("receive time-out"))),
-                              std::make_exception_ptr(ApiError(ApiResponse{401, Json(nullptr), {}})),
-                              std::make_exception_ptr(ApiError(ApiResponse{403, Json(nullptr), {}})),
                               std::make_exception_ptr(ApiError(ApiResponse{502, Json(nullptr), {}})),
                               std::make_exception_ptr(ApiError(ApiResponse{504, Json(nullptr), {}}))}) {
         EXPECT_EQ(mensajeDe(quiza, false), resultado_incierto::mensaje());
