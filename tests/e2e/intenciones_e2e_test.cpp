@@ -168,7 +168,7 @@ TEST_F(IntencionesEndToEnd, APaymentAGatewayAnswered502AfterTheServiceRecordedIt
 }
 
 // A payment whose answer is still awaited when the program ends: on disk while in flight, its
-// page says it is being sent and starts no other; the next start lists it and its page offers it
+// page opened again says it is being sent and starts no other; the next start lists it and its page offers it
 // first; sent again, it is recorded once.
 TEST_F(IntencionesEndToEnd, APaymentInFlightWhenTheProgramEndsIsOfferedAtTheNextStartAndRecordedOnce) {
     empezar();
@@ -177,6 +177,9 @@ TEST_F(IntencionesEndToEnd, APaymentInFlightWhenTheProgramEndsIsOfferedAtTheNext
     pagarDesdeLaCuenta(QStringLiteral("30"));
     ASSERT_TRUE(test::waitUntil([&] { return saldoDelCliente() == saldo - 3000; }, 15s)) << "the service holds it";
     EXPECT_TRUE(inciertas().empty()) << "still being sent, not yet of unknown outcome";
+    // The page left and opened again while the payment is awaited.
+    pages()->pop();
+    abrirCliente();
     empezarPago();
     ASSERT_TRUE(test::waitUntil([&] {
         return dialog() && dialog()->objectName() == QLatin1String("escrituraEnviandoseAviso");
