@@ -248,7 +248,7 @@ TEST_P(FormularioEnVentanaChica, TheChoicesAndTheLineMadeAreInSightAndSaveCanBeR
     int vistas = 0;
     for (QWidget *f : filas) vistas += enteroALaVista(f) ? 1 : 0;
     EXPECT_GE(vistas, 2) << "choices whole in sight";
-    ASSERT_TRUE(enteroALaVista(filas.at(1))) << "the second choice";
+    EXPECT_TRUE(enteroALaVista(filas.at(1))) << "the second choice";
     grabar(ventana, png("opciones", GetParam().inicial));
 
     // The second is picked with a click on it, and its line is in sight, clear of the row under it.
