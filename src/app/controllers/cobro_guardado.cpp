@@ -117,7 +117,7 @@ std::optional<QString> archivoDeLaSesion(state::Ref &ref) {
     return QDir(*directorio).filePath(QString::fromLatin1(kArchivoCobroEnCurso));
 }
 
-void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &carrito) {
+bool escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &carrito) {
     if (!venta.guardada()) return archivo_json::borrar(archivo);
     // A sale sent keeps the lines it was sent with.
     const std::vector<CartItem> &items = venta.envio ? venta.envio->items : carrito;
@@ -137,7 +137,7 @@ void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vect
     for (const CartItem &item : items) lineas.push_back({{"articulo", articuloJson(item.articulo)}, {"cantidad", item.cantidad}});
     j["items"] = std::move(lineas);
     j["envio"] = venta.envio ? envioJson(*venta.envio) : OrderedJson();
-    archivo_json::escribir(archivo, j);
+    return archivo_json::escribir(archivo, j);
 }
 
 Recuperado recuperar(const QString &archivo) {

@@ -47,8 +47,8 @@ std::optional<QString> archivoDeLaSesion(state::Ref &ref);
 
 // Writes the held charge or the sale sent with its lines (replacing the file whole): the lines
 // sent when a sale is sent, else `carrito`. Removes the file when nothing is to be kept. Never
-// throws: a failure is only logged.
-void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &carrito);
+// throws: a failure is logged and answers false.
+bool escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &carrito);
 
 // What the file holds, checked as the cart checks its lines: quantities of at least 1, no
 // negative price, a total above 0 that the cart can sum, a charged amount above 0. A file

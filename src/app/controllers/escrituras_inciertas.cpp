@@ -3,6 +3,7 @@
 #include "controllers/auth_controller.h"
 #include "controllers/cobro_guardado.h"
 #include "core/network/api_client.h"
+#include "core/network/respuesta_ilegible.h"
 #include "providers/auth_providers.h"
 
 #include <QDir>
@@ -54,6 +55,10 @@ std::optional<EscrituraIncierta> pendiente(state::Consumer &consumer, Escritura 
     return consumer.read(guardaProvider)->pendiente(mapa_de_escrituras::nombre(escritura), registroId);
 }
 
+std::optional<EscrituraIncierta> enviandose(state::Consumer &consumer, Escritura escritura, const QString &registroId) {
+    return consumer.read(guardaProvider)->enviandose(mapa_de_escrituras::nombre(escritura), registroId);
+}
+
 std::vector<EscrituraIncierta> todas(state::Consumer &consumer) { return consumer.read(guardaProvider)->todas(); }
 
 void descartar(state::Consumer &consumer, const QString &id) { consumer.read(guardaProvider)->olvidar(id); }
@@ -99,7 +104,7 @@ namespace escrituras_inciertas {
 async::Task<VentaModel> reenviarConversion(state::Consumer &consumer, EscrituraIncierta escritura) {
     auto reenvio = reenviar(consumer, std::move(escritura));
     const Json answer = co_await std::move(reenvio);
-    co_return VentaModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, VentaModel::fromJson);
 }
 
 } // namespace escrituras_inciertas

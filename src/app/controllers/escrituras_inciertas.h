@@ -32,6 +32,9 @@ IntencionDeEscritura nueva(state::Consumer &consumer, mapa_de_escrituras::Escrit
 // The oldest write of `escritura` on `registroId` whose outcome is unknown.
 std::optional<EscrituraIncierta> pendiente(state::Consumer &consumer, mapa_de_escrituras::Escritura escritura,
                                            const QString &registroId);
+// The one of `escritura` on `registroId` this run is still sending.
+std::optional<EscrituraIncierta> enviandose(state::Consumer &consumer, mapa_de_escrituras::Escritura escritura,
+                                            const QString &registroId);
 std::vector<EscrituraIncierta> todas(state::Consumer &consumer);
 // The user gave up `id`: it is never sent, and no longer kept.
 void descartar(state::Consumer &consumer, const QString &id);

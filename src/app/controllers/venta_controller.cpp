@@ -7,7 +7,7 @@
 #include "core/network/api_error.h"
 #include "core/offline/escritura_offline.h"
 #include "providers/ventas_providers.h"
-#include "services/ventas_repository.h"
+#include "core/network/respuesta_ilegible.h"
 
 namespace {
 
@@ -20,13 +20,11 @@ Final finalDe(std::exception_ptr error, std::optional<int> &estado) {
     if (!error) return Final::registrada;
     try {
         std::rethrow_exception(error);
-    } catch (const VentaRegistradaSinLeer &) {
+    } catch (const RespuestaIlegible &) {
         return Final::registrada;
     } catch (const ApiError &e) {
         estado = e.status();
-        // 401 and 403 are checked before the sale is looked at: they say nothing of it.
-        const int s = estado.value_or(0);
-        return s == 400 || s == 404 || s == 409 || s == 422 ? Final::rechazada : Final::incierta;
+        return e.rechazaLaEscritura() ? Final::rechazada : Final::incierta;
     } catch (...) {
     }
     return Final::incierta;
@@ -55,8 +53,13 @@ async::Task<void> VentaController::registrar(NuevaVenta venta, bool enviar) {
     replaceState(call, VentaState::loading());
     if (!venta.id) venta.id = escritura_offline::nuevoId();
     // On disk before the request leaves: a run ended while it is awaited offers this sale
-    // again under its id, never as a new one.
-    if (enviar) ref().read(venta_en_curso::ventaEnCursoProvider.notifier())->enviando(venta);
+    // again under its id, never as a new one. Not sent when it cannot be kept.
+    if (enviar && !ref().read(venta_en_curso::ventaEnCursoProvider.notifier())->enviando(venta)) {
+        ref().read(venta_en_curso::ventaEnCursoProvider.notifier())->envioRechazado();
+        setState(call, VentaState::error(std::make_exception_ptr(
+                           std::runtime_error("No se pudo guardar la venta en el disco antes de enviarla"))));
+        co_return;
+    }
     auto repository = ref().read(ventas_providers::ventasRepositoryProvider);
     const std::vector<CartItem> enviadas = venta.items;
     const mapa_de_escrituras::Claves claves{.cliente = venta.clienteId};

@@ -28,7 +28,8 @@ public:
     // charge in progress forgotten, the state holds the sale, this computer's register is read
     // again and the notices refreshed. Never fails: a failure becomes the error state and
     // nothing is emptied. A 2xx whose body is not a sale is recorded: emptied and read again
-    // as one, its state the error VentaRegistradaSinLeer.
+    // as one, its state the error RespuestaIlegible. A sale that cannot be kept on disk is not
+    // sent: its state is that failure.
     async::Task<void> confirmar(NuevaVenta venta);
     // Stores the sale locally and queues it, as an unanswered one is, without asking the
     // service; then as a recorded sale.

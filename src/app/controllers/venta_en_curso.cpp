@@ -37,11 +37,11 @@ VentaEnCurso VentaEnCursoNotifier::build() {
     return recuperado.guardado ? recuperado.guardado->venta : VentaEnCurso();
 }
 
-void VentaEnCursoNotifier::cambiar(VentaEnCurso nuevo) {
+bool VentaEnCursoNotifier::cambiar(VentaEnCurso nuevo) {
     const bool antes = state().guardada();
     setState(std::move(nuevo));
-    if (archivo_ && (antes || state().guardada()))
-        cobro_guardado::escribir(*archivo_, state(), ref().read(cart_controller::cartProvider));
+    if (!archivo_ || !(antes || state().guardada())) return true;
+    return cobro_guardado::escribir(*archivo_, state(), ref().read(cart_controller::cartProvider));
 }
 
 QString VentaEnCursoNotifier::ventaId() {
@@ -76,14 +76,14 @@ void VentaEnCursoNotifier::guardarCliente(std::optional<ClienteModel> cliente) {
     cambiar(std::move(actual));
 }
 
-void VentaEnCursoNotifier::enviando(NuevaVenta venta) {
+bool VentaEnCursoNotifier::enviando(NuevaVenta venta) {
     VentaEnCurso actual = state();
     if (!venta.id) venta.id = actual.ventaId ? *actual.ventaId : escritura_offline::nuevoId();
     actual.ventaId = venta.id;
     // The customer shown with it is the one it is sent for.
     if (actual.cliente && actual.cliente->id != venta.clienteId) actual.cliente.reset();
     actual.envio = std::move(venta);
-    cambiar(std::move(actual));
+    return cambiar(std::move(actual));
 }
 
 void VentaEnCursoNotifier::envioRechazado() {

@@ -62,8 +62,9 @@ public:
     void guardarIntentoPoint(std::optional<IntentoPoint> intento, std::optional<ClienteModel> cliente);
     // The customer the sale is rung up for, kept with it when it is sent.
     void guardarCliente(std::optional<ClienteModel> cliente);
-    // The sale is about to be sent: kept on disk with its lines before this returns.
-    void enviando(NuevaVenta venta);
+    // The sale is about to be sent: kept on disk with its lines before this returns; false when
+    // the file could not be written (the state keeps it all the same).
+    bool enviando(NuevaVenta venta);
     // The service refused the sale: nothing of it is kept as sent (the card charge stays).
     void envioRechazado();
     // Forgets the sale id, the charge and the sale sent; the articles kept aside stay.
@@ -78,7 +79,8 @@ public:
     void soltarApartados();
 
 private:
-    void cambiar(VentaEnCurso nuevo);
+    // False when the file had to change and could not be written.
+    bool cambiar(VentaEnCurso nuevo);
 
     std::optional<QString> archivo_; // where a kept sale or a held charge outlives the run
 };

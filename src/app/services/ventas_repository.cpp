@@ -3,6 +3,7 @@
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
 #include "core/network/api_error.h"
+#include "core/network/respuesta_ilegible.h"
 #include "core/offline/escritura_offline.h"
 #include "core/offline/local_mirror.h"
 #include "services/venta_offline.h"
@@ -13,14 +14,9 @@ async::Task<VentaModel> VentasRepository::crear(NuevaVenta venta) {
     const OrderedJson pedido = venta_offline::pedido(venta, deviceId);
     try {
         const Json body = co_await api_->crear(pedido);
-        std::optional<VentaModel> registrada;
-        try {
-            registrada = VentaModel::fromJson(body);
-        } catch (const std::exception &e) {
-            throw VentaRegistradaSinLeer(e.what());
-        }
+        VentaModel registrada = respuesta_ilegible::leer(body, VentaModel::fromJson);
         local_mirror::guardarVentas(*database_, body);
-        co_return std::move(*registrada);
+        co_return registrada;
     } catch (const ApiError &e) {
         // Possibly recorded: queued under its id like an unanswered sale, never sent as a new one.
         if (!escritura_offline::sinRespuesta(e) && !e.quizaRecibido()) throw;

@@ -17,15 +17,7 @@
 #include "services/ventas_api_service.h"
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
-
-// The service answered the sale 2xx with a body that is not a sale: it is recorded all the same.
-class VentaRegistradaSinLeer : public std::runtime_error {
-public:
-    explicit VentaRegistradaSinLeer(const std::string &detalle)
-        : std::runtime_error("Venta registrada con una respuesta ilegible: " + detalle) {}
-};
 
 class VentasRepository {
 public:
@@ -38,7 +30,7 @@ public:
     // prices it. Its id is made before the first attempt when none is given and sent online
     // too, so a lost answer and the later replay record one sale. Without an answer: the
     // pending local sale, priced from the cart with the local customer's discount. A 2xx whose
-    // body is not a sale fails with VentaRegistradaSinLeer.
+    // body is not a sale fails with RespuestaIlegible.
     async::Task<VentaModel> crear(NuevaVenta venta);
     // The pending local sale and its queued operation, as an unanswered sale is stored, without
     // asking the service: a sale of unknown outcome the user chose to leave for the replay.

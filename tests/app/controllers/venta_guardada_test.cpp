@@ -13,9 +13,9 @@
 #include "controllers/venta_controller.h"
 #include "controllers/venta_en_curso.h"
 #include "core/network/api_client.h"
+#include "core/network/respuesta_ilegible.h"
 #include "core/offline/database_location.h"
 #include "providers/auth_providers.h"
-#include "services/ventas_repository.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,7 +171,7 @@ TEST_F(VentaGuardadaTest, EachAnswerSettlesOrKeepsTheSaleKeptBeforeItsRequestLef
             EXPECT_EQ(operacionesEnCola(), 0u);
             if (c.sinLeer) {
                 ASSERT_TRUE(estado.isError());
-                EXPECT_THROW(std::rethrow_exception(estado.error()), VentaRegistradaSinLeer);
+                EXPECT_THROW(std::rethrow_exception(estado.error()), RespuestaIlegible);
             } else {
                 EXPECT_TRUE(estado.isData());
             }
@@ -249,6 +249,18 @@ TEST_F(VentaGuardadaTest, ASaleKeptByAnEndedRunComesBackAndIsSentAgainAsItWas) {
     EXPECT_FALSE(QFile::exists(ruta));
     ASSERT_EQ(cart()->state().size(), 1u) << "only the article scanned meanwhile";
     EXPECT_EQ(cart()->state()[0].articulo.id, "a9");
+}
+
+// A sale that cannot be kept on disk is not sent: nothing may leave that a restart would forget.
+TEST_F(VentaGuardadaTest, ASaleThatCannotBeKeptIsNotSent) {
+    const QString ruta = archivo();
+    ASSERT_TRUE(QDir().mkpath(ruta)) << "a folder where the file goes";
+    const NuevaVenta venta = cargar(QStringLiteral("efectivo"));
+    test::runSync(controller()->confirmar(venta));
+    EXPECT_TRUE(service.requests("POST", "/ventas").empty());
+    EXPECT_TRUE(container().read(venta_controller::ventaControllerProvider).isError());
+    EXPECT_EQ(cart()->state(), venta.items);
+    EXPECT_FALSE(enCurso()->carritoBloqueado()) << "nothing was sent: the sale can be tried again";
 }
 
 // A file of a held card charge written before sales were kept (no "envio") reads as it did.

@@ -19,7 +19,6 @@
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "core/network/resultado_incierto.h"
-#include "services/ventas_repository.h"
 #include "providers/arca_providers.h"
 #include "providers/mercado_pago_providers.h"
 #include "screens/login/session_guard.h"
@@ -27,6 +26,7 @@
 #include "screens/ventas/aviso_de_venta_retenida.h"
 #include "screens/ventas/cart_list.h"
 #include "screens/ventas/cliente_selector_field.h"
+#include "screens/ventas/cobro_en_dialogo.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
 #include "screens/ventas/factura_arca.h"
 #include "screens/ventas/forma_pago_selector.h"
@@ -64,21 +64,13 @@ int porcentajeDe(const std::optional<ClienteModel> &cliente) {
 
 bool facturacionActiva(const state::AsyncValue<ArcaEstado> &arca) { return arca.hasValue() && arca.valueOrNull()->activo; }
 
-bool registradaSinLeer(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const VentaRegistradaSinLeer &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 } // namespace
 
 PosScreen::PosScreen(QWidget *parent) : QWidget(parent), formaPago_(forma_pago_selector::efectivo) {
     setObjectName(QStringLiteral("posScreen"));
     consumer_ = new state::Consumer(this, [this] { render(); });
+    cobroEnDialogo_ = new CobroEnDialogo(this, [this] { consumer_->renderNow(); });
 
     // A sale sent and not settled, or whose card charge is held, keeps its customer and its
     // method across visits and runs.
@@ -268,7 +260,7 @@ void PosScreen::render() {
         formaPago_ = forma_pago_selector::tarjeta;
     const bool fija = enCurso.guardada() || cargando;
     c.formaPago->setSeleccionado(formaPago_);
-    const auto aviso = aviso_de_venta_retenida::de(enCurso, cargando, siguiendoCobroPoint_);
+    const auto aviso = aviso_de_venta_retenida::de(enCurso, cargando, cobroEnDialogo_->abierto());
     c.avisoCobroPoint->setVisible(aviso.visible);
     c.textoAvisoCobroPoint->setText(aviso.texto);
     c.vaciar->setVisible(aviso.vaciar);
@@ -342,24 +334,18 @@ void PosScreen::cobrar() {
         auto notifier = consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier());
         const std::optional<ClienteModel> cliente = cliente_;
         const qint64 cobrado = enCurso.intentoPoint ? enCurso.intentoPoint->monto : monto;
-        siguiendoCobroPoint_ = true;
-        consumer_->renderNow();
         PointChargeDialog::abrirSiguiendo(
             this, cobrado,
             {.pendiente = enCurso.intentoPoint,
              .alCambiar = [notifier, cliente](std::optional<IntentoPoint> intento) {
                  notifier->guardarIntentoPoint(std::move(intento), cliente);
              }},
-            [alive, items, notifier, cliente, cobrado](std::optional<QString> resultado) {
-                if (alive) {
-                    alive->siguiendoCobroPoint_ = false;
-                    alive->consumer_->renderNow();
-                    alive->recuperarTeclado();
-                }
+            cobroEnDialogo_->seguir([alive, items, notifier, cliente, cobrado](std::optional<QString> resultado) {
+                if (alive) alive->recuperarTeclado();
                 if (!resultado) return;
                 notifier->guardarCobroPoint(*resultado, cliente, cobrado);
                 if (alive) alive->confirmar(items);
-            });
+            }));
         return;
     }
     confirmar(std::move(items));
@@ -397,15 +383,12 @@ void PosScreen::terminarVentaEnviada(bool encolar) {
 }
 
 void PosScreen::alFallarVenta(std::exception_ptr error) {
-    if (registradaSinLeer(error)) {
+    if (resultado_incierto::registradaSinLeer(error)) {
         // Recorded: the controller emptied what it sold; the customer goes too.
         cliente_.reset();
         montoCobrado_.reset();
         consumer_->renderNow();
-        snack_bar::show(this,
-                        QStringLiteral("La venta se registró, pero no pudimos leer la respuesta del servidor. Ya "
-                                       "actualizamos los datos: no hace falta cobrarla de nuevo."),
-                        8s);
+        snack_bar::show(this, resultado_incierto::mensajeDeRegistrada(), 8s);
     } else if (consumer_->read(venta_en_curso::ventaEnCursoProvider).envio) {
         snack_bar::show(this, resultado_incierto::mensaje(), 8s);
     } else {

@@ -127,8 +127,7 @@ TEST_F(PosVentaEnviadaTest, ASaleAnsweredWithAnUnreadableBodyIsShownRecorded) {
     abrirPos();
     metodo(QStringLiteral("transferencia"));
     cobrar();
-    ASSERT_TRUE(waitForMessage(QStringLiteral("La venta se registró, pero no pudimos leer la respuesta del servidor. Ya "
-                                              "actualizamos los datos: no hace falta cobrarla de nuevo.")))
+    ASSERT_TRUE(waitForMessage(resultado_incierto::mensajeDeRegistrada()))
         << messages().join(" | ").toStdString();
     EXPECT_TRUE(cart()->state().empty());
     EXPECT_FALSE(QFile::exists(archivo()));
