@@ -49,7 +49,8 @@ std::optional<QString> archivoDeLaSesion(state::Ref &ref);
 void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &items);
 
 // What the file holds, checked as the cart checks its lines: quantities of at least 1, no
-// negative price, a total above 0 that the cart can sum, a charged amount above 0. A file
+// negative price, a total above 0 that the cart can sum, a customer's discount from 0 to 100 %
+// that leaves a total above 0, a charged amount above 0. A file
 // that cannot be read whole or fails a check is loaded not at all and moved to a name beside
 // it (never deleted). Nothing when there is no file or it holds no charge.
 Recuperado recuperar(const QString &archivo);
