@@ -493,7 +493,8 @@ TEST_F(StandinService, ADeliveryNoteTakesStockAtOnceAndBecomesOneSale) {
 // sale does: the reports group it under them and count its cost.
 TEST_F(StandinService, ADeliveryNotesSaleLinesKeepTheArticlesCategoryBrandCostAndRate) {
     Json articulo;
-    for (const Json &a : standin->get("/articulos?search=Suplementos").at("data"))
+    const Json suplementos = standin->get("/articulos?search=Suplementos");
+    for (const Json &a : suplementos.at("data"))
         if (!a.at("promocion_vigente").get<bool>() && a.at("marca").is_string() && a.at("precio_costo").get<int64_t>() > 0 &&
             a.at("alicuota_iva").get<double>() != 21.0) {
             articulo = a;
