@@ -34,6 +34,9 @@ struct IntencionDeEscritura {
     QString quien;       // who started it
     // Where it is kept while its outcome is unknown; none keeps nothing.
     std::shared_ptr<GuardaDeEscrituras> guarda;
+    // The caller queues the write offline when no answer comes: it stays kept until the caller
+    // forgets it once queued.
+    bool respaldoOffline = false;
 
     // A new intent: a new random id.
     static IntencionDeEscritura nueva(QString tipo, QString registroId, QString descripcion,

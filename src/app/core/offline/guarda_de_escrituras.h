@@ -27,6 +27,8 @@ public:
     std::optional<EscrituraIncierta> pendiente(const QString &tipo, const QString &registroId) const;
 
     bool contiene(const QString &id) const;
+    // The files that could not be read and were set aside in this run, by the name they now have.
+    const std::vector<QString> &apartados() const { return apartados_; }
 
     // Keeps `escritura`; one with its id already kept is replaced where it stands.
     void guardar(EscrituraIncierta escritura);
@@ -40,4 +42,5 @@ private:
 
     std::optional<QString> archivo_;
     std::vector<EscrituraIncierta> escrituras_;
+    std::vector<QString> apartados_;
 };
