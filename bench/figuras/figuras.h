@@ -13,6 +13,8 @@ void busqueda();
 void listaLocal();
 // The longest stall when a list page is opened a second time.
 void reaperturas();
+// One money write kept and settled with 100 others kept: the longest stall.
+void escrituras();
 // Start to the first frame of the home page against the least Qt Widgets window.
 void arranque();
 

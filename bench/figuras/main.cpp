@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
     const std::vector<std::pair<const char *, std::function<void()>>> grupos = {
         {"arranque", figuras::arranque},     {"impresion", figuras::impresion}, {"pdf", figuras::pdf},
         {"pull", figuras::pull},             {"busqueda", figuras::busqueda},   {"lista", figuras::listaLocal},
-        {"reapertura", figuras::reaperturas}};
+        {"reapertura", figuras::reaperturas}, {"escrituras", figuras::escrituras}};
     // With names on the command line, only those groups.
     const auto pedido = [&](const char *nombre) {
         if (argc < 2) return true;

@@ -4,10 +4,13 @@
 #include "app_loader.h"
 #include "main_window.h"
 #include "qt_translations.h"
+#include "una_sola_copia.h"
 #include "window_geometry.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -35,6 +38,13 @@ int run(int argc, char **argv) {
     AppDelegate delegate;
     delegate.install(app);
     installQtTranslations(app);
+
+    UnaSolaCopia copia;
+    if (!copia.tomar(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))) {
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(UnaSolaCopia::mensaje()));
+        QMessageBox::information(nullptr, QStringLiteral("Velmora"), UnaSolaCopia::mensaje());
+        return 1;
+    }
 
     platform::PluginRegistry registry;
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -77,9 +77,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] {
             return dialog() && dialog()->objectName() == QLatin1String("escriturasInciertasAviso");
         })) << "the next start lists the unsettled writes";
-        const auto *texto = dialog()->findChild<QLabel *>(QStringLiteral("pregunta"));
-        ASSERT_NE(texto, nullptr);
-        EXPECT_EQ(texto->text().count(QStringLiteral("\n• ")), cuantas) << texto->text().toStdString();
+        EXPECT_EQ(dialog()->findChildren<QWidget *>(QStringLiteral("escrituraIncierta")).size(), cuantas);
         test::grabToPng(dialog(), "e2e_aviso_escrituras_inciertas");
         confirmarEnDialogo("confirmar");
         ASSERT_TRUE(waitNoDialog());
@@ -165,6 +163,37 @@ TEST_F(IntencionesEndToEnd, APaymentAGatewayAnswered502AfterTheServiceRecordedIt
     ASSERT_TRUE(mensajeTras(QStringLiteral("Pago registrado"))) << messages().join(" | ").toStdString();
     EXPECT_EQ(saldoDelCliente(), saldo - 1000) << "recorded once";
     EXPECT_EQ(resumenDeCaja().at("ingresos"), 1000);
+}
+
+// A payment whose answer is still awaited when the program ends: on disk while in flight, its
+// page opened again says it is being sent and starts no other; the next start lists it and its page offers it
+// first; sent again, it is recorded once.
+TEST_F(IntencionesEndToEnd, APaymentInFlightWhenTheProgramEndsIsOfferedAtTheNextStartAndRecordedOnce) {
+    empezar();
+    abrirCliente();
+    standin.answerLate("POST", rutaDePagos(), kEspera + 30s);
+    pagarDesdeLaCuenta(QStringLiteral("30"));
+    ASSERT_TRUE(test::waitUntil([&] { return saldoDelCliente() == saldo - 3000; }, 15s)) << "the service holds it";
+    EXPECT_TRUE(inciertas().empty()) << "still being sent, not yet of unknown outcome";
+    // The page left and opened again while the payment is awaited.
+    pages()->pop();
+    abrirCliente();
+    empezarPago();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return dialog() && dialog()->objectName() == QLatin1String("escrituraEnviandoseAviso");
+    })) << "the page says it is still being sent";
+    test::grabToPng(dialog(), "e2e_escritura_enviandose");
+    confirmarEnDialogo("confirmar");
+    ASSERT_TRUE(waitNoDialog());
+
+    ASSERT_NO_FATAL_FAILURE(reiniciar());
+    ASSERT_NO_FATAL_FAILURE(verAvisoDeInciertas(1));
+    abrirCliente();
+    ASSERT_NO_FATAL_FAILURE(reenviarLaIncierta([&] { empezarPago(); }));
+    ASSERT_TRUE(mensajeTras(QStringLiteral("Pago registrado"))) << messages().join(" | ").toStdString();
+    EXPECT_EQ(saldoDelCliente(), saldo - 3000) << "recorded once";
+    EXPECT_EQ(resumenDeCaja().at("ingresos"), 3000);
+    EXPECT_TRUE(inciertas().empty());
 }
 
 } // namespace e2e

@@ -147,14 +147,32 @@ TEST(Host, ProgramWithoutItsLibraryExitsNonZeroWithAMessage) {
     EXPECT_TRUE(p.readAllStandardError().contains("libApp.so"));
 }
 
-TEST(Host, ProgramStartsAndKeepsRunningWithItsWindow) {
-    QProcess p;
+TEST(Host, ProgramStartsAndKeepsRunningWithItsWindowAndASecondCopySaysItIsOpen) {
+    QTemporaryDir datos;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", datos.path());
+    QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VELMORA_HOST_EXE), {});
     ASSERT_TRUE(p.waitForStarted());
     EXPECT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
+
+    // The same user's data: the second copy says so and never opens the business's files.
+    QProcess segunda;
+    segunda.setProcessEnvironment(env);
+    segunda.setProcessChannelMode(QProcess::MergedChannels);
+    segunda.start(QStringLiteral(VELMORA_HOST_EXE), {});
+    ASSERT_TRUE(segunda.waitForStarted());
+    QByteArray err;
+    for (int i = 0; i < 100 && !err.contains("ya está abierto"); ++i) {
+        segunda.waitForReadyRead(100);
+        err += segunda.readAll();
+    }
+    EXPECT_TRUE(err.contains("Velmora ya está abierto en esta computadora")) << err.toStdString();
+    segunda.kill();
+    segunda.waitForFinished(5000);
+    EXPECT_EQ(p.state(), QProcess::Running) << "the first copy goes on";
     p.terminate();
     p.waitForFinished(5000);
 }

@@ -96,7 +96,10 @@ std::optional<QString> archivoDeLaSesion(state::Ref &ref) {
 }
 
 void escribir(const QString &archivo, const VentaEnCurso &venta, const std::vector<CartItem> &items) {
-    if (!venta.cobroRetenido()) return archivo_json::borrar(archivo);
+    if (!venta.cobroRetenido()) {
+        archivo_json::borrar(archivo);
+        return;
+    }
     OrderedJson j;
     j["venta_id"] = jsonOpcional(venta.ventaId);
     j["mp_order_id"] = jsonOpcional(venta.mpOrderId);

@@ -56,14 +56,17 @@ void escribirCobros(const QString &archivo, const std::map<QString, CobroMembres
         j["servicio_id"] = textoOpcional(c.servicioId);
         j["forma_pago"] = c.formaPago;
         j["orden_id"] = textoOpcional(c.ordenId);
-        j["sin_respuesta"] = c.sinRespuesta;
+        j["sin_respuesta"] = c.sinRespuesta || c.enviando;
         if (c.intentoPoint)
             j["intento_point"] = {{"id", c.intentoPoint->id.toStdString()},
                                   {"terminal_id", c.intentoPoint->terminalId.toStdString()},
                                   {"monto", c.intentoPoint->monto}};
         lista.push_back(std::move(j));
     }
-    if (lista.empty()) return archivo_json::borrar(archivo);
+    if (lista.empty()) {
+        archivo_json::borrar(archivo);
+        return;
+    }
     archivo_json::escribir(archivo, OrderedJson{{"cobros", lista}});
 }
 

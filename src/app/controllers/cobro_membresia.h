@@ -25,11 +25,14 @@ struct CobroMembresia {
     QString formaPago;
     std::optional<QString> ordenId; // the Point charge's intent id, or "manual"
     bool sinRespuesta = false;      // an attempt got no answer: the service may hold it
+    // An attempt is awaiting its answer: on disk as one with no answer, which is what it is to
+    // a run that ends before the answer comes.
+    bool enviando = false;
     // A Point payment intent whose outcome is not known yet: looked up before any other charge.
     std::optional<IntentoPoint> intentoPoint;
 
     // The plan and the method can no longer change.
-    bool retenido() const { return ordenId.has_value() || sinRespuesta || intentoPoint.has_value(); }
+    bool retenido() const { return ordenId.has_value() || sinRespuesta || enviando || intentoPoint.has_value(); }
     bool operator==(const CobroMembresia &) const = default;
 };
 

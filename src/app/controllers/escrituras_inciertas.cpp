@@ -3,6 +3,7 @@
 #include "controllers/auth_controller.h"
 #include "controllers/cobro_guardado.h"
 #include "core/network/api_client.h"
+#include "core/network/respuesta_ilegible.h"
 #include "providers/auth_providers.h"
 
 #include <QDir>
@@ -21,12 +22,6 @@ QString usuarioActual(state::Consumer &consumer) {
     return user && *user ? (*user)->name : QString();
 }
 
-std::optional<Escritura> escrituraLlamada(const QString &nombre) {
-    for (Escritura e : mapa_de_escrituras::todas())
-        if (mapa_de_escrituras::nombre(e) == nombre) return e;
-    return std::nullopt;
-}
-
 async::Task<Json> postear(std::shared_ptr<ApiClient> client, OrderedJson cuerpo, QString ruta) {
     auto pedido = client->post(ruta, std::move(cuerpo));
     const ApiResponse respuesta = co_await std::move(pedido);
@@ -34,6 +29,12 @@ async::Task<Json> postear(std::shared_ptr<ApiClient> client, OrderedJson cuerpo,
 }
 
 } // namespace
+
+std::optional<Escritura> escrituraLlamada(const QString &nombre) {
+    for (Escritura e : mapa_de_escrituras::todas())
+        if (mapa_de_escrituras::nombre(e) == nombre) return e;
+    return std::nullopt;
+}
 
 const state::Provider<std::shared_ptr<GuardaDeEscrituras>> guardaProvider{
     [](state::Ref ref) {
@@ -54,7 +55,15 @@ std::optional<EscrituraIncierta> pendiente(state::Consumer &consumer, Escritura 
     return consumer.read(guardaProvider)->pendiente(mapa_de_escrituras::nombre(escritura), registroId);
 }
 
+std::optional<EscrituraIncierta> enviandose(state::Consumer &consumer, Escritura escritura, const QString &registroId) {
+    return consumer.read(guardaProvider)->enviandose(mapa_de_escrituras::nombre(escritura), registroId);
+}
+
 std::vector<EscrituraIncierta> todas(state::Consumer &consumer) { return consumer.read(guardaProvider)->todas(); }
+
+void descartar(state::Consumer &consumer, const QString &id) { consumer.read(guardaProvider)->olvidar(id); }
+
+std::vector<QString> apartados(state::Consumer &consumer) { return consumer.read(guardaProvider)->apartados(); }
 
 void resueltasPorElRegistro(state::Consumer &consumer, Escritura escritura, const QString &registroId) {
     consumer.read(guardaProvider)->olvidarDe(mapa_de_escrituras::nombre(escritura), registroId);
@@ -95,7 +104,7 @@ namespace escrituras_inciertas {
 async::Task<VentaModel> reenviarConversion(state::Consumer &consumer, EscrituraIncierta escritura) {
     auto reenvio = reenviar(consumer, std::move(escritura));
     const Json answer = co_await std::move(reenvio);
-    co_return VentaModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, VentaModel::fromJson);
 }
 
 } // namespace escrituras_inciertas

@@ -142,7 +142,8 @@ const std::vector<Escritura> &todas() {
 
 const std::vector<Dato> &cambiados(Escritura escritura, std::exception_ptr error) {
     const Efecto &efecto = efectoDe(escritura);
-    return !error || resultado_incierto::es(error) ? efecto.trasHacerse : efecto.trasRechazo;
+    return !error || resultado_incierto::es(error) || resultado_incierto::registradaSinLeer(error) ? efecto.trasHacerse
+                                                                                                 : efecto.trasRechazo;
 }
 
 void releer(const std::vector<Dato> &datos, const Claves &claves) {

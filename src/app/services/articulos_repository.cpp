@@ -4,6 +4,7 @@
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
 #include "core/network/api_endpoints.h"
+#include "core/network/respuesta_ilegible.h"
 #include "core/offline/local_mirror.h"
 #include "models/alicuota_iva.h"
 
@@ -164,5 +165,5 @@ async::Task<qint64> ArticulosRepository::actualizarPreciosMasivo(IntencionDeEscr
         std::move(intencion), ArticulosApiService::kActualizarPreciosMasivo, cuerpoDePreciosMasivos(campo, marca, rubro, tipo, valor),
         [api = api_](OrderedJson conId) { return api->actualizarPreciosMasivo(std::move(conId)); });
     const Json body = co_await std::move(envio);
-    co_return json_read::integer(json_read::object(body), "actualizados");
+    co_return respuesta_ilegible::leer(body, [](const Json &b) { return json_read::integer(json_read::object(b), "actualizados"); });
 }

@@ -3,6 +3,7 @@
 #include "core/async/timers.h"
 #include "core/json/json_read.h"
 #include "core/network/api_endpoints.h"
+#include "core/network/respuesta_ilegible.h"
 #include "core/offline/escritura_offline.h"
 #include "core/offline/local_mirror.h"
 #include "core/offline/offline_queue.h"
@@ -146,7 +147,7 @@ async::Task<qint64> ClientesRepository::registrarPago(IntencionDeEscritura inten
                                          cuerpo_de_pago::de(deviceId, formaPago, monto, nota),
                                          [api = api_, id](OrderedJson body) { return api->registrarPago(id, std::move(body)); });
     const Json body = co_await std::move(envio);
-    co_return json_read::integer(json_read::object(body), "saldo");
+    co_return respuesta_ilegible::leer(body, [](const Json &b) { return json_read::integer(json_read::object(b), "saldo"); });
 }
 
 async::Stream<std::vector<ClienteModel>> ClientesRepository::pendientes() const {

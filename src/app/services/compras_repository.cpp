@@ -1,5 +1,7 @@
 #include "services/compras_repository.h"
 
+#include "core/network/respuesta_ilegible.h"
+
 OrderedJson ComprasRepository::cuerpo(const NuevaCompra &compra, const QString &deviceId) {
     OrderedJson body;
     body["proveedor_id"] = compra.proveedorId;
@@ -34,7 +36,7 @@ async::Task<CompraModel> ComprasRepository::crear(IntencionDeEscritura intencion
     auto envio = escritura_unica::enviar(std::move(intencion), QStringLiteral("/compras"), cuerpo(compra, deviceId),
                                          [api = api_](OrderedJson body) { return api->crear(std::move(body)); });
     const Json answer = co_await std::move(envio);
-    co_return CompraModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, CompraModel::fromJson);
 }
 
 async::Task<CompraModel> ComprasRepository::anular(QString id, QString motivo) {

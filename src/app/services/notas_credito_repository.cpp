@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/network/api_endpoints.h"
+#include "core/network/respuesta_ilegible.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ async::Task<NotaCreditoModel> NotasCreditoRepository::crear(IntencionDeEscritura
         std::move(intencion), ApiEndpoints::ventaNotasCredito(ventaId), cuerpoDeNotaCredito(items, motivo),
         [api = api_, ventaId](OrderedJson conId) { return api->crear(ventaId, std::move(conId)); });
     const Json answer = co_await std::move(envio);
-    co_return NotaCreditoModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, NotaCreditoModel::fromJson);
 }
 
 async::Task<std::vector<NotaCreditoModel>> NotasCreditoRepository::porVenta(QString ventaId) {

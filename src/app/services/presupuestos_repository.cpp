@@ -1,6 +1,7 @@
 #include "services/presupuestos_repository.h"
 
 #include "core/network/api_endpoints.h"
+#include "core/network/respuesta_ilegible.h"
 
 OrderedJson PresupuestosRepository::cuerpo(const DatosPresupuesto &datos) {
     OrderedJson body;
@@ -64,5 +65,5 @@ async::Task<VentaModel> PresupuestosRepository::convertirAVenta(IntencionDeEscri
         std::move(intencion), ApiEndpoints::presupuestoConvertirVenta(id), std::move(body),
         [api = api_, id](OrderedJson conId) { return api->convertirAVenta(id, std::move(conId)); });
     const Json answer = co_await std::move(pedido);
-    co_return VentaModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, VentaModel::fromJson);
 }

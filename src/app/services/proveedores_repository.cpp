@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/network/api_endpoints.h"
+#include "core/network/respuesta_ilegible.h"
 #include "services/cuerpo_de_pago.h"
 
 async::Task<PaginatedResponse<ProveedorModel>> ProveedoresRepository::listar(std::optional<QString> search) {
@@ -41,5 +42,5 @@ async::Task<qint64> ProveedoresRepository::registrarPago(IntencionDeEscritura in
                                          cuerpo_de_pago::de(deviceId, formaPago, monto, nota),
                                          [api = api_, id](OrderedJson body) { return api->registrarPago(id, std::move(body)); });
     const Json answer = co_await std::move(envio);
-    co_return json_read::integer(json_read::object(answer), "saldo");
+    co_return respuesta_ilegible::leer(answer, [](const Json &b) { return json_read::integer(json_read::object(b), "saldo"); });
 }

@@ -1,6 +1,7 @@
 #include "services/remitos_repository.h"
 
 #include "core/network/api_endpoints.h"
+#include "core/network/respuesta_ilegible.h"
 
 async::Task<PaginatedResponse<RemitoModel>> RemitosRepository::listar() {
     const Json answer = co_await api_->listar();
@@ -27,7 +28,7 @@ async::Task<RemitoModel> RemitosRepository::crear(IntencionDeEscritura intencion
     auto envio = escritura_unica::enviar(std::move(intencion), QStringLiteral("/remitos"), std::move(body),
                                          [api = api_](OrderedJson conId) { return api->crear(std::move(conId)); });
     const Json answer = co_await std::move(envio);
-    co_return RemitoModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, RemitoModel::fromJson);
 }
 
 async::Task<RemitoModel> RemitosRepository::anular(QString id, QString motivo) {
@@ -45,5 +46,5 @@ async::Task<VentaModel> RemitosRepository::convertirAVenta(IntencionDeEscritura 
         std::move(intencion), ApiEndpoints::remitoConvertirVenta(id), std::move(body),
         [api = api_, id](OrderedJson conId) { return api->convertirAVenta(id, std::move(conId)); });
     const Json answer = co_await std::move(envio);
-    co_return VentaModel::fromJson(answer);
+    co_return respuesta_ilegible::leer(answer, VentaModel::fromJson);
 }

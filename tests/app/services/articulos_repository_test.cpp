@@ -7,6 +7,7 @@
 
 #include "core/network/api_endpoints.h"
 #include "providers/articulos_providers.h"
+#include "core/network/respuesta_ilegible.h"
 
 #include <map>
 
@@ -131,13 +132,17 @@ TEST_F(ArticulosRepositoryTest, AnswersAreParsedStrictly) {
         {"POST", "/articulos/importar", {{"actualizados", 1}}, [&] { test::runSync(repo()->importar(csv, "a.csv")); }},
         {"POST", "/articulos/importar", {{"actualizados", 1}, {"no_encontrados", {1}}}, [&] { test::runSync(repo()->importar(csv, "a.csv")); }},
         {"POST", "/articulos/importar", {{"actualizados", 1.0}, {"no_encontrados", nlohmann::ordered_json::array()}}, [&] { test::runSync(repo()->importar(csv, "a.csv")); }},
-        {"POST", "/articulos/actualizar-precios-masivo", {{"ok", true}}, [&] { test::runSync(repo()->actualizarPreciosMasivo(test::intencion(), "precio_venta", std::nullopt, std::nullopt, "porcentaje", 5)); }},
     };
     for (const auto &[method, path, body, call] : malformed) {
         SCOPED_TRACE(body.dump());
         service.on(method, path, Answer::json(body));
         EXPECT_THROW(call(), json_read::TypeError);
     }
+    // A price change answered 2xx was recorded, even when its answer cannot be read.
+    service.on("POST", "/articulos/actualizar-precios-masivo", Answer::json({{"ok", true}}));
+    EXPECT_THROW(test::runSync(repo()->actualizarPreciosMasivo(test::intencion(), "precio_venta", std::nullopt,
+                                                               std::nullopt, "porcentaje", 5)),
+                 RespuestaIlegible);
 }
 
 TEST_F(ArticulosRepositoryTest, ExportGivesTheBytesUnchanged) {

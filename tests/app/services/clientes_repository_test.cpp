@@ -8,6 +8,7 @@
 #include "core/offline/sync_service.h"
 #include "providers/auth_providers.h"
 #include "providers/clientes_providers.h"
+#include "core/network/respuesta_ilegible.h"
 
 using test::Answer;
 using OJson = nlohmann::ordered_json;
@@ -105,7 +106,8 @@ TEST_F(ClientesRepositoryTest, APaymentAnswerWithoutAnIntegerBalanceFailsAfterTh
         SCOPED_TRACE(answer.dump());
         service.on("POST", "/clientes/c1/pagos", Answer::json(201, answer));
         service.clearRequests();
-        EXPECT_THROW(test::runSync(repo()->registrarPago(test::intencion(), "c1", "efectivo", 100, std::nullopt)), json_read::TypeError);
+        EXPECT_THROW(test::runSync(repo()->registrarPago(test::intencion(), "c1", "efectivo", 100, std::nullopt)), RespuestaIlegible)
+            << "recorded all the same";
         EXPECT_EQ(service.requests("POST", "/clientes/c1/pagos").size(), 1u);
     }
     // Without an answer, nothing is stored and the failure reaches the caller.

@@ -3,9 +3,12 @@
 // two ids), and a failure that may have reached the service keeps the write, with its route
 // and body, in the business's guarda until an answer settles it.
 #include "app_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "local_database_fixture.h"
 
 #include "core/network/api_error.h"
+#include "core/network/respuesta_ilegible.h"
+#include "core/network/resultado_incierto.h"
 #include "core/offline/guarda_de_escrituras.h"
 #include "providers/articulos_providers.h"
 #include "providers/clientes_providers.h"
@@ -14,6 +17,9 @@
 #include "providers/presupuestos_providers.h"
 #include "providers/proveedores_providers.h"
 #include "providers/remitos_providers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -26,6 +32,7 @@ struct Escritura {
     std::string ruta; // the route's path on the fake service
     // Sends the write under `i`; `otra` sends a different one (another amount, say).
     std::function<void(state::ProviderContainer &, const IntencionDeEscritura &i, bool otra)> enviar;
+    bool leeLaRespuesta = true; // false: what the service answers is not read
 };
 
 template <typename P> auto repo(state::ProviderContainer &c, const P &provider) { return c.read(provider); }
@@ -61,7 +68,8 @@ std::vector<Escritura> escrituras() {
         {"ajuste de stock", "/articulos/a1/ajustar-stock",
          [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, articulos_providers::articulosRepositoryProvider)->ajustarStock(i, "a1", otra ? -2 : 5, "Conteo"));
-         }},
+         },
+         false},
         {"precios masivos", "/articulos/actualizar-precios-masivo",
          [](state::ProviderContainer &c, const IntencionDeEscritura &i, bool otra) {
              test::runSync(repo(c, articulos_providers::articulosRepositoryProvider)
@@ -143,6 +151,11 @@ TEST_F(EscrituraUnicaTest, AFailureThatMayHaveReachedTheServiceKeepsTheWriteUnti
         {"502", [] { return Answer::text(502, "Bad Gateway", "text/html"); }, true},
         {"503", [] { return Answer::json(503, {{"message", "x"}}); }, true},
         {"504", [] { return Answer::text(504, "Gateway Timeout", "text/html"); }, true},
+        // The session and the permission are checked before the write is looked at.
+        {"401", [] { return Answer::json(401, {{"message", "Unauthenticated."}}); }, true},
+        {"403", [] { return Answer::json(403, {{"message", "Forbidden."}}); }, true},
+        {"409", [] { return Answer::json(409, {{"message", "No."}}); }, false},
+        {"400", [] { return Answer::json(400, {{"message", "No."}}); }, false},
         {"422", [] { return Answer::json(422, {{"message", "No."}, {"errors", nlohmann::json::object()}}); }, false},
         {"404", [] { return Answer::json(404, {{"message", "No."}}); }, false},
     };
@@ -157,7 +170,7 @@ TEST_F(EscrituraUnicaTest, AFailureThatMayHaveReachedTheServiceKeepsTheWriteUnti
                 continue;
             }
             ASSERT_EQ(guarda->todas().size(), 1u);
-            const EscrituraIncierta &kept = guarda->todas().front();
+            const EscrituraIncierta kept = guarda->todas().front();
             EXPECT_EQ(kept.id, i.id);
             EXPECT_EQ(kept.tipo, i.tipo);
             EXPECT_EQ(kept.registroId, QStringLiteral("r1"));
@@ -191,4 +204,74 @@ TEST_F(EscrituraUnicaTest, AWriteThatCertainlyDidNotLeaveChangesNothingKept) {
     }
     ASSERT_EQ(guarda->todas().size(), 1u) << "the earlier attempt may still be on the service";
     EXPECT_EQ(guarda->todas().front().id, i.id);
+}
+
+TEST_F(EscrituraUnicaTest, AWriteThatCertainlyDidNotLeaveIsNotKept) {
+    const Escritura e = escrituras().front();
+    service.stop();
+    EXPECT_THROW(e.enviar(container(), nueva(e), false), ApiError);
+    EXPECT_TRUE(guarda->todas().empty()) << "refused before sending: it was not recorded";
+}
+
+TEST_F(EscrituraUnicaTest, AnAnsweredWriteWhoseAnswerCannotBeReadCountsAsRecorded) {
+    for (const Escritura &e : escrituras()) {
+        if (!e.leeLaRespuesta) continue;
+        SCOPED_TRACE(e.nombre);
+        for (const Answer &ilegible : {Answer::text(201, "<html>ok</html>", "text/html"), Answer::json(201, {{"x", 1}})}) {
+            service.on("POST", e.ruta, ilegible);
+            try {
+                e.enviar(container(), nueva(e), false);
+                ADD_FAILURE() << "read";
+            } catch (const RespuestaIlegible &) {
+                EXPECT_TRUE(resultado_incierto::registradaSinLeer(std::current_exception()));
+                EXPECT_EQ(resultado_incierto::textoDeFalla(std::current_exception(), QStringLiteral("No se pudo")),
+                          resultado_incierto::mensajeDeRegistrada());
+            }
+            EXPECT_TRUE(guarda->todas().empty()) << "a 2xx settles it, read or not";
+        }
+    }
+}
+
+// A run that ends while the request is awaited leaves the write on disk, of unknown outcome.
+TEST_F(EscrituraUnicaTest, TheWriteIsOnDiskBeforeItsRequestLeavesAndUntilItsAnswerComes) {
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("escrituras_inciertas.json"));
+    guarda = std::make_shared<GuardaDeEscrituras>(archivo);
+    const Escritura e = escrituras().front();
+    test::CompuertaPorTurnos compuerta;
+    service.on("POST", e.ruta, compuerta.retener(Answer::json(201, {{"saldo", 0}})));
+    const IntencionDeEscritura i = nueva(e);
+    auto envio = repo(container(), clientes_providers::clientesRepositoryProvider)
+                     ->registrarPago(i, "c1", "efectivo", 100, std::nullopt);
+    bool terminado = false;
+    async::whenDone(async::sinValor(std::move(envio)), [&](std::exception_ptr) { terminado = true; });
+    ASSERT_TRUE(service.waitForRequests(1));
+
+    // What a new run finds now: the write as it went, marked as being sent.
+    const std::vector<EscrituraIncierta> enDisco = GuardaDeEscrituras(archivo).todas();
+    ASSERT_EQ(enDisco.size(), 1u);
+    EXPECT_EQ(enDisco.front().id, i.id);
+    EXPECT_TRUE(enDisco.front().enviando);
+    EXPECT_EQ(enDisco.front().cuerpo.dump(), service.requests("POST", e.ruta).front().body);
+    // This run is still sending it: not offered as of unknown outcome.
+    EXPECT_TRUE(guarda->todas().empty());
+    EXPECT_FALSE(guarda->pendiente(i.tipo, i.registroId));
+    ASSERT_TRUE(guarda->enviandose(i.tipo, i.registroId));
+
+    compuerta.abrir();
+    ASSERT_TRUE(test::waitUntil([&] { return terminado; }));
+    EXPECT_FALSE(QFile::exists(archivo)) << "answered: nothing left to keep";
+}
+
+TEST_F(EscrituraUnicaTest, AWriteThatCannotBeKeptOnDiskDoesNotLeave) {
+    QTemporaryDir dir;
+    QFile ocupa(dir.filePath(QStringLiteral("no-es-carpeta")));
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    guarda = std::make_shared<GuardaDeEscrituras>(dir.filePath(QStringLiteral("no-es-carpeta/escrituras.json")));
+    const Escritura e = escrituras().front();
+    service.on("POST", e.ruta, Answer::json(201, {{"saldo", 0}}));
+    service.clearRequests();
+    EXPECT_THROW(e.enviar(container(), nueva(e), false), std::runtime_error);
+    EXPECT_TRUE(service.requests("POST", e.ruta).empty());
 }

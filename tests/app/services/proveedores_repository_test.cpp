@@ -7,6 +7,7 @@
 #include "controllers/proveedores_controller.h"
 #include "core/network/api_error.h"
 #include "providers/proveedores_providers.h"
+#include "core/network/respuesta_ilegible.h"
 
 using test::Answer;
 
@@ -106,7 +107,7 @@ TEST_F(ProveedoresRepositoryTest, RequestsAndTheirAnswers) {
     }
 
     service.on("POST", "/proveedores/p/1/pagos", Answer::json(201, {{"saldo", "25000"}}));
-    EXPECT_THROW(test::runSync(repo()->registrarPago(test::intencion(), "p/1", "efectivo", 5, std::nullopt)), json_read::TypeError);
+    EXPECT_THROW(test::runSync(repo()->registrarPago(test::intencion(), "p/1", "efectivo", 5, std::nullopt)), RespuestaIlegible);
 }
 
 TEST_F(ProveedoresRepositoryTest, TheListFollowsTheSearchOfTheFilter) {

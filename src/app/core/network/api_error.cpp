@@ -20,3 +20,9 @@ std::optional<int> ApiError::status() const {
     if (!response_) return std::nullopt;
     return response_->status;
 }
+
+bool ApiError::rechazaLaEscritura() const {
+    if (!response_) return false;
+    const int s = response_->status;
+    return s == 400 || s == 404 || s == 409 || s == 422;
+}

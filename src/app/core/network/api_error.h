@@ -45,6 +45,10 @@ public:
     const QString &detail() const { return detail_; }
     // A write failed this way may have been recorded all the same.
     bool quizaRecibido() const { return quizaRecibido_; }
+    // The service's own decision about the write (400, 404, 409, 422): it was not recorded.
+    // Any other answer (401 and 403 are checked before the write is looked at) says nothing
+    // about an earlier attempt of the same write.
+    bool rechazaLaEscritura() const;
 
 private:
     std::optional<ApiResponse> response_;

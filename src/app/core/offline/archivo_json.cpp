@@ -9,15 +9,18 @@
 
 namespace archivo_json {
 
-void escribir(const QString &archivo, const OrderedJson &contenido) {
+bool escribir(const QString &archivo, const OrderedJson &contenido) {
     QDir().mkpath(QFileInfo(archivo).path());
     QSaveFile file(archivo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json::toBytes(contenido)) < 0 || !file.commit())
-        qWarning().noquote() << "No se pudo escribir" << archivo << ":" << file.errorString();
+    if (file.open(QIODevice::WriteOnly) && file.write(json::toBytes(contenido)) >= 0 && file.commit()) return true;
+    qWarning().noquote() << "No se pudo escribir" << archivo << ":" << file.errorString();
+    return false;
 }
 
-void borrar(const QString &archivo) {
-    if (QFile::exists(archivo) && !QFile::remove(archivo)) qWarning().noquote() << "No se pudo borrar" << archivo;
+bool borrar(const QString &archivo) {
+    if (!QFile::exists(archivo) || QFile::remove(archivo)) return true;
+    qWarning().noquote() << "No se pudo borrar" << archivo;
+    return false;
 }
 
 std::optional<QString> apartar(const QString &archivo, const QString &marca) {

@@ -14,11 +14,11 @@
 
 namespace archivo_json {
 
-// Replaces the file with `contenido` at once (its folder made when missing); a failure is
-// warned about and leaves the file as it was.
-void escribir(const QString &archivo, const OrderedJson &contenido);
-// Removes the file when it exists.
-void borrar(const QString &archivo);
+// Replaces the file with `contenido` at once, flushed to disk (its folder made when missing);
+// a failure is warned about, leaves the file as it was and answers false.
+bool escribir(const QString &archivo, const OrderedJson &contenido);
+// Removes the file when it exists; false when it is still there.
+bool borrar(const QString &archivo);
 // Moves the file to a free name beside it, "<name>.<marca>-<date-time>[-n].<suffix>"; answers
 // that name, or none when it could not be moved.
 std::optional<QString> apartar(const QString &archivo, const QString &marca);

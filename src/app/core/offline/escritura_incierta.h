@@ -22,6 +22,9 @@ struct EscrituraIncierta {
     QString quien;       // who started it
     QString ruta;        // where it was posted
     OrderedJson cuerpo;  // what was posted, its "id" first
+    // Its request was leaving or awaiting an answer when it was last written: a run that ended
+    // then left it of unknown outcome.
+    bool enviando = false;
 
     bool operator==(const EscrituraIncierta &) const = default;
 };

@@ -21,19 +21,29 @@ namespace escritura_unica {
 async::Task<Json> enviar(IntencionDeEscritura intencion, QString ruta, OrderedJson cuerpo,
                          std::function<async::Task<Json>(OrderedJson)> enviar) {
     const OrderedJson conId = escritura_offline::conId(intencion.id, cuerpo);
+    const auto guarda = intencion.guarda;
+    // An earlier attempt may hold it already: only an answer about the write settles it then.
+    const bool yaIncierta = guarda && guarda->contiene(intencion.id);
+    // On disk before the request leaves: a run ended while it is awaited leaves it of unknown
+    // outcome, never forgotten.
+    if (guarda)
+        guarda->enviar({intencion.id, intencion.tipo, intencion.registroId, intencion.descripcion, intencion.monto,
+                        async::now(), intencion.quien, ruta, conId});
     try {
         auto pedido = enviar(conId);
         Json answer = co_await std::move(pedido);
-        if (intencion.guarda) intencion.guarda->olvidar(intencion.id);
+        if (guarda) guarda->olvidar(intencion.id);
         co_return answer;
     } catch (const ApiError &e) {
-        if (intencion.guarda) {
-            if (e.quizaRecibido())
-                intencion.guarda->guardar({intencion.id, intencion.tipo, intencion.registroId, intencion.descripcion,
-                                           intencion.monto, async::now(), intencion.quien, ruta, conId});
-            else if (e.hasResponse())
-                intencion.guarda->olvidar(intencion.id);
+        if (guarda) {
+            const bool sinEnviar = !e.hasResponse() && !e.quizaRecibido();
+            if (e.rechazaLaEscritura() || (sinEnviar && !intencion.respaldoOffline && !yaIncierta))
+                guarda->olvidar(intencion.id);
+            else guarda->sinRespuesta(intencion.id);
         }
+        throw;
+    } catch (...) {
+        if (guarda) guarda->sinRespuesta(intencion.id);
         throw;
     }
 }

@@ -3,12 +3,13 @@
 // One user intent of a write that moves money or stock, and how it is sent so that the service
 // records it once whatever the network does. The intent's client id is made where the user
 // starts the write (the dialog or form), never from what it sends: two payments of the same
-// amount are two intents, two ids. The write goes out with that id as its first key "id".
-//   - answered (2xx), or refused (another 4xx): settled, forgotten;
-//   - it may have reached the service (ApiError::quizaRecibido): kept, with its route and body,
-//     in the business's guarda until an answer settles it; sending it again under its id
-//     cannot record it twice;
-//   - certainly not sent (refused connection, connect time-out): nothing changes.
+// amount are two intents, two ids. The write goes out with that id as its first key "id", and
+// is kept, with its route and body, in the business's guarda before its request leaves:
+//   - answered (2xx), or refused as a write (400, 404, 409, 422): settled, forgotten;
+//   - any other answer (401, 403, 408, 429, 5xx...) or no answer once sent: kept, of unknown
+//     outcome, until an answer settles it; sending it again under its id cannot record it twice;
+//   - certainly not sent (refused connection, connect time-out): forgotten, unless the caller
+//     queues it offline (respaldoOffline), who forgets it once queued.
 //
 //   auto intencion = IntencionDeEscritura::nueva("pagoDeCliente", clienteId, "Pago del cliente Ana", 1000, guarda);
 //   auto envio = escritura_unica::enviar(intencion, ruta, cuerpo,
@@ -49,7 +50,8 @@ struct IntencionDeEscritura {
 namespace escritura_unica {
 
 // Sends `cuerpo` to `ruta` through `enviar`, with the intent's id as its first key "id", and
-// answers what the service answers; failures are handed on after the guarda was told.
+// answers what the service answers; failures are handed on after the guarda was told. Throws
+// before sending when the write cannot be kept on disk.
 async::Task<Json> enviar(IntencionDeEscritura intencion, QString ruta, OrderedJson cuerpo,
                          std::function<async::Task<Json>(OrderedJson cuerpoConId)> enviar);
 

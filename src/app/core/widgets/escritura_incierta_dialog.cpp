@@ -43,9 +43,27 @@ void preguntar(QWidget *parent, const EscrituraIncierta &escritura, std::functio
     });
 }
 
+void avisarEnvioEnCurso(QWidget *parent, const EscrituraIncierta &escritura) {
+    auto *dialog = new FormDialog({.titulo = QStringLiteral("Operación en curso"),
+                                   .confirmar = QStringLiteral("Entendido"),
+                                   .cancelar = QString()},
+                                  parent);
+    dialog->setObjectName(QStringLiteral("escrituraEnviandoseAviso"));
+    auto *texto = plain_text::parrafo(resumen(escritura) + QStringLiteral(": todavía se está enviando al servidor.\n\n") +
+                                          QStringLiteral("Esperá a que termine antes de registrar otra."),
+                                      440);
+    texto->setObjectName(QStringLiteral("pregunta"));
+    dialog->agregar(texto);
+    FormDialog::abrir(dialog, [](bool) {});
+}
+
 void antesDeEscribir(QWidget *parent, state::Consumer &consumer, mapa_de_escrituras::Escritura escritura,
                      const QString &registroId, std::function<void(EscrituraIncierta)> reenviar,
                      std::function<void()> nueva) {
+    if (const auto enviandose = escrituras_inciertas::enviandose(consumer, escritura, registroId)) {
+        avisarEnvioEnCurso(parent, *enviandose);
+        return;
+    }
     std::optional<EscrituraIncierta> pendiente = escrituras_inciertas::pendiente(consumer, escritura, registroId);
     if (!pendiente) {
         nueva();

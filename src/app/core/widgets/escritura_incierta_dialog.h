@@ -29,7 +29,11 @@ QString resumen(const EscrituraIncierta &escritura);
 // Asks what to do with `escritura`.
 void preguntar(QWidget *parent, const EscrituraIncierta &escritura, std::function<void(Eleccion)> respuesta);
 
-// With one of `escritura` on `registroId` unsettled, asks first: `reenviar` sends it again,
+// Says that `escritura` is still being sent, and nothing else can be done about it yet.
+void avisarEnvioEnCurso(QWidget *parent, const EscrituraIncierta &escritura);
+
+// With one of `escritura` on `registroId` still being sent by this run, says so and does
+// nothing. With one unsettled, asks first: `reenviar` sends it again,
 // `nueva` goes on with a new one; without one, `nueva` at once.
 void antesDeEscribir(QWidget *parent, state::Consumer &consumer, mapa_de_escrituras::Escritura escritura,
                      const QString &registroId, std::function<void(EscrituraIncierta)> reenviar,

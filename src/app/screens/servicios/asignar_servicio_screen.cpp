@@ -20,6 +20,7 @@
 #include "providers/socios_providers.h"
 #include "screens/login/session_guard.h"
 #include "screens/servicios/cobro_con_point.h"
+#include "screens/ventas/cobro_en_dialogo.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
 #include "screens/ventas/forma_pago_selector.h"
 #include "models/total_con_descuento.h"
@@ -38,7 +39,7 @@ QString mensajeDe(std::exception_ptr error, bool ordenRetenida) {
         std::rethrow_exception(error);
     } catch (const ApiError &e) {
         // It may have reached the service: tried again here it goes under the same id.
-        if (e.quizaRecibido())
+        if (resultado_incierto::es(error))
             return ordenRetenida ? QStringLiteral("Ya se cobró, pero el servidor no confirmó la asignación: no sabemos si "
                                                   "se registró. Tocá de nuevo: no se vuelve a cobrar ni se registra dos veces.")
                                  : resultado_incierto::mensaje();
@@ -115,8 +116,9 @@ async::Task<void> asignarYCobrar(QPointer<AsignarServicioScreen> pantalla, Pedid
                                                               pedido.socioId);
         co_await std::move(registro);
     } catch (const ApiError &e) {
-        // Kept with its id while the service may hold it.
-        sinRespuesta = !e.hasResponse() || e.quizaRecibido();
+        // Kept with its id while the service may hold it: only a refusal of the membership
+        // itself says it was not recorded.
+        sinRespuesta = !e.rechazaLaEscritura();
         falla = std::current_exception();
     } catch (...) {
         falla = std::current_exception();
@@ -139,12 +141,14 @@ const QStringList &formasDePago() {
 AsignarServicioScreen::AsignarServicioScreen(SocioModel socio, QWidget *parent)
     : QWidget(parent), socio_(std::move(socio)), formaPago_(forma_pago_selector::efectivo) {
     consumer_ = new state::Consumer(this, [this] { render(); });
+    cobroEnDialogo_ = new CobroEnDialogo(this, [this] { refrescarFormulario(); });
     // A charge kept from an earlier visit (or run) comes back as it was.
     if (const auto cobro =
             consumer_->read(cobro_membresia::cobrosMembresiaProvider.notifier())->de(socio_.id)) {
         asignacionId_ = cobro->asignacionId;
         ordenId_ = cobro->ordenId;
-        sinRespuesta_ = cobro->sinRespuesta;
+        // One still being sent when the page was left: sent again under its id, never anew.
+        sinRespuesta_ = cobro->sinRespuesta || cobro->enviando;
         intentoPoint_ = cobro->intentoPoint;
         formaPago_ = cobro->formaPago;
         servicioRetenido_ = cobro->servicioId;
@@ -272,7 +276,7 @@ void AsignarServicioScreen::refrescarFormulario() {
                                      : QStringLiteral("No sabemos cómo terminó el cobro con Point de este servicio: tocá "
                                                       "Cobrar y asignar para consultarlo. Hasta saberlo no se pueden "
                                                       "cambiar el servicio ni la forma de pago."));
-    avisoRetenido_->setVisible(aprobado || (intentoPoint_ && !ordenId_));
+    avisoRetenido_->setVisible(cobroEnDialogo_->avisoVisible(aprobado || (intentoPoint_ && !ordenId_)));
     total_->setText(dinero::texto(total()));
     cobrar_->setLabel(ocupado_ ? QStringLiteral("Guardando...") : QStringLiteral("Cobrar y asignar"));
     cobrar_->setEnabled(elegido_.has_value() && !ocupado_);
@@ -324,20 +328,22 @@ void AsignarServicioScreen::cobrarConPoint() {
             if (self) self->refrescarFormulario();
         }};
     cobro_con_point::abrir(this, intentoPoint_ ? intentoPoint_->monto : total(), std::move(seguimiento),
-                           [self, cambiar](std::optional<QString> orden) {
+                           cobroEnDialogo_->seguir([self, cambiar](std::optional<QString> orden) {
                                if (!orden) return;
                                cambiar([&](CobroMembresia &c) { c.ordenId = orden; });
                                if (!self) return;
                                self->ordenId_ = *orden;
                                self->refrescarFormulario();
                                self->enviar();
-                           });
+                           }));
 }
 
 void AsignarServicioScreen::enviar() {
     if (!elegido_ || ocupado_) return;
     ocupado_ = true;
     if (!asignacionId_) asignacionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // On disk before the request leaves.
+    enviando_ = true;
     guardarCobro();
     refrescarFormulario();
     PedidoDeAsignacion pedido{formaPago_, *asignacionId_,
@@ -357,6 +363,7 @@ void AsignarServicioScreen::guardarCobro() {
                                             .formaPago = formaPago_,
                                             .ordenId = ordenId_,
                                             .sinRespuesta = sinRespuesta_,
+                                            .enviando = enviando_,
                                             .intentoPoint = intentoPoint_});
 }
 
@@ -368,6 +375,7 @@ void AsignarServicioScreen::terminar(std::exception_ptr error, bool sinRespuesta
         return;
     }
     ocupado_ = false;
+    enviando_ = false;
     if (sinRespuesta) sinRespuesta_ = true;
     guardarCobro();
     snack_bar::show(this, asignar_servicio_screen::mensajeDe(error, ordenId_.has_value()));

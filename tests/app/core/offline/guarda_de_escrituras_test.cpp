@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -95,4 +96,55 @@ TEST_F(GuardaDeEscriturasTest, ADamagedFileIsSetAsideAndNeverOverwritten) {
         guarda.guardar(escritura(QStringLiteral("p-5"), QStringLiteral("c1")));
         EXPECT_EQ(GuardaDeEscrituras(archivo()).todas().size(), 1u);
     }
+}
+
+TEST_F(GuardaDeEscriturasTest, OneUnreadableEntrySetsTheFileAsideAndTheReadableOnesStay) {
+    {
+        GuardaDeEscrituras guarda(archivo());
+        guarda.guardar(escritura(QStringLiteral("p-1"), QStringLiteral("c1")));
+        guarda.guardar(escritura(QStringLiteral("p-2"), QStringLiteral("c2")));
+    }
+    QFile f(archivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray contenido = f.readAll();
+    f.close();
+    contenido.replace("\"p-2\",\"tipo\"", "\"p-2\",\"tipo\":7,\"x\"");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenido);
+    f.close();
+
+    GuardaDeEscrituras guarda(archivo());
+    ASSERT_EQ(guarda.todas().size(), 1u);
+    EXPECT_EQ(guarda.todas().front().id, QStringLiteral("p-1"));
+    ASSERT_EQ(guarda.apartados().size(), 1u);
+    QFile apartado(QFileInfo(archivo()).dir().filePath(guarda.apartados().front()));
+    ASSERT_TRUE(apartado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(apartado.readAll(), contenido) << "set aside as it was";
+    EXPECT_EQ(GuardaDeEscrituras(archivo()).todas().size(), 1u) << "the readable one goes on in the business's file";
+    EXPECT_TRUE(GuardaDeEscrituras(archivo()).apartados().empty());
+}
+
+// Kept before its request leaves; a run that ends then leaves it of unknown outcome.
+TEST_F(GuardaDeEscriturasTest, AWriteBeingSentIsOnDiskAndOfUnknownOutcomeForTheNextRun) {
+    GuardaDeEscrituras guarda(archivo());
+    const EscrituraIncierta e = escritura(QStringLiteral("p-1"), QStringLiteral("c1"));
+    guarda.enviar(e);
+    EXPECT_TRUE(guarda.todas().empty()) << "this run awaits its answer";
+    EXPECT_FALSE(guarda.pendiente(e.tipo, e.registroId));
+    ASSERT_TRUE(guarda.enviandose(e.tipo, e.registroId));
+
+    GuardaDeEscrituras siguiente(archivo());
+    ASSERT_TRUE(siguiente.pendiente(e.tipo, e.registroId));
+    EXPECT_TRUE(siguiente.pendiente(e.tipo, e.registroId)->enviando);
+    EXPECT_FALSE(siguiente.enviandose(e.tipo, e.registroId));
+
+    guarda.sinRespuesta(e.id);
+    ASSERT_TRUE(guarda.pendiente(e.tipo, e.registroId));
+    EXPECT_FALSE(GuardaDeEscrituras(archivo()).todas().front().enviando);
+
+    // Sent again later: it keeps the time it was first made.
+    EscrituraIncierta otraVez = e;
+    otraVez.cuando = e.cuando.addSecs(600);
+    guarda.enviar(otraVez);
+    EXPECT_EQ(GuardaDeEscrituras(archivo()).todas().front().cuando, e.cuando);
 }

@@ -5,7 +5,9 @@
 #include "sent_requests.h"
 #include "plain_text_check.h"
 
+#include "controllers/escrituras_inciertas.h"
 #include "core/json/json_read.h"
+#include "core/network/resultado_incierto.h"
 #include "core/theme/palette.h"
 #include "screens/clientes/cliente_detail_screen.h"
 #include "screens/clientes/cliente_detail_vistas.h"
@@ -170,6 +172,65 @@ TEST_F(ClienteDetailScreenTest, AFailedPaymentShowsTheServicesMessageAndReadsThe
     // The balance on screen is the service's, read again after the refusal.
     EXPECT_TRUE(test::waitUntil([&] { return service.requests("GET", "/clientes/c1/cuenta-corriente").size() == 2u; }));
     EXPECT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("saldo")) == "Saldo: $50.00"; }));
+}
+
+// Sent again from its page, a kept payment stays kept until an answer about the payment itself
+// comes: the session and the permission are checked before it is looked at. A 2xx the client
+// cannot read says it was recorded.
+TEST_F(ClienteDetailScreenTest, AKeptPaymentSentAgainStaysKeptUntilAnAnswerAboutItComes) {
+    servirCliente("c1", test::clienteJson(), test::cuentaJson(5000));
+    abrirDetalle();
+    const auto pagos = [&] { return service.requests("POST", "/clientes/c1/pagos"); };
+    const auto guardados = [&] { return container().read(escrituras_inciertas::guardaProvider)->todas(); };
+    const auto libre = [&] {
+        auto *boton = shown<QAbstractButton>(QStringLiteral("registrarPago"));
+        return boton && boton->isEnabled();
+    };
+    service.on("POST", "/clientes/c1/pagos", Answer::json(503, {{"message", "x"}}));
+    click(QStringLiteral("registrarPago"));
+    ASSERT_TRUE(waitDialog<PagoCtaCteDialog>());
+    type(QStringLiteral("monto"), QStringLiteral("10"));
+    click(QStringLiteral("registrar"));
+    ASSERT_TRUE(waitForMessage(resultado_incierto::mensaje()));
+    ASSERT_TRUE(test::waitUntil(libre));
+    ASSERT_EQ(guardados().size(), 1u);
+
+    const struct {
+        const char *nombre;
+        Answer respuesta;
+        bool guardado;
+        QString mensaje;
+    } casos[] = {
+        {"401", Answer::json(401, {{"message", "Unauthenticated."}}), true, QStringLiteral("No se pudo registrar: Unauthenticated.")},
+        {"403", Answer::json(403, {{"message", "Sin permiso."}}), true, QStringLiteral("No se pudo registrar: Sin permiso.")},
+        {"429", Answer::json(429, {{"message", "Too Many Attempts."}}), true, resultado_incierto::mensaje()},
+        {"201", Answer::json(201, {{"saldo", 4000}}), false, QStringLiteral("Pago registrado")},
+    };
+    size_t enviados = 1;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        service.on("POST", "/clientes/c1/pagos", c.respuesta);
+        click(QStringLiteral("registrarPago"));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return dialog() && dialog()->objectName() == QLatin1String("escrituraInciertaDialog");
+        })) << "the kept payment is offered first";
+        clickShown(QStringLiteral("reenviar"));
+        ASSERT_TRUE(test::waitUntil([&] { return pagos().size() == enviados + 1 && libre(); }));
+        ++enviados;
+        ASSERT_TRUE(waitForMessage(c.mensaje));
+        EXPECT_EQ(guardados().size(), c.guardado ? 1u : 0u);
+        EXPECT_EQ(pagos().back().body, pagos().front().body) << "sent again as it went, under its id";
+    }
+
+    // A new payment answered 201 with a body that cannot be read: recorded, and said so.
+    service.on("POST", "/clientes/c1/pagos", Answer::text(201, "<html>ok</html>", "text/html"));
+    click(QStringLiteral("registrarPago"));
+    ASSERT_TRUE(waitDialog<PagoCtaCteDialog>());
+    type(QStringLiteral("monto"), QStringLiteral("5"));
+    click(QStringLiteral("registrar"));
+    ASSERT_TRUE(waitForMessage(resultado_incierto::mensajeDeRegistrada()));
+    EXPECT_TRUE(guardados().empty());
+    test::grabToPng(pages()->window(), QStringLiteral("cliente_pago_registrado_sin_leer"));
 }
 
 TEST_F(ClienteDetailScreenTest, BeforeTheAccountLoadsThePaymentDialogOffersABalanceOfZero) {

@@ -7,6 +7,7 @@
 #include "screens/ventas/efectivo_pago_dialog.h"
 
 #include "app/screens/servicios/asignar_servicio_fixture.h"
+#include "compuerta_por_turnos.h"
 #include "core/network/api_error.h"
 #include "core/widgets/campo_monto.h"
 
@@ -256,4 +257,31 @@ TEST_F(AsignarServicioScreenTest, AnUnreadableKeptChargesFileIsSetAsideNotOverwr
     click("cobrar");
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(archivo.filePath()); }));
     EXPECT_EQ(archivo.dir().entryList({QStringLiteral("cobros_membresia.ilegible-*.json")}, QDir::Files), apartados);
+}
+
+// A membership whose answer is awaited is on disk before its request leaves: a run that ends
+// then comes back with the same assignment id, never a new one.
+TEST_F(AsignarServicioScreenTest, AnAssignmentInFlightIsKeptOnDiskAndTheNextRunSendsTheSameId) {
+    test::CompuertaPorTurnos compuerta;
+    service.on("POST", "/gimnasio/socios/s1/membresias", compuerta.retener(Answer::json(201, OJson::object())));
+    auto *pagina = abrir();
+    elegir(0);
+    formaDePago("Transferencia");
+    click("cobrar");
+    ASSERT_TRUE(service.waitForRequests(1) && test::waitUntil([&] { return asignaciones().size() == 1u; }));
+    const std::optional<QString> id = pagina->asignacionId();
+    ASSERT_TRUE(id);
+    QDirIterator buscar(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")), {QStringLiteral("cobros_membresia.json")},
+                        QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(buscar.hasNext()) << "kept before its answer came";
+    QFile archivo(buscar.next());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray contenido = archivo.readAll();
+    EXPECT_TRUE(contenido.contains(id->toUtf8())) << contenido.toStdString();
+
+    // The run ends here: the next one finds it of unknown outcome, under the same id.
+    pages()->replaceAll(new QWidget);
+    resetContainer();
+    auto *otra = abrir();
+    EXPECT_EQ(otra->asignacionId(), id);
 }
