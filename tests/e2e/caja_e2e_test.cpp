@@ -227,7 +227,7 @@ TEST_F(CajaEndToEnd, AKeptWithdrawalOfAClosedRegisterIsNotSentIntoTheNextOne) {
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Retiro de caja: Depósito por "))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Se hizo en la caja abierta el "))) << texto.toStdString();
     EXPECT_EQ(shown(QStringLiteral("reenviar")), nullptr);
-    test::grabToPng(app.get(), "e2e_caja_movimiento_de_otra_caja");
+    test::grabToPng(dialog(), "e2e_caja_movimiento_de_otra_caja");
     clickShown(QStringLiteral("descartar"));
     clickShown(QStringLiteral("confirmarDescarte"));
     ASSERT_TRUE(waitDialog<MovimientoDialog>());
