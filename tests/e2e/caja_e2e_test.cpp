@@ -13,8 +13,6 @@
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_screen.h"
-#include "screens/caja/cerrar_caja_dialog.h"
-#include "screens/caja/resultado_cierre_dialog.h"
 #include "core/network/resultado_incierto.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/empleados/empleados_list_screen.h"
@@ -196,22 +194,11 @@ TEST_F(CajaEndToEnd, AKeptWithdrawalOfAClosedRegisterIsNotSentIntoTheNextOne) {
     abrirLaCaja();
     const std::string primera = cajaEnElServicio().at("id");
     standin.answerAs("POST", "/caja/movimiento", 502);
-    click(QStringLiteral("registrarMovimiento"));
-    ASSERT_TRUE(waitDialog<MovimientoDialog>());
-    click(QStringLiteral("retiro"));
-    type(QStringLiteral("monto"), QStringLiteral("800"));
-    type(QStringLiteral("motivo"), QStringLiteral("Depósito"));
-    click(QStringLiteral("confirmar"));
+    ASSERT_NO_FATAL_FAILURE(moverEnDialogo(QStringLiteral("retiro"), QStringLiteral("800"), QStringLiteral("Depósito")));
     ASSERT_TRUE(waitForMessage(resultado_incierto::mensaje())) << messages().join(" | ").toStdString();
     EXPECT_EQ(movimientosPorNota(), (std::map<std::string, int>{{"Depósito", 1}})) << "the service took it";
 
-    click(QStringLiteral("cerrarCaja"));
-    ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
-    type(QStringLiteral("montoFinal"), QStringLiteral("4200"));
-    click(QStringLiteral("cerrar"));
-    ASSERT_TRUE(test::waitUntil([&] { return dialog<ResultadoCierreDialog>() != nullptr; }, 15s));
-    click(QStringLiteral("aceptar"));
-    ASSERT_TRUE(waitNoDialog());
+    ASSERT_NO_FATAL_FAILURE(cerrarEnDialogo(QStringLiteral("4200")));
     click(QStringLiteral("abrirCaja"));
     ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
     type(QStringLiteral("montoInicial"), QStringLiteral("1000"));

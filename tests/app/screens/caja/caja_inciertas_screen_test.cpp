@@ -22,11 +22,6 @@ namespace caja_inciertas_screen {
 
 class CajaInciertasScreenTest : public test::CajaPagesFixture {
 protected:
-    CajaScreen *abrirPagina() {
-        auto *page = open(new CajaScreen);
-        EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("contenidoCaja")) || shown(QStringLiteral("mensaje")); }));
-        return page;
-    }
     std::shared_ptr<GuardaDeEscrituras> guarda() { return container().read(escrituras_inciertas::guardaProvider); }
     bool dialogoLlamado(const char *nombre) {
         return test::waitUntil([&] { return dialog() && dialog()->objectName() == QLatin1String(nombre); });
@@ -66,12 +61,7 @@ TEST_F(CajaInciertasScreenTest, AKeptWithdrawalOfAClosedRegisterIsNeverSentIntoT
     const auto movimientos = [&] { return service.requests("POST", "/caja/movimiento").size(); };
 
     service.on("POST", "/caja/movimiento", Answer::json(502, {{"message", "Bad Gateway"}}));
-    click(QStringLiteral("registrarMovimiento"));
-    ASSERT_TRUE(waitDialog<MovimientoDialog>());
-    click(QStringLiteral("retiro"));
-    type(QStringLiteral("monto"), QStringLiteral("800"));
-    type(QStringLiteral("motivo"), QStringLiteral("Depósito en el banco"));
-    click(QStringLiteral("confirmar"));
+    ASSERT_NO_FATAL_FAILURE(moverEnDialogo(QStringLiteral("retiro"), QStringLiteral("800"), QStringLiteral("Depósito en el banco")));
     EXPECT_TRUE(waitForMessage(resultado_incierto::mensaje()));
     ASSERT_TRUE(test::waitUntil([&] { return !page->isBusy(); }));
     ASSERT_EQ(guarda()->todas().size(), 1u);
@@ -83,13 +73,7 @@ TEST_F(CajaInciertasScreenTest, AKeptWithdrawalOfAClosedRegisterIsNeverSentIntoT
     cerrada["estado"] = "cerrada";
     service.on("POST", "/caja/cerrar", Answer::json(cerrada));
     service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
-    click(QStringLiteral("cerrarCaja"));
-    ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
-    type(QStringLiteral("montoFinal"), QStringLiteral("9700"));
-    click(QStringLiteral("cerrar"));
-    ASSERT_TRUE(waitDialog<ResultadoCierreDialog>());
-    click(QStringLiteral("aceptar"));
-    ASSERT_TRUE(waitNoDialog());
+    ASSERT_NO_FATAL_FAILURE(cerrarEnDialogo(QStringLiteral("9700")));
     ASSERT_TRUE(waitShown(QStringLiteral("sinCaja")));
     const OJson c2 = cajaJson("c2", timers.now().addSecs(600), "Mostrador 2");
     service.on("POST", "/caja/abrir", Answer::json(c2));
@@ -255,13 +239,7 @@ TEST_F(CajaInciertasScreenTest, AnOpeningOvertakenByALaterOneIsNotOfferedAfterIt
     cerrada["estado"] = "cerrada";
     service.on("POST", "/caja/cerrar", Answer::json(cerrada));
     service.on("GET", "/caja/actual", Answer::json(404, test::sinCajaJson()));
-    click(QStringLiteral("cerrarCaja"));
-    ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
-    type(QStringLiteral("montoFinal"), QStringLiteral("100"));
-    click(QStringLiteral("cerrar"));
-    ASSERT_TRUE(waitDialog<ResultadoCierreDialog>());
-    click(QStringLiteral("aceptar"));
-    ASSERT_TRUE(waitNoDialog());
+    ASSERT_NO_FATAL_FAILURE(cerrarEnDialogo(QStringLiteral("100")));
     click(QStringLiteral("abrirCaja"));
     EXPECT_TRUE(waitDialog<AbrirCajaDialog>()) << "nothing of the first opening is left to offer";
 }
