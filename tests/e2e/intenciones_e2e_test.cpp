@@ -77,9 +77,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] {
             return dialog() && dialog()->objectName() == QLatin1String("escriturasInciertasAviso");
         })) << "the next start lists the unsettled writes";
-        const auto *texto = dialog()->findChild<QLabel *>(QStringLiteral("pregunta"));
-        ASSERT_NE(texto, nullptr);
-        EXPECT_EQ(texto->text().count(QStringLiteral("\n• ")), cuantas) << texto->text().toStdString();
+        EXPECT_EQ(dialog()->findChildren<QWidget *>(QStringLiteral("escrituraIncierta")).size(), cuantas);
         test::grabToPng(dialog(), "e2e_aviso_escrituras_inciertas");
         confirmarEnDialogo("confirmar");
         ASSERT_TRUE(waitNoDialog());

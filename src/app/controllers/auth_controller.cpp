@@ -76,12 +76,7 @@ async::Task<void> AuthController::verificar(bool alInicio) {
     std::optional<UserModel> user;
     bool respondio = false;
     try {
-        auto repo = repository(ref());
-        if (alInicio) {
-            user = co_await repo->confirmarAlInicio();
-        } else {
-            user = co_await repo->verificarSesion();
-        }
+        user = co_await repository(ref())->verificarSesion();
         respondio = true;
     } catch (...) {
         // No answer yet (or not a usable one): asked again at the next tick.

@@ -56,7 +56,7 @@ private:
     void setUser(const state::Call &call, std::optional<UserModel> user);
     // While the state holds a user not yet confirmed, asks the service every kVerificacion.
     void verificarMasTarde();
-    // alInicio: the first check, begun by the build (see AuthRepository::confirmarAlInicio).
+    // alInicio: the first check, begun by the build (see AuthRepository::verificarSesion).
     async::Task<void> verificar(bool alInicio = false);
 
     // Who the settled state holds; none before the first one.

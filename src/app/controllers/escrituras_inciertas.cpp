@@ -21,12 +21,6 @@ QString usuarioActual(state::Consumer &consumer) {
     return user && *user ? (*user)->name : QString();
 }
 
-std::optional<Escritura> escrituraLlamada(const QString &nombre) {
-    for (Escritura e : mapa_de_escrituras::todas())
-        if (mapa_de_escrituras::nombre(e) == nombre) return e;
-    return std::nullopt;
-}
-
 async::Task<Json> postear(std::shared_ptr<ApiClient> client, OrderedJson cuerpo, QString ruta) {
     auto pedido = client->post(ruta, std::move(cuerpo));
     const ApiResponse respuesta = co_await std::move(pedido);
@@ -34,6 +28,12 @@ async::Task<Json> postear(std::shared_ptr<ApiClient> client, OrderedJson cuerpo,
 }
 
 } // namespace
+
+std::optional<Escritura> escrituraLlamada(const QString &nombre) {
+    for (Escritura e : mapa_de_escrituras::todas())
+        if (mapa_de_escrituras::nombre(e) == nombre) return e;
+    return std::nullopt;
+}
 
 const state::Provider<std::shared_ptr<GuardaDeEscrituras>> guardaProvider{
     [](state::Ref ref) {
@@ -55,6 +55,10 @@ std::optional<EscrituraIncierta> pendiente(state::Consumer &consumer, Escritura 
 }
 
 std::vector<EscrituraIncierta> todas(state::Consumer &consumer) { return consumer.read(guardaProvider)->todas(); }
+
+void descartar(state::Consumer &consumer, const QString &id) { consumer.read(guardaProvider)->olvidar(id); }
+
+std::vector<QString> apartados(state::Consumer &consumer) { return consumer.read(guardaProvider)->apartados(); }
 
 void resueltasPorElRegistro(state::Consumer &consumer, Escritura escritura, const QString &registroId) {
     consumer.read(guardaProvider)->olvidarDe(mapa_de_escrituras::nombre(escritura), registroId);

@@ -33,6 +33,10 @@ IntencionDeEscritura nueva(state::Consumer &consumer, mapa_de_escrituras::Escrit
 std::optional<EscrituraIncierta> pendiente(state::Consumer &consumer, mapa_de_escrituras::Escritura escritura,
                                            const QString &registroId);
 std::vector<EscrituraIncierta> todas(state::Consumer &consumer);
+// The user gave up `id`: it is never sent, and no longer kept.
+void descartar(state::Consumer &consumer, const QString &id);
+// The kept files that could not be read and were set aside in this run, by their new name.
+std::vector<QString> apartados(state::Consumer &consumer);
 // The record, as the service shows it now, settles every write of `escritura` kept on it: a
 // document no longer open for conversion was converted, or cannot be.
 void resueltasPorElRegistro(state::Consumer &consumer, mapa_de_escrituras::Escritura escritura,
@@ -44,6 +48,9 @@ async::Task<Json> reenviar(state::Consumer &consumer, EscrituraIncierta escritur
 
 // A conversion to a sale sent again: the sale the service answers.
 async::Task<VentaModel> reenviarConversion(state::Consumer &consumer, EscrituraIncierta escritura);
+
+// The write of the map called `nombre` (a kept write's `tipo`), or none.
+std::optional<mapa_de_escrituras::Escritura> escrituraLlamada(const QString &nombre);
 
 // The records a write on `registroId` touched, for the map of writes.
 mapa_de_escrituras::Claves clavesDe(mapa_de_escrituras::Escritura escritura, const QString &registroId);

@@ -56,24 +56,14 @@ async::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
 }
 
 async::Task<std::optional<UserModel>> AuthRepository::verificarSesion() {
-    try {
-        Json answer = co_await api_->me();
-        co_return deLaSesion(UserModel::fromJson(answer));
-    } catch (const ApiError &e) {
-        if (e.status() != 401) throw;
-    }
-    co_await olvidarSesion();
-    co_return std::nullopt;
-}
-
-async::Task<std::optional<UserModel>> AuthRepository::confirmarAlInicio() {
     std::optional<int> status;
     try {
         Json answer = co_await api_->me();
         co_return deLaSesion(UserModel::fromJson(answer));
     } catch (const ApiError &e) {
-        // A gateway's 5xx, 408 or 429 says nothing of the session: asked again, as without an answer.
-        if (!e.hasResponse() || e.quizaRecibido()) throw;
+        // Only the service's refusal of the session ends it: a 404 of a misrouted gateway, a
+        // 5xx or no answer says nothing of it, and is asked again.
+        if (e.status() != 401 && e.status() != 403) throw;
         status = e.status();
     }
     if (status == 401) co_await olvidarSesion();

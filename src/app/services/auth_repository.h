@@ -17,15 +17,12 @@ public:
     // The user of the stored token, or none (no token, the service did not accept it, or this
     // computer is a kiosk: a stored kiosk token means no user session is restored). When this
     // computer remembers the token's user, that copy marked sinVerificar, without asking the
-    // service (confirmarAlInicio asks it next).
+    // service (verificarSesion asks it next).
     async::Task<std::optional<UserModel>> tryAutoLogin();
-    // The first check of a session opened from the remembered copy: the service's user, or none
-    // when it refused the session (401 also deletes the token and forgets the copy, as a start
-    // does; another 4xx keeps them). No answer, and a 5xx, 408 or 429, is raised.
-    async::Task<std::optional<UserModel>> confirmarAlInicio();
-    // For a session opened from the remembered copy: the service's user once it answers, none
-    // when it refuses the token (401: the token is deleted and the copy forgotten; the
-    // business's database and its pending operations stay). No answer is raised.
+    // The check of a session opened from the remembered copy, at start and until it answers:
+    // the service's user, or none when the service refused the session (401 also deletes the
+    // token and forgets the copy; 403 keeps them; the business's database and its pending
+    // operations stay). Any other answer (a 404, a 5xx) and no answer is raised.
     async::Task<std::optional<UserModel>> verificarSesion();
     async::Task<LoginResult> login(QString email, QString password, std::optional<QString> tenantId = std::nullopt);
     async::Task<LoginResult> selectTenantForGoogle(QString ticket, QString tenantId);

@@ -86,27 +86,35 @@ TEST_F(InicioSinEsperar, TheHomeShowsBeforeTheServiceAnswersAndTakesItsAnswer) {
     EXPECT_EQ(service.requests("GET", "/me").size(), 1u);
 }
 
-// Only a refusal of the session leaves the desk: a gateway's 5xx, 408 or 429 is taken as no
-// answer, so the remembered user stays and is confirmed once the service is back.
+// Only a refusal of the session leaves the desk: a misrouted gateway's 404, a 5xx, 408 or 429
+// and no answer say nothing of it, so the remembered user stays and is confirmed once the
+// service is back.
 TEST_F(InicioSinEsperar, OnlyARefusalOfTheSessionLeavesTheDeskAtStart) {
     test::FakeTimers timers;
     test::FakeTimersScope scope(timers);
+    constexpr int kSinRespuesta = 0;
     struct Caso {
         int status;
         bool alEscritorio;
         bool tokenGuardado;
     };
-    const Caso casos[] = {{401, false, false}, {403, false, true}, {500, true, true}, {502, true, true},
-                          {503, true, true},   {504, true, true},  {408, true, true}, {429, true, true}};
+    const Caso casos[] = {{401, false, false}, {403, false, true},          {404, true, true}, {500, true, true},
+                          {502, true, true},   {503, true, true},           {504, true, true}, {408, true, true},
+                          {429, true, true},   {kSinRespuesta, true, true}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.status);
         recordarSesion();
         test::CompuertaPorTurnos me;
-        service.on("GET", "/me", me.retener(Answer::json(c.status, {{"message", "x"}})));
+        service.on("GET", "/me",
+                   me.retener(c.status == kSinRespuesta ? Answer::dropped()
+                              : c.status == 404 ? Answer::text(404, "<html>Not Found</html>", "text/html")
+                                                : Answer::json(c.status, {{"message", "x"}})));
         resetContainer();
         startApp();
         ASSERT_TRUE(waitForTop<HomeScreen>());
         auto *home = top<HomeScreen>();
+        // The start's check is held at the service: the answer below is the one it gets.
+        ASSERT_TRUE(test::waitUntil([&] { return service.requests("GET", "/me").size() == 1; }));
         me.abrir();
         if (!c.alEscritorio) {
             ASSERT_TRUE(waitForTop<LoginScreen>());

@@ -23,6 +23,7 @@ QWidget *crear(const Opciones &opciones) {
     texto->setAlignment(Qt::AlignCenter);
     texto->setWordWrap(true);
     texto->setProperty("role", QStringLiteral("muted"));
+    if (opciones.texto.isEmpty()) texto->hide();
     v->addWidget(icono);
     v->addWidget(titulo);
     v->addWidget(texto);

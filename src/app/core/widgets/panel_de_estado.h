@@ -1,7 +1,7 @@
 #pragma once
 
 // A centred panel that says a list has nothing to show: a large icon in a colour, a bold title
-// and a muted line that wraps.
+// and a muted line that wraps (none when its text is empty).
 //   auto *vacio = panel_de_estado::crear({.icono = QStringLiteral("check_circle"), .color = palette::statusGreen,
 //                                        .tamano = 56, .titulo = QStringLiteral("Todo en orden"), .texto = ...});
 

@@ -2,7 +2,6 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
-#include "controllers/cobro_membresia.h"
 #include "controllers/venta_en_curso.h"
 #include "core/navigation/app_sidebar.h"
 #include "core/navigation/navigator.h"
@@ -16,11 +15,11 @@
 #include "providers/ventas_providers.h"
 #include "screens/home/accesos.h"
 #include "screens/home/aviso_de_escrituras_inciertas.h"
+#include "screens/home/avisos_de_membresias.h"
 #include "screens/home/cierre_de_sesion.h"
 #include "screens/home/home_top_bar.h"
 #include "screens/home/resumen_del_dia.h"
 #include "screens/login/session_guard.h"
-#include "screens/servicios/asignar_servicio_screen.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -54,15 +53,17 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto *main = new QHBoxLayout;
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    main->addWidget(scroll_, 1);
+    cuerpo_ = new QHBoxLayout;
+    cuerpo_->setContentsMargins(0, 0, 0, 0);
+    cuerpo_->setSpacing(0);
+    cuerpo_->addWidget(scroll_, 1);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     root->addWidget(topBar_);
-    root->addLayout(main, 1);
+    // Money taken for a plan not yet assigned: said until dealt with, not for a few seconds.
+    root->addWidget(new AvisosDeMembresias);
+    root->addLayout(cuerpo_, 1);
     topBar_->raise();
 
     // The content is made when the page first takes its place, at its window's width (made
@@ -74,32 +75,15 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent) {
 }
 
 void HomeScreen::avisarCobrosRetenidos() {
-    // Money taken on a card in an earlier run and not yet recorded: where to finish it.
-    const bool venta = consumer_->read(venta_en_curso::ventaEnCursoProvider).cobroRetenido();
-    std::vector<std::pair<QString, std::optional<QString>>> socios; // id and name of each member
-    for (const auto &[socioId, cobro] : consumer_->read(cobro_membresia::cobrosMembresiaProvider))
-        if (cobro.ordenId && cobro.ordenId != QStringLiteral("manual")) socios.emplace_back(socioId, cobro.socioNombre);
-    if (!venta && socios.empty()) return;
+    // A sale whose card was charged in an earlier run and not yet recorded: where to finish it.
+    if (!consumer_->read(venta_en_curso::ventaEnCursoProvider).cobroRetenido()) return;
     QPointer<HomeScreen> self(this);
-    QTimer::singleShot(0, this, [self, venta, socios] {
-        if (!self) return;
-        if (venta)
+    QTimer::singleShot(0, this, [self] {
+        if (self)
             snack_bar::show(self,
                             QStringLiteral("Hay una venta cobrada con tarjeta sin registrar: abrí Nueva Venta y tocá "
                                            "Cobrar para terminarla. No se vuelve a cobrar."),
                             std::chrono::seconds(8));
-        // One notice per member, each opening that member's "Asignar servicio".
-        for (const auto &[socioId, nombre] : socios) {
-            const QString quien = nombre && !nombre->isEmpty() ? QStringLiteral(" de ") + *nombre : QString();
-            snack_bar::show(self,
-                            QStringLiteral("Hay un servicio%1 cobrado con tarjeta sin asignar: tocá Asignar para "
-                                           "terminarlo. No se vuelve a cobrar.")
-                                .arg(quien),
-                            std::chrono::seconds(8),
-                            {QStringLiteral("Asignar"), [self, id = socioId] {
-                                 if (self) asignar_servicio_screen::abrirDelSocio(self, id);
-                             }});
-        }
     });
 }
 
@@ -134,8 +118,7 @@ void HomeScreen::relayout() {
     }
     if (ancho_ && !sidebar_) {
         sidebar_ = new AppSidebar(std::nullopt, this);
-        auto *main = static_cast<QBoxLayout *>(layout()->itemAt(1)->layout());
-        main->insertWidget(0, sidebar_);
+        cuerpo_->insertWidget(0, sidebar_);
     }
     if (sidebar_) sidebar_->setVisible(ancho_);
 }

@@ -10,6 +10,7 @@
 class AppSidebar;
 class GrillaDeAccesos;
 class HomeTopBar;
+class QHBoxLayout;
 class QScrollArea;
 class RefreshAction;
 class ResumenDelDia;
@@ -23,7 +24,10 @@ class Consumer;
 // opens its page on top of this one. The refresh action beside the date (and F5) asks again
 // for today's sales and the notices and reloads the register, turning until the register is
 // back. When the sign-in state becomes signed out, every page gives way to the sign-in page.
-// Children by object name: "actualizar", "accesos", "resumenDelDia", "encabezadoAccesos".
+// Under the top bar, the notices of memberships charged by card and not yet assigned
+// (AvisosDeMembresias).
+// Children by object name: "actualizar", "accesos", "resumenDelDia", "encabezadoAccesos",
+// "avisosDeMembresias".
 class HomeScreen : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +58,7 @@ private:
     state::Consumer *consumer_;
     HomeTopBar *topBar_;
     AppSidebar *sidebar_ = nullptr;
+    QHBoxLayout *cuerpo_; // the sidebar, when wide, and the content
     QScrollArea *scroll_;
     RefreshAction *actualizar_;
     ResumenDelDia *resumen_ = nullptr;

@@ -40,10 +40,16 @@ void NotificacionesBoton::render() {
     const auto estado = consumer_->watch(notificaciones_providers::notificacionesProvider);
     const NotificacionesModel *modelo = estado.valueOrNull();
     const qint64 cantidad = modelo ? modelo->total : 0;
-    badge_ = textoDelContador(cantidad);
-    badgeColor_ = modelo ? colorDelContador(*modelo) : palette::accent;
-    const QString tooltip = cantidad > 0 ? QStringLiteral("Notificaciones (%1)").arg(cantidad)
-                                         : QStringLiteral("Notificaciones");
+    QString tooltip = cantidad > 0 ? QStringLiteral("Notificaciones (%1)").arg(cantidad) : QStringLiteral("Notificaciones");
+    if (modelo && modelo->lecturaFallida) {
+        // Not read: how many is not known, which is not none.
+        badge_ = QStringLiteral("?");
+        badgeColor_ = palette::muted;
+        tooltip = QStringLiteral("Notificaciones: no se pudieron leer los avisos");
+    } else {
+        badge_ = textoDelContador(cantidad);
+        badgeColor_ = modelo ? colorDelContador(*modelo) : palette::accent;
+    }
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     update();

@@ -2,7 +2,8 @@
 
 // The notifications bell of the top bar: a white outlined bell with a badge holding the
 // count of notices ("99+" from 100), red when one of them is an alert and orange otherwise,
-// hidden at 0. Pressing it opens the notifications page. While it exists the application's one
+// hidden at 0; a grey "?" while the list could not be read (the count is not known, which is
+// not none). Pressing it opens the notifications page. While it exists the application's one
 // poll keeps the list fresh (notificaciones_sondeo), however many bells are open.
 
 #include "core/widgets/icon_button.h"

@@ -6,6 +6,8 @@
 #include "core/navigation/simple_page.h"
 #include "core/state/releer.h"
 #include "core/theme/palette.h"
+#include "core/widgets/boton_ocupado.h"
+#include "core/widgets/botones.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/pagina_con_estados.h"
 #include "core/widgets/panel_de_estado.h"
@@ -18,6 +20,8 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -34,6 +38,28 @@ QWidget *todoEnOrden() {
     return panel;
 }
 
+// The list could not be read: nothing is known, so neither "in order" nor a count.
+QWidget *sinLeer(std::function<async::Task<void>()> leerDeNuevo) {
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("avisosSinLeer"));
+    auto *v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(panel_de_estado::crear({.icono = QStringLiteral("cloud_off"),
+                                         .color = palette::muted,
+                                         .tamano = 56,
+                                         .titulo = QStringLiteral("No se pudieron leer los avisos"),
+                                         .margenes = QMargins(16, 48, 16, 12)}));
+    auto *reintentar = botones::nuevo(QStringLiteral("Reintentar"), QStringLiteral("reintentar"),
+                                      botones::Variante::delineado, QStringLiteral("refresh"));
+    reintentar->setMinimumHeight(44);
+    QObject::connect(reintentar, &QPushButton::clicked, reintentar, [reintentar, leerDeNuevo = std::move(leerDeNuevo)] {
+        boton_ocupado::mientras(reintentar, leerDeNuevo);
+    });
+    v->addWidget(reintentar, 0, Qt::AlignHCenter);
+    v->addSpacing(24);
+    return panel;
+}
+
 } // namespace
 
 NotificacionesScreen::NotificacionesScreen(QWidget *parent) : QWidget(parent) {
@@ -43,9 +69,8 @@ NotificacionesScreen::NotificacionesScreen(QWidget *parent) : QWidget(parent) {
     pagina_->setObjectName(QStringLiteral("pagina"));
 
     auto *page = new SimplePage(QStringLiteral("Notificaciones"), pagina_);
-    page->addAction(new RefreshAction(this, [this] {
-        return state::releer(consumer_, notificacionesProvider);
-    }, nullptr, palette::ink));
+    page->addAction(new RefreshAction(this, [this] { return state::releer(consumer_, notificacionesProvider); }, nullptr,
+                                      palette::ink));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -85,7 +110,9 @@ QWidget *NotificacionesScreen::contenidoPara(const NotificacionesModel &notifica
     auto *columna = new QVBoxLayout(contenido);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
-    if (notificaciones.data.empty()) {
+    if (notificaciones.lecturaFallida) {
+        columna->addWidget(sinLeer([this] { return state::releer(consumer_, notificacionesProvider); }));
+    } else if (notificaciones.data.empty()) {
         columna->addWidget(todoEnOrden());
     } else {
         auto *avisos = new QWidget;

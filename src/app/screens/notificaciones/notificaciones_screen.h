@@ -3,10 +3,11 @@
 // "Notificaciones": the business's notices in the service's order, each a card that opens the
 // page that deals with it (missing stock, Point charges, quotes) when the signed-in user may
 // open that page's section, or "Todo en orden" when there
-// are none; below them, always, "Ver informe de stock faltante". The refresh action (and F5)
-// asks for the list again and turns until it arrives.
+// are none; a list that could not be read says "No se pudieron leer los avisos" with
+// "Reintentar", which reads it again; below them, always, "Ver informe de stock faltante". The
+// refresh action (and F5) asks for the list again and turns until it arrives.
 // Children by object name: "pagina", "avisos" (the cards' column), "todoEnOrden",
-// "verFaltantes", "actualizar".
+// "avisosSinLeer" with "reintentar", "verFaltantes", "actualizar".
 
 #include "models/notificacion_model.h"
 #include "models/user_model.h"

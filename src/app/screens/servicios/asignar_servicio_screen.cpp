@@ -20,6 +20,7 @@
 #include "providers/socios_providers.h"
 #include "screens/login/session_guard.h"
 #include "screens/servicios/cobro_con_point.h"
+#include "screens/ventas/cobro_en_dialogo.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
 #include "screens/ventas/forma_pago_selector.h"
 #include "screens/ventas/total_con_descuento.h"
@@ -139,6 +140,7 @@ const QStringList &formasDePago() {
 AsignarServicioScreen::AsignarServicioScreen(SocioModel socio, QWidget *parent)
     : QWidget(parent), socio_(std::move(socio)), formaPago_(forma_pago_selector::efectivo) {
     consumer_ = new state::Consumer(this, [this] { render(); });
+    cobroEnDialogo_ = new CobroEnDialogo(this, [this] { refrescarFormulario(); });
     // A charge kept from an earlier visit (or run) comes back as it was.
     if (const auto cobro =
             consumer_->read(cobro_membresia::cobrosMembresiaProvider.notifier())->de(socio_.id)) {
@@ -272,7 +274,7 @@ void AsignarServicioScreen::refrescarFormulario() {
                                      : QStringLiteral("No sabemos cómo terminó el cobro con Point de este servicio: tocá "
                                                       "Cobrar y asignar para consultarlo. Hasta saberlo no se pueden "
                                                       "cambiar el servicio ni la forma de pago."));
-    avisoRetenido_->setVisible(aprobado || (intentoPoint_ && !ordenId_));
+    avisoRetenido_->setVisible(cobroEnDialogo_->avisoVisible(aprobado || (intentoPoint_ && !ordenId_)));
     total_->setText(dinero::texto(total()));
     cobrar_->setLabel(ocupado_ ? QStringLiteral("Guardando...") : QStringLiteral("Cobrar y asignar"));
     cobrar_->setEnabled(elegido_.has_value() && !ocupado_);
@@ -324,14 +326,14 @@ void AsignarServicioScreen::cobrarConPoint() {
             if (self) self->refrescarFormulario();
         }};
     cobro_con_point::abrir(this, intentoPoint_ ? intentoPoint_->monto : total(), std::move(seguimiento),
-                           [self, cambiar](std::optional<QString> orden) {
+                           cobroEnDialogo_->seguir([self, cambiar](std::optional<QString> orden) {
                                if (!orden) return;
                                cambiar([&](CobroMembresia &c) { c.ordenId = orden; });
                                if (!self) return;
                                self->ordenId_ = *orden;
                                self->refrescarFormulario();
                                self->enviar();
-                           });
+                           }));
 }
 
 void AsignarServicioScreen::enviar() {

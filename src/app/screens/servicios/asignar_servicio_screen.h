@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class CobroEnDialogo;
 class FormaPagoSelector;
 class PaginaConEstados;
 class PrimaryButton;
@@ -26,6 +27,7 @@ class Consumer;
 // anything else. The charge is kept per member beyond the page and the run (cobro_membresia):
 // opening the page again offers to finish it, never a second card charge. So is a terminal
 // charge whose creation got no answer: "Cobrar y asignar" looks it up before another can start.
+// The banner of a held charge shows only when no charge dialog follows the charge.
 // Children by object name: "servicio", "terminos", "formaPago", "total", "cobrar",
 // "avisoCobroRetenido".
 class AsignarServicioScreen : public QWidget {
@@ -56,6 +58,7 @@ private:
 
     SocioModel socio_;
     state::Consumer *consumer_;
+    CobroEnDialogo *cobroEnDialogo_;
     PaginaConEstados *pagina_;
     std::vector<ServicioModel> servicios_;
     std::optional<ServicioModel> elegido_;

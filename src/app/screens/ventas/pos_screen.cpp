@@ -24,6 +24,7 @@
 #include "screens/ventas/articulo_search_field.h"
 #include "screens/ventas/cart_list.h"
 #include "screens/ventas/cliente_selector_field.h"
+#include "screens/ventas/cobro_en_dialogo.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
 #include "screens/ventas/factura_arca.h"
 #include "screens/ventas/forma_pago_selector.h"
@@ -66,6 +67,7 @@ bool facturacionActiva(const state::AsyncValue<ArcaEstado> &arca) { return arca.
 PosScreen::PosScreen(QWidget *parent) : QWidget(parent), formaPago_(forma_pago_selector::efectivo) {
     setObjectName(QStringLiteral("posScreen"));
     consumer_ = new state::Consumer(this, [this] { render(); });
+    cobroEnDialogo_ = new CobroEnDialogo(this, [this] { consumer_->renderNow(); });
 
     // A sale whose card charge is held keeps its customer and its method across visits.
     const VentaEnCurso enCurso = consumer_->read(venta_en_curso::ventaEnCursoProvider);
@@ -245,8 +247,7 @@ void PosScreen::render() {
     if (retenida) formaPago_ = forma_pago_selector::tarjeta;
     const bool fija = retenida || cargando;
     c.formaPago->setSeleccionado(formaPago_);
-    // Behind an open charge dialog the dialog tells how the charge goes: nothing is unknown yet.
-    c.avisoCobroPoint->setVisible(retenida && !siguiendoCobroPoint_);
+    c.avisoCobroPoint->setVisible(cobroEnDialogo_->avisoVisible(retenida));
     c.textoAvisoCobroPoint->setText(
         enCurso.cobroPointAprobado()
             ? QStringLiteral("El cobro con Point de esta venta ya se aprobó: no se pueden cambiar los artículos, el "
@@ -319,24 +320,18 @@ void PosScreen::cobrar() {
         auto notifier = consumer_->read(venta_en_curso::ventaEnCursoProvider.notifier());
         const std::optional<ClienteModel> cliente = cliente_;
         const qint64 cobrado = enCurso.intentoPoint ? enCurso.intentoPoint->monto : monto;
-        siguiendoCobroPoint_ = true;
-        consumer_->renderNow();
         PointChargeDialog::abrirSiguiendo(
             this, cobrado,
             {.pendiente = enCurso.intentoPoint,
              .alCambiar = [notifier, cliente](std::optional<IntentoPoint> intento) {
                  notifier->guardarIntentoPoint(std::move(intento), cliente);
              }},
-            [alive, items, notifier, cliente, cobrado](std::optional<QString> resultado) {
-                if (alive) {
-                    alive->siguiendoCobroPoint_ = false;
-                    alive->consumer_->renderNow();
-                    alive->recuperarTeclado();
-                }
+            cobroEnDialogo_->seguir([alive, items, notifier, cliente, cobrado](std::optional<QString> resultado) {
+                if (alive) alive->recuperarTeclado();
                 if (!resultado) return;
                 notifier->guardarCobroPoint(*resultado, cliente, cobrado);
                 if (alive) alive->confirmar(items);
-            });
+            }));
         return;
     }
     confirmar(std::move(items));

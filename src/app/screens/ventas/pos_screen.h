@@ -23,6 +23,7 @@
 #include <vector>
 
 class AppScaffold;
+class CobroEnDialogo;
 struct VentaModel;
 namespace pos_cuerpo {
 struct Cuerpo;
@@ -82,8 +83,7 @@ private:
     bool mercadoPago_ = false;
     bool mercadoPagoLeido_ = false;
     bool cobrarAlLeerMercadoPago_ = false;
-    // The Point charge dialog is open and says itself how the charge goes.
-    bool siguiendoCobroPoint_ = false;
+    CobroEnDialogo *cobroEnDialogo_;
     // What the card was charged for the sale being sent, to compare with what is recorded.
     std::optional<qint64> montoCobrado_;
     bool factura_ = true;

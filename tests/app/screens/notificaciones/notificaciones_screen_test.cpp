@@ -71,6 +71,15 @@ protected:
         return bell;
     }
 
+    // The texts of the visible labels under `w`.
+    static QStringList textosDe(QWidget *w) {
+        QStringList out;
+        if (!w) return out;
+        for (auto *l : w->findChildren<QLabel *>())
+            if (l->isVisible()) out << l->text();
+        return out;
+    }
+
     std::vector<AvisoNotificacion *> tarjetas() const {
         std::vector<AvisoNotificacion *> out;
         for (auto *a : pages()->top()->findChildren<AvisoNotificacion *>()) out.push_back(a);
@@ -96,10 +105,14 @@ TEST_F(NotificacionesTest, TheBadgeCountsTheServiceTotalAndTurnsRedForAnAlert) {
          "99+", palette::accent, "Notificaciones (150)"},
         {"no total though there are notices", Answer::json({{"data", {aviso("stock", "alerta", "S", nullptr, 1)}}}), "",
          palette::statusRed, "Notificaciones"},
-        {"malformed body", Answer::json({{"total", 5}, {"data", {{{"tipo", "stock"}}}}}), "", palette::accent,
-         "Notificaciones"},
-        {"error answer", Answer::json(500, {{"message", "caído"}}), "", palette::accent, "Notificaciones"},
-        {"no answer", Answer::dropped(), "", palette::accent, "Notificaciones"},
+        // Not read: the count is not known, which is not none.
+        {"malformed body", Answer::json({{"total", 5}, {"data", {{{"tipo", "stock"}}}}}), "?", palette::muted,
+         "Notificaciones: no se pudieron leer los avisos"},
+        {"error answer", Answer::json(500, {{"message", "caído"}}), "?", palette::muted,
+         "Notificaciones: no se pudieron leer los avisos"},
+        {"no answer", Answer::dropped(), "?", palette::muted, "Notificaciones: no se pudieron leer los avisos"},
+        {"read again", Answer::json({{"total", 2}, {"data", {aviso("stock", "aviso", "S", nullptr, 2)}}}), "2",
+         palette::accent, "Notificaciones (2)"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -288,24 +301,90 @@ TEST_F(NotificacionesSinVentas, TheCardsOfPointChargesAndQuotesOpenNothingTheSto
     EXPECT_TRUE(waitForTop<StockFaltanteScreen>());
 }
 
-TEST_F(NotificacionesTest, NoNoticesOrAFailureShowAllInOrderWithTheReportButton) {
-    for (const Answer &answer : {Answer::json({{"total", 0}, {"data", OJ::array()}}), Answer::json(503, OJ::object())}) {
-        service.on("GET", "/notificaciones", answer);
-        container().invalidate(notificaciones_providers::notificacionesProvider);
-        open(new NotificacionesScreen);
-        ASSERT_TRUE(waitShown("todoEnOrden"));
-        EXPECT_TRUE(tarjetas().empty());
-        EXPECT_NE(button("verFaltantes"), nullptr);
-        const QStringList textos = [&] {
-            QStringList out;
-            for (auto *l : shown("todoEnOrden")->findChildren<QLabel *>()) out << l->text();
-            return out;
-        }();
-        EXPECT_TRUE(textos.contains("Todo en orden"));
-        EXPECT_TRUE(textos.contains("No hay productos en el stock mínimo ni cobros pendientes."));
-        pages()->pop();
-    }
+TEST_F(NotificacionesTest, NoNoticesShowAllInOrderWithTheReportButton) {
+    service.on("GET", "/notificaciones", Answer::json({{"total", 0}, {"data", OJ::array()}}));
+    open(new NotificacionesScreen);
+    ASSERT_TRUE(waitShown("todoEnOrden"));
+    EXPECT_TRUE(tarjetas().empty());
+    EXPECT_EQ(shown("avisosSinLeer"), nullptr);
+    EXPECT_NE(button("verFaltantes"), nullptr);
+    const QStringList textos = textosDe(shown("todoEnOrden"));
+    EXPECT_TRUE(textos.contains("Todo en orden"));
+    EXPECT_TRUE(textos.contains("No hay productos en el stock mínimo ni cobros pendientes."));
     EXPECT_FALSE(test::grabToPng(pages()->window(), QStringLiteral("notificaciones_todo_en_orden")).isEmpty());
+}
+
+// A list that could not be read is not an empty one: the page says so and offers to read it
+// again, the bell shows the count as unknown, and once the service is back "Reintentar" shows
+// the notices.
+TEST_F(NotificacionesTest, AFailedReadIsNotAllInOrderAndReintentarReadsAgain) {
+    service.on("GET", "/articulos/stock-bajo", Answer::json({{"data", OJ::array()}, {"sin_stock", 0}}));
+    const struct {
+        const char *caso;
+        Answer answer;
+    } fallas[] = {
+        {"error answer", Answer::json(500, {{"message", "caído"}})},
+        {"unavailable", Answer::json(503, OJ::object())},
+        {"no service", Answer::dropped()},
+    };
+    for (const auto &f : fallas) {
+        SCOPED_TRACE(f.caso);
+        pages()->replaceAll(new QWidget);
+        test::processEvents();
+        // The bell once saw 17 notices.
+        responder(Answer::json({{"total", 17}, {"data", {aviso("stock", "alerta", "Stock bajo", nullptr, 17)}}}));
+        auto *bell = abrirCampana();
+        ASSERT_EQ(bell->badgeText(), "17");
+        responder(f.answer);
+        EXPECT_EQ(bell->badgeText(), "?") << "the badge does not vanish";
+        EXPECT_EQ(bell->badgeColor(), palette::muted);
+        if (&f == &fallas[0]) test::grabToPng(bell, QStringLiteral("notificaciones_campana_sin_leer"));
+        open(new NotificacionesScreen);
+        ASSERT_TRUE(waitShown("avisosSinLeer"));
+        EXPECT_EQ(shown("todoEnOrden"), nullptr);
+        const QStringList textos = textosDe(pages()->top());
+        EXPECT_FALSE(textos.contains("Todo en orden")) << textos.join(" | ").toStdString();
+        EXPECT_FALSE(textos.contains("No hay productos en el stock mínimo ni cobros pendientes."));
+        EXPECT_TRUE(textos.contains("No se pudieron leer los avisos")) << textos.join(" | ").toStdString();
+        EXPECT_TRUE(tarjetas().empty());
+        ASSERT_NE(shown<QPushButton>("reintentar"), nullptr);
+        EXPECT_EQ(shown<QPushButton>("reintentar")->text(), "Reintentar");
+        EXPECT_NE(button("verFaltantes"), nullptr) << "the report is read on its own";
+
+        // Still failing: the same, read once more.
+        const size_t antes = pedidos();
+        click("reintentar");
+        ASSERT_TRUE(test::waitUntil([&] { return pedidos() == antes + 1; }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *b = shown<QPushButton>("reintentar");
+            return b && b->isEnabled();
+        }));
+        EXPECT_NE(shown("avisosSinLeer"), nullptr);
+        EXPECT_EQ(shown("todoEnOrden"), nullptr);
+
+        // The service is back.
+        service.on("GET", "/notificaciones", Answer::json(cuatroAvisos()));
+        click("reintentar");
+        ASSERT_TRUE(test::waitUntil([&] { return tarjetas().size() == 4; }));
+        EXPECT_EQ(shown("avisosSinLeer"), nullptr);
+        EXPECT_EQ(pedidos(), antes + 2);
+        EXPECT_TRUE(test::waitUntil([&] { return bell->badgeText() == "4"; }));
+    }
+
+    service.on("GET", "/notificaciones", Answer::json(500, {{"message", "caído"}}));
+    pages()->replaceAll(new QWidget);
+    test::processEvents();
+    container().invalidate(notificaciones_providers::notificacionesProvider);
+    for (const QSize tamano : {QSize(800, 600), QSize(1280, 800)}) {
+        nav->resize(tamano);
+        if (!top<NotificacionesScreen>()) open(new NotificacionesScreen);
+        ASSERT_TRUE(waitShown("avisosSinLeer"));
+        test::processEvents();
+        EXPECT_FALSE(test::grabToPng(pages()->window(), QStringLiteral("notificaciones_sin_leer_%1x%2")
+                                                            .arg(tamano.width())
+                                                            .arg(tamano.height()))
+                         .isEmpty());
+    }
 }
 
 TEST_F(NotificacionesTest, RefreshingThePageAsksAgainAndTurnsUntilTheAnswer) {

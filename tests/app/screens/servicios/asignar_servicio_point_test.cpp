@@ -12,6 +12,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace test {
@@ -130,6 +132,68 @@ TEST_F(AsignarServicioPointTest, RegisteringWithoutThePointSendsTheMembershipWit
         EXPECT_EQ(body["forma_pago"], "tarjeta");
         ASSERT_TRUE(waitUntil([&] { return !guardado().has_value(); }));
     }
+}
+
+} // namespace test
+
+namespace test {
+
+// The banner of a charge of unknown outcome shows only when it is: not behind the dialog while
+// it waits for the card, at any width; once the dialog is left with the intent still open, it does.
+TEST_F(AsignarServicioPointTest, TheUnknownChargeBannerStaysAwayWhileTheDialogFollowsTheCharge) {
+    service.on("POST", "/tenant/mercadopago/payment-intent", Answer::json(201, {{"payment_intent_id", "ord-1"}}));
+    service.on("GET", "/tenant/mercadopago/payment-intent/ord-1", Answer::json({{"status", "ON_TERMINAL"}}));
+    for (const QSize tamano : {QSize(800, 600), QSize(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << tamano.width() << "x" << tamano.height());
+        nav->resize(tamano);
+        if (!point()) {
+            abrir();
+            elegir(1);
+            formaDePago("Tarjeta");
+            click("cobrar");
+            ASSERT_TRUE(waitDialog<PointChargeDialog>());
+            ASSERT_TRUE(waitUntil([&] { return guardado() && guardado()->intentoPoint; }))
+                << "the intent is kept from its creation";
+        }
+        timers.advance(2s);
+        processEvents(5);
+        ASSERT_EQ(point()->etapa(), PointChargeDialog::Etapa::esperandoPago);
+        const auto textos = point()->findChildren<QLabel *>();
+        EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](QLabel *l) {
+            return l->isVisible() && l->text() == "Esperando que el cliente pase la tarjeta en el Point...";
+        }));
+        EXPECT_EQ(shown("avisoCobroRetenido"), nullptr);
+        grabToPng(pages()->window(),
+                  QStringLiteral("asignar_servicio_cobrando_con_point_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
+
+    grabToPng(point(), QStringLiteral("asignar_servicio_cobrando_con_point_dialogo"));
+
+    // Cancelled, and the read that follows gets no answer: the desk leaves the dialog with the
+    // outcome unknown, and only then the page says so.
+    service.on("DELETE", "/tenant/mercadopago/payment-intent/ord-1", Answer::empty());
+    service.on("GET", "/tenant/mercadopago/payment-intent/ord-1", Answer::dropped());
+    click("cancelar");
+    ASSERT_TRUE(waitUntil([&] { return point() && point()->etapa() == PointChargeDialog::Etapa::error; }));
+    EXPECT_EQ(shown("avisoCobroRetenido"), nullptr) << "the dialog itself says it";
+    click("cerrar");
+    ASSERT_TRUE(waitNoDialog());
+    ASSERT_TRUE(guardado() && guardado()->intentoPoint);
+    ASSERT_TRUE(waitUntil([&] { return shown("avisoCobroRetenido") != nullptr; }));
+    EXPECT_TRUE(shown<QLabel>("avisoCobroRetenido")->text().startsWith("No sabemos cómo terminó el cobro con Point"));
+    for (const QSize tamano : {QSize(800, 600), QSize(1280, 800)}) {
+        nav->resize(tamano);
+        processEvents();
+        EXPECT_NE(shown("avisoCobroRetenido"), nullptr);
+        grabToPng(pages()->window(),
+                  QStringLiteral("asignar_servicio_cobro_desconocido_%1x%2").arg(tamano.width()).arg(tamano.height()));
+    }
+
+    // "Cobrar y asignar" follows it in the dialog again: the banner gives way once more.
+    service.on("GET", "/tenant/mercadopago/payment-intent/ord-1", Answer::json({{"status", "ON_TERMINAL"}}));
+    click("cobrar");
+    ASSERT_TRUE(waitDialog<PointChargeDialog>());
+    EXPECT_TRUE(waitUntil([&] { return shown("avisoCobroRetenido") == nullptr; }));
 }
 
 } // namespace test
