@@ -1,22 +1,21 @@
 // Start: the program (inicio_medido, the host as it runs) from its launch to the first frame of
 // the home page with a stored session, against the least Qt Widgets window (ventana_minima)
 // to its first frame. Each is launched several times; the best and the median are reported.
-// The stored session needs a Secret Service (run the program under scripts/with-keyring);
-// without one the start is measured to the sign-in page instead.
+// The stored session needs the private keyring of scripts/with-keyring (see
+// llavero_de_figuras.h); without one the start is measured to the sign-in page instead.
 #include "figuras/figuras.h"
+#include "figuras/llavero_de_figuras.h"
 
 #include "medicion.h"
 
 #include "fake_service.h"
-#include "run_sync.h"
-
-#include "plugins/keychain_store.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -97,21 +96,15 @@ void figuras::arranque() {
     test::FakeService servicio;
     servicio.on("GET", "/me", test::Answer::json(usuario()));
     QTemporaryDir datos;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = llavero_de_figuras::entornoDeLosProgramas(QProcessEnvironment::systemEnvironment());
     env.insert(QStringLiteral("XDG_DATA_HOME"), datos.path());
     env.insert(QStringLiteral("VELMORA_API_URL"), servicio.baseUrl());
 
-    // The stored session, when the machine has a Secret Service.
-    bool sesion = false;
-    try {
-        host::plugins::KeychainStore almacen(QStringLiteral("velmora"), std::chrono::seconds(5));
-        test::runSync(almacen.write(QStringLiteral("auth_token"), QStringLiteral("tok-figuras")));
-        auto borrar = almacen.remove(QStringLiteral("tablet_token"));
-        test::runSync(std::move(borrar));
-        sesion = true;
-    } catch (...) {
-        std::printf("(sin almacén seguro: el arranque se mide hasta la página de ingreso)\n");
-    }
+    // The stored session, only in a keyring of the run's own.
+    const bool sesion = llavero_de_figuras::guardarSesion(QStringLiteral("tok-figuras"));
+    if (!sesion)
+        std::printf("(sin llavero privado: el arranque se mide hasta la página de ingreso; "
+                    "correr con scripts/with-keyring)\n");
 
     // The programs live in the build directory, one above this one.
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
@@ -121,13 +114,7 @@ void figuras::arranque() {
     const Serie inicio = serie(dir + QStringLiteral("/inicio_medido"), pagina, env);
     // The program's first frame of any page: the start switch's dark fill, before any read.
     const Serie primero = serie(dir + QStringLiteral("/inicio_medido"), "QMainWindow", env);
-    if (sesion) {
-        try {
-            host::plugins::KeychainStore almacen(QStringLiteral("velmora"), std::chrono::seconds(5));
-            test::runSync(almacen.remove(QStringLiteral("auth_token")));
-        } catch (...) {
-        }
-    }
+    if (sesion) llavero_de_figuras::borrarSesion();
     const std::string destino = sesion ? "inicio" : "ingreso";
     informar("ventana mínima, mejor / mediana (ms)", piso.mejor, "ms",
              "mediana " + std::to_string(int(piso.mediana)) + " ms", piso.mejor > 0);

@@ -489,4 +489,47 @@ TEST_F(StandinService, ADeliveryNoteTakesStockAtOnceAndBecomesOneSale) {
     EXPECT_NE(call("POST", ruta + "/anular", {{"motivo", "x"}}).status, 200) << "a converted note is not voided";
 }
 
+// The sale a note becomes carries each line's category, brand, cost and VAT rate, as a quote's
+// sale does: the reports group it under them and count its cost.
+TEST_F(StandinService, ADeliveryNotesSaleLinesKeepTheArticlesCategoryBrandCostAndRate) {
+    Json articulo;
+    const Json suplementos = standin->get("/articulos?search=Suplementos");
+    for (const Json &a : suplementos.at("data"))
+        if (!a.at("promocion_vigente").get<bool>() && a.at("marca").is_string() && a.at("precio_costo").get<int64_t>() > 0 &&
+            a.at("alicuota_iva").get<double>() != 21.0) {
+            articulo = a;
+            break;
+        }
+    ASSERT_FALSE(articulo.is_null()) << "a supplement not on promotion";
+    const std::string rubro = articulo.at("rubro"), marca = articulo.at("marca");
+    const int64_t precio = articulo.at("precio_vigente"), costo = articulo.at("precio_costo");
+    struct Fila {
+        int64_t cantidad = 0, total = 0, costo = 0;
+        bool operator==(const Fila &) const = default;
+    };
+    const auto fila = [](const std::string &reporte, const std::string &etiqueta) {
+        for (const Json &f : standin->get("/reportes/ventas-por-" + reporte + "?desde=2000-01-01&hasta=2100-12-31"))
+            if (f.at("etiqueta") == etiqueta) return Fila{f.at("cantidad"), f.at("total_vendido"), f.at("costo")};
+        return Fila{};
+    };
+    const Fila rubroAntes = fila("rubro", rubro), marcaAntes = fila("marca", marca);
+    const Fila sinRubroAntes = fila("rubro", "Sin rubro"), sinMarcaAntes = fila("marca", "Sin marca");
+
+    const auto remito = call("POST", "/remitos", {{"items", {{{"articulo_id", articulo.at("id")}, {"cantidad", 2}}}}});
+    ASSERT_EQ(remito.status, 201) << remito.body.dump();
+    const auto venta = call("POST", "/remitos/" + remito.body.at("id").get<std::string>() + "/convertir-venta",
+                            {{"tipo_comprobante", "X"}, {"forma_pago", "efectivo"}, {"device_id", "d-remito-rubro"}});
+    ASSERT_EQ(venta.status, 201) << venta.body.dump();
+    const VentaModel leida = VentaModel::fromJson(venta.body);
+    ASSERT_EQ(leida.items->size(), 1u);
+    EXPECT_EQ(venta.body.at("items").at(0).at("articulo").at("alicuota_iva"), articulo.at("alicuota_iva"));
+
+    const Fila esperada{1, 2 * precio, 2 * costo};
+    const auto suma = [](Fila a, Fila b) { return Fila{a.cantidad + b.cantidad, a.total + b.total, a.costo + b.costo}; };
+    EXPECT_EQ(fila("rubro", rubro), suma(rubroAntes, esperada));
+    EXPECT_EQ(fila("marca", marca), suma(marcaAntes, esperada));
+    EXPECT_EQ(fila("rubro", "Sin rubro"), sinRubroAntes);
+    EXPECT_EQ(fila("marca", "Sin marca"), sinMarcaAntes);
+}
+
 } // namespace standin_test

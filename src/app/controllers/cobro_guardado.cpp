@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/offline/archivo_json.h"
 #include "core/offline/database_location.h"
+#include "models/total_con_descuento.h"
 #include "providers/sync_providers.h"
 
 #include <QDebug>
@@ -95,6 +96,9 @@ void comprobar(const Guardado &g) {
     }
     const std::optional<qint64> total = cart_controller::totalExacto(g.items);
     if (!total || *total <= 0) throw TypeError("total");
+    const qint64 porcentaje = g.venta.cliente ? g.venta.cliente->porcentajeDescuento : 0;
+    if (!total_con_descuento::porcentajeValido(porcentaje)) throw TypeError("porcentaje_descuento");
+    if (total_con_descuento::aplicar(*total, porcentaje) <= 0) throw TypeError("total con descuento");
     if (g.venta.montoCobrado && !montoValido(*g.venta.montoCobrado)) throw TypeError("monto_cobrado");
     if (g.venta.intentoPoint && !montoValido(g.venta.intentoPoint->monto)) throw TypeError("intento_point.monto");
 }

@@ -4,10 +4,7 @@
 #include "core/offline/offline_queue.h"
 #include "core/offline/tables/local_clientes.h"
 #include "core/offline/tables/local_ventas.h"
-#include "screens/ventas/total_con_descuento.h"
-
-#include <algorithm>
-#include <limits>
+#include "models/total_con_descuento.h"
 
 namespace venta_offline {
 
@@ -18,10 +15,6 @@ qint64 porcentajeDelCliente(db::Transaction &tx, const std::optional<QString> &c
     const auto &t = LocalClientesTable::definition();
     const std::optional<LocalCliente> cliente = tx.select(t).where(t.id.equals(*clienteId)).getFirstOrNull();
     return cliente ? cliente->porcentajeDescuento : 0;
-}
-
-int comoPorcentaje(qint64 valor) {
-    return int(std::clamp<qint64>(valor, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -49,7 +42,7 @@ std::function<VentaModel(db::Transaction &)> registrar(NuevaVenta venta, QString
         qint64 subtotal = 0;
         for (const CartItem &item : venta.items) subtotal += item.articulo.precioVigente * item.cantidad;
         const qint64 total =
-            pos_screen::totalConDescuento(subtotal, comoPorcentaje(porcentajeDelCliente(tx, venta.clienteId)));
+            total_con_descuento::aplicar(subtotal, porcentajeDelCliente(tx, venta.clienteId));
         const qint64 descuento = subtotal - total;
 
         tx.into(LocalVentasTable::definition())

@@ -93,15 +93,23 @@ Json registrar(Almacen &almacen, const Json &pedido, const Json &usuario) {
     nueva.mpOrderId = mpOrderId;
     nueva.cuando = cuando;
     for (const LineaPedida &l : lineas)
-        nueva.lineas.push_back(Json{{"articulo_id", l.articulo.at("id")},
-                                    {"descripcion", l.articulo.at("descripcion")},
-                                    {"alicuota_iva", l.articulo.value("alicuota_iva", Json(21))},
-                                    {"rubro", l.articulo.value("rubro", Json())},
-                                    {"marca", l.articulo.value("marca", Json())},
-                                    {"cantidad", l.cantidad},
-                                    {"precio_unitario", articulos::precioVigente(l.articulo, cuando)},
-                                    {"costo_unitario", l.articulo.value("precio_costo", int64_t(0))}});
+        nueva.lineas.push_back(lineaDeArticulo(l.articulo.at("id"), l.articulo, l.articulo.at("descripcion"), l.cantidad,
+                                               articulos::precioVigente(l.articulo, cuando)));
     return asentar(almacen, std::move(nueva), usuario);
+}
+
+Json lineaDeArticulo(const Json &articuloId, const std::optional<Json> &articulo, const Json &descripcion,
+                     const Json &cantidad, const Json &precioUnitario) {
+    const Json sinArticulo = Json::object();
+    const Json &a = articulo ? *articulo : sinArticulo;
+    return Json{{"articulo_id", articuloId},
+                {"descripcion", descripcion},
+                {"alicuota_iva", a.value("alicuota_iva", Json(21))},
+                {"rubro", a.value("rubro", Json())},
+                {"marca", a.value("marca", Json())},
+                {"cantidad", cantidad},
+                {"precio_unitario", precioUnitario},
+                {"costo_unitario", a.value("precio_costo", int64_t(0))}};
 }
 
 Json asentar(Almacen &almacen, VentaNueva nueva, const Json &usuario) {

@@ -23,6 +23,10 @@ Json registrar(Almacen &almacen, const Json &pedido, const Json &usuario);
 // A sale whose lines are already priced: {"articulo_id", "descripcion", "cantidad",
 // "precio_unitario", ...}; "articulo_id" null for a line without article. Applies the customer's
 // discount (or the sale's own), numbers it, moves the stock of article lines (when `mueveStock`), the register of the device and the current account.
+// A priced sale line of `articulo` (none for a line without article): "articulo_id", the given
+// "descripcion", the article's "alicuota_iva", "rubro", "marca" and cost as "costo_unitario".
+Json lineaDeArticulo(const Json &articuloId, const std::optional<Json> &articulo, const Json &descripcion,
+                     const Json &cantidad, const Json &precioUnitario);
 struct VentaNueva {
     std::string id;
     std::string tipoComprobante = "X", formaPago, deviceId;

@@ -239,17 +239,10 @@ Respuesta convertir(const Peticion &p, Almacen &almacen) {
     nueva.cuando = tiempo::ahora();
     nueva.descuento = presupuesto.value("descuento", int64_t(0));
     for (const Json &i : presupuesto.at("items")) {
-        Json linea{{"articulo_id", i.at("articulo_id")},   {"descripcion", i.at("descripcion")},
-                   {"cantidad", i.at("cantidad")},         {"precio_unitario", i.at("precio_unitario")},
-                   {"alicuota_iva", Json(21)},             {"costo_unitario", int64_t(0)}};
-        if (i.at("articulo_id").is_string())
-            if (const auto a = almacen.leer(articulos::kTipo, i.at("articulo_id"))) {
-                linea["alicuota_iva"] = a->value("alicuota_iva", Json(21));
-                linea["rubro"] = a->value("rubro", Json());
-                linea["marca"] = a->value("marca", Json());
-                linea["costo_unitario"] = a->value("precio_costo", int64_t(0));
-            }
-        nueva.lineas.push_back(std::move(linea));
+        std::optional<Json> articulo;
+        if (i.at("articulo_id").is_string()) articulo = almacen.leer(articulos::kTipo, i.at("articulo_id"));
+        nueva.lineas.push_back(ventas::lineaDeArticulo(i.at("articulo_id"), articulo, i.at("descripcion"), i.at("cantidad"),
+                                                       i.at("precio_unitario")));
     }
     const Json venta = ventas::asentar(almacen, std::move(nueva), p.usuario);
     presupuesto["estado"] = "convertido";

@@ -111,10 +111,10 @@ Respuesta convertirVenta(const Peticion &p, Almacen &almacen) {
     nueva.mueveStock = false; // it left with the note
     nueva.remitoId = texto(remito, "id");
     for (const Json &item : remito.at("items"))
-        nueva.lineas.push_back(Json{{"articulo_id", item.at("articulo_id")},
-                                    {"descripcion", item.at("articulo").at("descripcion")},
-                                    {"cantidad", item.at("cantidad")},
-                                    {"precio_unitario", item.at("precio_unitario")}});
+        nueva.lineas.push_back(ventas::lineaDeArticulo(item.at("articulo_id"),
+                                                       almacen.leer(articulos::kTipo, texto(item, "articulo_id")),
+                                                       item.at("articulo").at("descripcion"), item.at("cantidad"),
+                                                       item.at("precio_unitario")));
     const Json venta = ventas::asentar(almacen, std::move(nueva), p.usuario);
     remito["estado"] = "convertido";
     remito["venta_id"] = venta.at("id");

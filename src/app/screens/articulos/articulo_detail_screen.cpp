@@ -18,6 +18,7 @@
 #include "core/widgets/refresh_action.h"
 #include "core/widgets/snack_bar.h"
 #include "core/network/resultado_incierto.h"
+#include "core/network/validation_errors.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/ajustar_stock_dialog.h"
 #include "screens/articulos/articulo_ficha.h"
@@ -153,6 +154,6 @@ void ArticuloDetailScreen::enviarAjuste(async::Task<void> ajuste) {
 
 void ArticuloDetailScreen::ajusteTerminado(std::exception_ptr error) {
     snack_bar::show(this, error ? resultado_incierto::textoDeFalla(
-                                      error, QStringLiteral("Error al ajustar stock: ") + async::describe(error))
+                                      error, QStringLiteral("Error al ajustar stock: ") + ValidationErrors::messageOf(error))
                                 : QStringLiteral("Stock ajustado"));
 }

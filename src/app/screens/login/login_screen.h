@@ -17,6 +17,8 @@ class Consumer;
 // Children by object name: "email", "password", "verClave", "olvide", "ingresar", "google",
 // "registrar".
 class LoginScreen : public QWidget {
+    Q_OBJECT // the start figure waits for this class's first frame by name
+
 public:
     explicit LoginScreen(QWidget *parent = nullptr);
     ~LoginScreen() override;

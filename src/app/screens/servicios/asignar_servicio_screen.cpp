@@ -23,7 +23,7 @@
 #include "screens/ventas/cobro_en_dialogo.h"
 #include "screens/ventas/efectivo_pago_dialog.h"
 #include "screens/ventas/forma_pago_selector.h"
-#include "screens/ventas/total_con_descuento.h"
+#include "models/total_con_descuento.h"
 #include "services/mercado_pago_repository.h"
 #include "services/secure_storage_service.h"
 
@@ -172,7 +172,7 @@ AsignarServicioScreen::AsignarServicioScreen(SocioModel socio, QWidget *parent)
 
 qint64 AsignarServicioScreen::total() const {
     if (!elegido_) return 0;
-    return pos_screen::totalConDescuento(elegido_->precio, static_cast<int>(socio_.porcentajeDescuento));
+    return total_con_descuento::aplicar(elegido_->precio, socio_.porcentajeDescuento);
 }
 
 bool AsignarServicioScreen::bloqueado() const {

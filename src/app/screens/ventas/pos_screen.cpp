@@ -14,6 +14,7 @@
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/icon_button.h"
 #include "models/permission_keys.h"
+#include "models/total_con_descuento.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/primary_button.h"
@@ -33,7 +34,6 @@
 #include "screens/ventas/pairing_dialog.h"
 #include "screens/ventas/point_charge_dialog.h"
 #include "screens/ventas/pos_cuerpo.h"
-#include "screens/ventas/total_con_descuento.h"
 #include "screens/ventas/venta_resultado_dialog.h"
 
 #include <QLineEdit>
@@ -45,7 +45,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -56,11 +55,7 @@ constexpr int kAnchoCelular = 900; // this wide or narrower: the phone body
 
 using VentaState = state::AsyncValue<std::optional<VentaModel>>;
 
-int porcentajeDe(const std::optional<ClienteModel> &cliente) {
-    if (!cliente) return 0;
-    return int(std::clamp<qint64>(cliente->porcentajeDescuento, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
-}
+qint64 porcentajeDe(const std::optional<ClienteModel> &cliente) { return cliente ? cliente->porcentajeDescuento : 0; }
 
 bool facturacionActiva(const state::AsyncValue<ArcaEstado> &arca) { return arca.hasValue() && arca.valueOrNull()->activo; }
 
@@ -239,7 +234,7 @@ void PosScreen::render() {
 
     const pos_cuerpo::Cuerpo &c = *cuerpo_;
     c.carrito->setItems(items);
-    c.total->setText(formato::pesos(pos_screen::totalConDescuento(total, porcentajeDe(cliente_)) / 100.0));
+    c.total->setText(formato::pesos(total_con_descuento::aplicar(total, porcentajeDe(cliente_)) / 100.0));
     c.cliente->setCliente(cliente_);
 
     c.filaFactura->setVisible(facturacionActiva(arca));
@@ -318,7 +313,7 @@ void PosScreen::cobrar() {
         return;
     }
     const qint64 monto =
-        pos_screen::totalConDescuento(consumer_->read(cart_controller::cartTotalProvider), porcentajeDe(cliente_));
+        total_con_descuento::aplicar(consumer_->read(cart_controller::cartTotalProvider), porcentajeDe(cliente_));
     QPointer<PosScreen> alive(this);
     if (formaPago_ == forma_pago_selector::efectivo) {
         FormDialog::abrir(new EfectivoPagoDialog(monto, this), [alive, items](bool confirmado) {

@@ -200,7 +200,7 @@ TEST_F(ArticuloDetalle, AnAdjustmentReloadsTheArticleItsHistoryAndTheList) {
     service.on("GET", "/articulos/a1", std::vector<Answer>{Answer::json(test::articuloJson("a1", "Agua")), Answer::json(despues)});
     service.on("GET", "/articulos/a1/movimientos", Answer::json(movimientosJson()));
     service.on("POST", "/articulos/a1/ajustar-stock",
-               std::vector<Answer>{Answer::json(despues), Answer::json(422, {{"message", "No"}})});
+               std::vector<Answer>{Answer::json(despues), Answer::json(422, {{"message", "El stock no puede quedar negativo"}})});
     auto *lista = open(new ArticulosListScreen);
     ASSERT_TRUE(settledPage(lista->pagina()));
     QTest::mouseClick(lista->pagina()->filas().at(0), Qt::LeftButton);
@@ -226,7 +226,7 @@ TEST_F(ArticuloDetalle, AnAdjustmentReloadsTheArticleItsHistoryAndTheList) {
     typeShown(QStringLiteral("cantidad"), QStringLiteral("1"));
     typeShown(QStringLiteral("motivo"), QStringLiteral("Conteo"));
     clickShown(QStringLiteral("confirmar"));
-    ASSERT_TRUE(waitForMessage(QStringLiteral("Error al ajustar stock: Error del servidor (422)")));
+    ASSERT_TRUE(waitForMessage(QStringLiteral("Error al ajustar stock: El stock no puede quedar negativo")));
     test::processEvents();
     EXPECT_EQ(service.requests("GET", "/articulos/a1").size(), 2u) << "a failure reloads nothing";
     EXPECT_EQ(lineas().value(1), "Stock actual: 9");

@@ -49,8 +49,16 @@ TEST_F(PosCobroDanadoTest, ADamagedHeldChargeIsSetAsideWithAMessageAndASoundOneC
     struct Case {
         const char *name;
         std::function<void(OJson &)> danar; // none: the sound file
+        bool danado = true;
+        const char *total = "$ 2.201"; // shown when it comes back
     };
     const qint64 limite = cart_controller::kTotalMaximo;
+    const auto conDescuento = [](qint64 porcentaje) {
+        return [porcentaje](OJson &j) {
+            j["cliente"] = {{"id", "c-1"}, {"nombre", "Lucía Pérez"}, {"condicion_iva", "consumidor_final"},
+                            {"porcentaje_descuento", porcentaje}};
+        };
+    };
     const std::vector<Case> cases = {
         {"huge quantity", [](OJson &j) { j["items"][1]["cantidad"] = std::numeric_limits<qint64>::max(); }},
         {"quantity 0", [](OJson &j) { j["items"][0]["cantidad"] = 0; }},
@@ -66,8 +74,12 @@ TEST_F(PosCobroDanadoTest, ADamagedHeldChargeIsSetAsideWithAMessageAndASoundOneC
              j["monto_cobrado"] = nullptr;
              j["intento_point"] = {{"id", "i-1"}, {"terminal_id", "T1"}, {"monto", 0}};
          }},
+        {"customer discount below 0", conDescuento(-5)},
+        {"customer discount above 100", conDescuento(150)},
+        {"customer discount leaving 0", conDescuento(100)},
         {"not JSON", {}},
-        {"sound", {}},
+        {"sound", {}, false},
+        {"sound, 10 % off", conDescuento(10), false, "$ 1.980,90"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +90,7 @@ TEST_F(PosCobroDanadoTest, ADamagedHeldChargeIsSetAsideWithAMessageAndASoundOneC
         const QByteArray bytes =
             std::string(c.name) == "not JSON" ? QByteArray("{\"venta_id\": \"v-1\", \"items\": [") : QByteArray::fromStdString(j.dump());
         escribirBytes(bytes);
-        const bool danado = std::string(c.name) != "sound";
+        const bool danado = c.danado;
 
         empezarDeNuevo();
         abrirPos();
@@ -87,6 +99,7 @@ TEST_F(PosCobroDanadoTest, ADamagedHeldChargeIsSetAsideWithAMessageAndASoundOneC
             EXPECT_EQ(cart()->state()[1].cantidad, 2);
             EXPECT_EQ(enCurso().mpOrderId, "ord-1");
             EXPECT_EQ(enCurso().montoCobrado, 220100);
+            EXPECT_EQ(totalMostrado(), QString::fromUtf8(c.total));
             EXPECT_TRUE(QFile::exists(archivo()));
             EXPECT_TRUE(apartados().isEmpty());
             test::processEvents(5);

@@ -1,4 +1,4 @@
-#include "screens/ventas/total_con_descuento.h"
+#include "models/total_con_descuento.h"
 
 #include <gtest/gtest.h>
 
@@ -13,5 +13,5 @@ TEST(TotalConDescuento, RoundsTheDiscountHalfAwayAndStaysWithinZeroAndTheTotal) 
         {100, 150, 0},   {100, -10, 100}, {0, 30, 0},     {333, 10, 300}, {1'000'000'000'00, 7, 93'000'000'000},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(pos_screen::totalConDescuento(c.total, c.porcentaje), c.esperado) << c.total << " " << c.porcentaje;
+        EXPECT_EQ(total_con_descuento::aplicar(c.total, c.porcentaje), c.esperado) << c.total << " " << c.porcentaje;
 }
