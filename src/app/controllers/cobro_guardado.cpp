@@ -98,7 +98,9 @@ void comprobar(const Guardado &g) {
     if (!total || *total <= 0) throw TypeError("total");
     const qint64 porcentaje = g.venta.cliente ? g.venta.cliente->porcentajeDescuento : 0;
     if (!total_con_descuento::porcentajeValido(porcentaje)) throw TypeError("porcentaje_descuento");
-    if (total_con_descuento::aplicar(*total, porcentaje) <= 0) throw TypeError("total con descuento");
+    // A card is never charged nothing; a sale sent may be of a customer's whole discount.
+    if (g.venta.cobroRetenido() && total_con_descuento::aplicar(*total, porcentaje) <= 0)
+        throw TypeError("total con descuento");
     if (g.venta.montoCobrado && !montoValido(*g.venta.montoCobrado)) throw TypeError("monto_cobrado");
     if (g.venta.intentoPoint && !montoValido(g.venta.intentoPoint->monto)) throw TypeError("intento_point.monto");
 }

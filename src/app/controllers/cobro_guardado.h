@@ -52,7 +52,7 @@ bool escribir(const QString &archivo, const VentaEnCurso &venta, const std::vect
 
 // What the file holds, checked as the cart checks its lines: quantities of at least 1, no
 // negative price, a total above 0 that the cart can sum, a customer's discount from 0 to 100 %
-// that leaves a total above 0, a charged amount above 0. A file
+// (that leaves a total above 0 for a card charge), a charged amount above 0. A file
 // that cannot be read whole or fails a check is loaded not at all and moved to a name beside
 // it (never deleted); so is a sale sent without its id or method. Nothing when there is no file
 // or it holds neither a charge nor a sale sent. Files written before sales were kept read as

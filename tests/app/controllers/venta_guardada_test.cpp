@@ -299,7 +299,11 @@ TEST_F(VentaGuardadaTest, ASaleSentWithoutItsMethodOrIdIsDamage) {
     const QString ruta = archivo();
     VentaEnCurso venta;
     venta.ventaId = QStringLiteral("v-1");
-    venta.envio = NuevaVenta{.formaPago = QStringLiteral("efectivo"), .id = venta.ventaId, .items = {{articulo("a1", 3250), 1}}};
+    venta.envio = NuevaVenta{.clienteId = QStringLiteral("c1"), .formaPago = QStringLiteral("efectivo"), .id = venta.ventaId,
+                             .items = {{articulo("a1", 3250), 1}}};
+    // A customer's whole discount: a cash sale of nothing to pay is a sale all the same.
+    venta.cliente = ana();
+    venta.cliente->porcentajeDescuento = 100;
     for (const char *dano : {"forma_pago", "venta_id", "facturar"}) {
         SCOPED_TRACE(dano);
         cobro_guardado::escribir(ruta, venta, {});
