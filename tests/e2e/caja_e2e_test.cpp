@@ -13,6 +13,7 @@
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "core/network/resultado_incierto.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/home/sync_status_indicator.h"
@@ -23,6 +24,7 @@
 #include "screens/ventas/pos_screen.h"
 #include "screens/ventas/venta_resultado_dialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace std::chrono_literals;
@@ -182,6 +184,44 @@ TEST_F(CajaEndToEnd, AMovementAnsweredAfterTheReceiveTimeOutIsRecordedOnce) {
     EXPECT_EQ(movimientosPorNota(), (std::map<std::string, int>{{"Respuesta tardía", 1}}));
     EXPECT_EQ(cajaEnElServicio().at("resumen").at("ingresos"), 30000);
     EXPECT_TRUE(colaLocal().empty());
+}
+
+// A withdrawal the service carried out but answered 502 is kept with its register; that register
+// is closed and the next one opened: the next "Registrar movimiento" names the closed register
+// and only discards, and the service never gets the withdrawal into the new register.
+TEST_F(CajaEndToEnd, AKeptWithdrawalOfAClosedRegisterIsNotSentIntoTheNextOne) {
+    iniciarSesion();
+    abrirLaCaja();
+    const std::string primera = cajaEnElServicio().at("id");
+    standin.answerAs("POST", "/caja/movimiento", 502);
+    ASSERT_NO_FATAL_FAILURE(moverEnDialogo(QStringLiteral("retiro"), QStringLiteral("800"), QStringLiteral("Depósito")));
+    ASSERT_TRUE(waitForMessage(resultado_incierto::mensaje())) << messages().join(" | ").toStdString();
+    EXPECT_EQ(movimientosPorNota(), (std::map<std::string, int>{{"Depósito", 1}})) << "the service took it";
+
+    ASSERT_NO_FATAL_FAILURE(cerrarEnDialogo(QStringLiteral("4200")));
+    click(QStringLiteral("abrirCaja"));
+    ASSERT_TRUE(waitDialog<AbrirCajaDialog>());
+    type(QStringLiteral("montoInicial"), QStringLiteral("1000"));
+    click(QStringLiteral("abrir"));
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("resumenCard")) != nullptr; }, 15s));
+    ASSERT_NE(cajaEnElServicio().at("id"), primera);
+
+    click(QStringLiteral("registrarMovimiento"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return dialog() && dialog()->objectName() == QLatin1String("movimientoDeOtraCajaDialog");
+    }, 15s));
+    const QString texto = shown<QLabel>(QStringLiteral("pregunta"))->text();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Retiro de caja: Depósito por "))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Se hizo en la caja abierta el "))) << texto.toStdString();
+    EXPECT_EQ(shown(QStringLiteral("reenviar")), nullptr);
+    test::grabToPng(dialog(), "e2e_caja_movimiento_de_otra_caja");
+    clickShown(QStringLiteral("descartar"));
+    clickShown(QStringLiteral("confirmarDescarte"));
+    ASSERT_TRUE(waitDialog<MovimientoDialog>());
+    clickShown(QStringLiteral("cancelar"));
+    ASSERT_TRUE(waitNoDialog());
+    EXPECT_TRUE(movimientosPorNota().empty()) << "nothing went into the second register";
+    EXPECT_EQ(cajaEnElServicio().at("resumen").at("retiros"), 0);
 }
 
 // A cash sale at the point of sale, online and then without the service: each reaches the

@@ -1,5 +1,7 @@
 #include "controllers/caja_controller.h"
 
+#include "controllers/caja_inciertas.h"
+#include "controllers/escrituras_inciertas.h"
 #include "controllers/mapa_de_escrituras.h"
 #include "core/network/resultado_incierto.h"
 
@@ -11,6 +13,14 @@ using CajaState = state::AsyncValue<std::optional<CajaModel>>;
 
 std::shared_ptr<CajaRepository> cajaRepository(state::Ref &ref) {
     return ref.read(caja_providers::cajaRepositoryProvider);
+}
+
+// Reads this computer's register; a kept opening it shows was made (or overtaken) is settled.
+async::Task<std::optional<CajaModel>> leerCaja(std::shared_ptr<CajaRepository> repository,
+                                               std::shared_ptr<GuardaDeEscrituras> guarda) {
+    auto caja = co_await repository->actual();
+    caja_inciertas::olvidarAperturasResueltas(*guarda, caja);
+    co_return caja;
 }
 
 async::Task<PaginatedResponse<CajaModel>> computeCajaHistorial(state::Ref ref) {
@@ -32,8 +42,8 @@ const state::FutureProvider<PaginatedResponse<CajaModel>> cajaHistorialProvider{
 } // namespace caja_controller
 
 async::Task<std::optional<CajaModel>> CajaController::build() {
-    auto repository = cajaRepository(ref());
-    auto caja = co_await repository->actual();
+    auto lectura = leerCaja(cajaRepository(ref()), ref().read(escrituras_inciertas::guardaProvider));
+    auto caja = co_await std::move(lectura);
     co_return caja;
 }
 
@@ -55,8 +65,8 @@ async::Task<void> CajaController::refresh() {
     std::optional<CajaModel> caja;
     std::exception_ptr failure;
     try {
-        auto repository = cajaRepository(ref());
-        caja = co_await repository->actual();
+        auto lectura = leerCaja(cajaRepository(ref()), ref().read(escrituras_inciertas::guardaProvider));
+        caja = co_await std::move(lectura);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -16,6 +16,7 @@
 // State: this device's period, or none when it has no open register. A period whose estado is
 // not "abierta" counts as none. A read answered after a later call began (a write, another
 // read) is dropped.
+// Every read settles the kept openings the period read shows were made (caja_inciertas).
 class CajaController : public state::AsyncNotifier<std::optional<CajaModel>> {
 public:
     async::Task<std::optional<CajaModel>> build() override;

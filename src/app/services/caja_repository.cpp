@@ -48,6 +48,7 @@ CajaModel cajaDeFilaLocal(const LocalCaja &row) {
     caja.diferencia = row.diferencia;
     caja.estado = row.estado;
     if (row.cerradaEn) caja.cerradaAt = row.cerradaEn->toLocalTime();
+    if (row.ocurridaEn.isValid()) caja.abiertaAt = row.ocurridaEn.toLocalTime();
     caja.nombreDispositivo = row.nombreDispositivo;
     caja.pendienteSync = row.pendienteSync;
     return caja;
@@ -156,6 +157,13 @@ std::function<std::optional<LocalCaja>(db::Transaction &)> leerCajaAbiertaLocal(
     return [deviceId](db::Transaction &tx) { return cajaAbiertaLocal(tx, deviceId); };
 }
 
+std::function<std::optional<LocalCaja>(db::Transaction &)> leerCajaLocal(QString id) {
+    return [id](db::Transaction &tx) {
+        const auto &t = LocalCajasTable::definition();
+        return tx.select(t).where(t.id.equals(id)).getFirstOrNull();
+    };
+}
+
 // What an answer was, without its values: a person diagnosing needs its shape, not its data.
 QString formaDe(const Json &body) {
     if (body.is_null()) return QStringLiteral("null");
@@ -219,9 +227,16 @@ async::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString devi
     co_return cajaDeFilaLocal(*row);
 }
 
+async::Task<std::optional<CajaModel>> CajaRepository::periodoLocal(QString id) {
+    const std::optional<LocalCaja> row = co_await database_->transaction(leerCajaLocal(id));
+    if (!row) co_return std::nullopt;
+    co_return cajaDeFilaLocal(*row);
+}
+
 async::Task<CajaModel> CajaRepository::abrir(IntencionDeEscritura intencion, qint64 montoInicial) {
     const QString id = intencion.id;
     const auto guarda = intencion.guarda;
+    intencion.respaldoOffline = true;
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     const std::optional<QString> guardado = co_await storage_->getDeviceNombre();
     const std::optional<QString> nombre = nombreLimpio(guardado);
@@ -236,9 +251,9 @@ async::Task<CajaModel> CajaRepository::abrir(IntencionDeEscritura intencion, qin
     } catch (const ApiError &e) {
         if (!escritura_offline::sinRespuesta(e)) throw;
     }
-    // Queued under its id: the replay settles it.
-    if (guarda) guarda->olvidar(id);
+    // Kept until it is queued under its id: then the replay settles it.
     auto local = co_await abrirOffline(id, deviceId, montoInicial, nombre);
+    if (guarda) guarda->olvidar(id);
     co_return local;
 }
 
@@ -251,6 +266,7 @@ async::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId
     caja.montoInicial = montoInicial;
     caja.estado = kAbierta;
     caja.nombreDispositivo = nombre;
+    caja.abiertaAt = moment.toLocalTime();
     caja.pendienteSync = true;
     co_return caja;
 }
@@ -289,6 +305,7 @@ async::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(IntencionDe
                                                                      QString nota, QString tipo) {
     const QString id = intencion.id;
     const auto guarda = intencion.guarda;
+    intencion.respaldoOffline = true;
     const QString deviceId = co_await storage_->getOrCreateDeviceId();
     try {
         auto envio = escritura_unica::enviar(std::move(intencion), QString::fromLatin1(CajaApiService::kMovimiento),
@@ -301,9 +318,9 @@ async::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(IntencionDe
     } catch (const ApiError &e) {
         if (!escritura_offline::sinRespuesta(e)) throw;
     }
-    // Queued under its id: the replay settles it.
-    if (guarda) guarda->olvidar(id);
+    // Kept until it is queued under its id: then the replay settles it.
     auto local = co_await registrarMovimientoOffline(id, deviceId, monto, nota, tipo);
+    if (guarda) guarda->olvidar(id);
     co_return local;
 }
 

@@ -29,9 +29,12 @@ public:
     // device's newest open local row, a pending one first, leaving out an opening the service
     // refused on replay.
     async::Task<std::optional<CajaModel>> actual();
+    // The period `id` as the local table last saw it, of any state; none when it holds no such row.
+    async::Task<std::optional<CajaModel>> periodoLocal(QString id);
     // Opens a period with the opening cash (cents) and the stored counter name, under the
     // intent's id. Without an answer: a pending local period and an "abrir_caja" operation
-    // under the same id (the queue, not the intent's guarda, then holds it).
+    // under the same id; the intent's guarda forgets it only once that is stored (a local
+    // write that fails leaves it kept).
     async::Task<CajaModel> abrir(IntencionDeEscritura intencion, qint64 montoInicial);
     // Closes this device's period with the counted cash (cents). Without an answer: the local
     // open row is closed (when there is one) and a "cerrar_caja" operation is queued that names
@@ -39,7 +42,7 @@ public:
     async::Task<CajaModel> cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId = std::nullopt);
     // `tipo` "ingreso" or "retiro", `monto` the positive amount in cents. Without an answer: a
     // local movement of the open row (when there is one, negative for "retiro") and a
-    // "registrar_movimiento" operation; its id as for abrir.
+    // "registrar_movimiento" operation; its id and its guarda as for abrir.
     async::Task<CajaMovimientoModel> registrarMovimiento(IntencionDeEscritura intencion, qint64 monto, QString nota,
                                                          QString tipo);
     // The first page of periods of the business, as the service returns it. No offline path.

@@ -40,6 +40,7 @@ TEST(CajaModelJson, ReadsEveryField) {
     EXPECT_EQ(c.usuarioNombre, "Ana");
     EXPECT_EQ(c.nombreDispositivo, "Mostrador 1");
     EXPECT_EQ(c.resumen, (CajaResumenModel{500000, 1250000, 20000, 50000, 970000, 300000, 150000, 75000, 150000}));
+    EXPECT_EQ(c.abiertaAt, std::nullopt);
     EXPECT_FALSE(c.pendienteSync);
 }
 
@@ -64,6 +65,15 @@ TEST(CajaModelJson, CaseTable) {
              [](const CajaModel &c) { EXPECT_EQ(c.nombreDispositivo, std::nullopt); }},
             {"/resumen", Json(nullptr), sinResumen},
             {"/resumen", std::nullopt, sinResumen},
+            {"/created_at", Json("2026-03-01T08:30:00Z"),
+             [](const CajaModel &c) {
+                 EXPECT_EQ(c.abiertaAt, QDateTime(QDate(2026, 3, 1), QTime(8, 30), Qt::UTC));
+                 EXPECT_EQ(c.abiertaAt->timeSpec(), Qt::LocalTime);
+             }},
+            // When it was opened only ties kept writes to it: an odd value leaves it unknown.
+            {"/created_at", Json("ayer"), [](const CajaModel &c) { EXPECT_EQ(c.abiertaAt, std::nullopt); }},
+            {"/created_at", Json(1700000000), [](const CajaModel &c) { EXPECT_EQ(c.abiertaAt, std::nullopt); }},
+            {"/created_at", Json(nullptr), [](const CajaModel &c) { EXPECT_EQ(c.abiertaAt, std::nullopt); }},
             {"/id", std::nullopt, {}},
             {"/id", Json(7), {}},
             {"/monto_inicial", Json(5000.0), {}},

@@ -227,6 +227,7 @@ TEST_F(CajaRepositoryTest, WithoutAnAnswerTheCurrentRegisterIsThisDevicesOpenLoc
     esperada.montoInicial = 300000;
     esperada.estado = "abierta";
     esperada.nombreDispositivo = "Caja 2";
+    esperada.abiertaAt = kAhoraCaja.addDays(-1).toLocalTime();
     EXPECT_EQ(*caja, esperada);
 
 }
@@ -270,6 +271,7 @@ TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerStoresAPendingPeriodAndQueuesIt
     esperada.id = sinNombre.id;
     esperada.montoInicial = 250000;
     esperada.estado = "abierta";
+    esperada.abiertaAt = kAhoraCaja.toLocalTime();
     esperada.pendienteSync = true;
     EXPECT_EQ(sinNombre, esperada);
 

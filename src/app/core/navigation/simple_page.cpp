@@ -3,6 +3,7 @@
 #include "core/navigation/boton_flotante.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/palette.h"
+#include "core/widgets/cuerpo_desplazable.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/plain_label.h"
 
@@ -34,14 +35,7 @@ SimplePage::SimplePage(const QString &title, QWidget *body, Body kind, QWidget *
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(bar);
-    if (kind == Body::scrolling) {
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidget(body);
-        body = scroll;
-    }
+    if (kind == Body::scrolling) body = cuerpo_desplazable::envolver(body);
     page->addWidget(body, 1);
     updateBackButton();
 }

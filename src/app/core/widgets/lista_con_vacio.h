@@ -36,6 +36,8 @@ public:
 
     // The scroll area around the rows (for its name and scroll bars).
     QScrollArea *desplazable() const { return desplazable_; }
+    // The row of a key (null when none is made).
+    QWidget *fila(const QString &clave) const { return filas_->fila(clave); }
 
 private:
     FilasPorClave *filas_;

@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
+#include "controllers/caja_inciertas.h"
 #include "controllers/escrituras_inciertas.h"
 #include "core/navigation/app_scaffold.h"
 #include "core/navigation/navigator.h"
@@ -18,6 +19,7 @@
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_vistas.h"
 #include "screens/caja/cerrar_caja_dialog.h"
+#include "screens/caja/movimiento_de_otra_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/caja/resultado_cierre_dialog.h"
 #include "screens/dispositivos/dispositivos_list_screen.h"
@@ -81,7 +83,7 @@ void CajaScreen::render() {
         auto *vista = dynamic_cast<CajaVistaAbierta *>(pagina_->contenido());
         if (!vista || vista->puedeActualizar() != permisos.actualizar)
             vista = new CajaVistaAbierta(
-                **periodo, permisos.actualizar, [this] { registrarMovimiento(); },
+                **periodo, permisos.actualizar, [this](const CajaModel &caja) { registrarMovimiento(caja); },
                 [this](const CajaModel &caja) { cerrarCaja(caja); });
         vista->mostrar(**periodo, enCurso_);
         pagina_->mostrarContenido(vista);
@@ -118,30 +120,57 @@ void CajaScreen::abrirCaja() {
         });
 }
 
-void CajaScreen::registrarMovimiento() {
+void CajaScreen::registrarMovimiento(const CajaModel &caja) {
     if (isBusy()) return;
+    const std::optional<EscrituraIncierta> pendiente =
+        caja_inciertas::movimientoPendiente(*consumer_->read(escrituras_inciertas::guardaProvider));
+    if (!pendiente) return nuevoMovimiento(caja);
     auto alive = async::guard(this);
-    escritura_incierta_dialog::antesDeEscribir(
-        this, *consumer_, Escritura::movimientoDeCaja, QString(),
-        [alive](EscrituraIncierta pendiente) {
-            if (alive && !alive->isBusy())
-                alive->ejecutar(QStringLiteral("registrarMovimiento"), alive->reenviar(std::move(pendiente)));
-        },
-        [alive] {
-            if (!alive) return;
-            // One movement, one id: made as its dialog opens.
-            IntencionDeEscritura intencion =
-                escrituras_inciertas::nueva(*alive->consumer_, Escritura::movimientoDeCaja, QString(), QString(), std::nullopt);
-            MovimientoDialog::abrir(alive, [alive, intencion](std::optional<MovimientoCaja> m) mutable {
-                if (!alive || !m || alive->isBusy()) return;
-                intencion.descripcion = (m->tipo == QLatin1String("retiro") ? QStringLiteral("Retiro de caja: ")
-                                                                            : QStringLiteral("Ingreso de caja: ")) +
-                                        m->nota;
-                intencion.monto = m->monto;
-                alive->ejecutar(QStringLiteral("registrarMovimiento"),
-                                alive->moverConMonto(std::move(intencion), m->monto, m->nota, m->tipo));
-            });
+    const caja_inciertas::Lugar lugar = caja_inciertas::lugarDe(*pendiente, caja);
+    if (lugar == caja_inciertas::Lugar::suCaja) {
+        escritura_incierta_dialog::preguntar(this, *pendiente, [alive, p = *pendiente, caja](escritura_incierta_dialog::Eleccion e) {
+            if (!alive || alive->isBusy()) return;
+            if (e == escritura_incierta_dialog::Eleccion::reenviar)
+                alive->ejecutar(QStringLiteral("registrarMovimiento"), alive->reenviar(p));
+            else if (e == escritura_incierta_dialog::Eleccion::otra)
+                alive->nuevoMovimiento(caja);
         });
+        return;
+    }
+    // Kept from another register: only ever discarded, never sent into this one.
+    ejecutar(QStringLiteral("registrarMovimiento"), ofrecerDescartar(*pendiente, lugar, caja));
+}
+
+async::Task<void> CajaScreen::ofrecerDescartar(EscrituraIncierta pendiente, caja_inciertas::Lugar lugar, CajaModel caja) {
+    auto alive = async::guard(this);
+    std::optional<CajaModel> suya;
+    if (lugar == caja_inciertas::Lugar::otraCaja) {
+        auto lectura = caja_inciertas::cajaVista(*consumer_, pendiente.registroId);
+        suya = co_await std::move(lectura);
+    }
+    if (!alive) co_return;
+    movimiento_de_otra_caja_dialog::ofrecerDescartar(this, pendiente, lugar, suya, [alive, id = pendiente.id, caja] {
+        if (!alive) return;
+        alive->consumer_->read(escrituras_inciertas::guardaProvider)->olvidar(id);
+        // What the user came for: the next kept one, or a new movement.
+        alive->registrarMovimiento(caja);
+    });
+}
+
+void CajaScreen::nuevoMovimiento(const CajaModel &caja) {
+    auto alive = async::guard(this);
+    // One movement, one id, made as its dialog opens; it belongs to the register shown.
+    IntencionDeEscritura intencion =
+        escrituras_inciertas::nueva(*consumer_, Escritura::movimientoDeCaja, caja.id, QString(), std::nullopt);
+    MovimientoDialog::abrir(this, [alive, intencion](std::optional<MovimientoCaja> m) mutable {
+        if (!alive || !m || alive->isBusy()) return;
+        intencion.descripcion = (m->tipo == QLatin1String("retiro") ? QStringLiteral("Retiro de caja: ")
+                                                                    : QStringLiteral("Ingreso de caja: ")) +
+                                m->nota;
+        intencion.monto = m->monto;
+        alive->ejecutar(QStringLiteral("registrarMovimiento"),
+                        alive->moverConMonto(std::move(intencion), m->monto, m->nota, m->tipo));
+    });
 }
 
 void CajaScreen::cerrarCaja(const CajaModel &caja) {
@@ -173,9 +202,19 @@ async::Task<void> CajaScreen::moverConMonto(IntencionDeEscritura intencion, qint
 }
 
 async::Task<void> CajaScreen::reenviar(EscrituraIncierta pendiente) {
+    auto alive = async::guard(this);
+    const bool apertura = pendiente.tipo == mapa_de_escrituras::nombre(Escritura::cajaAbierta);
     // The map of writes reads this computer's register again once it is answered.
     auto reenvio = escrituras_inciertas::reenviar(*consumer_, std::move(pendiente));
-    co_await std::move(reenvio);
+    const Json respuesta = co_await std::move(reenvio);
+    if (!alive || !apertura) co_return;
+    // The service had recorded that opening, and its register was closed since.
+    try {
+        if (!CajaModel::fromJson(respuesta).estaAbierta())
+            snack_bar::show(this, QStringLiteral("Esa apertura ya estaba registrada y su caja ya se cerró."));
+    } catch (const std::exception &) {
+        // The register is read again anyway: it shows what the service holds.
+    }
 }
 
 async::Task<void> CajaScreen::cerrarConMonto(qint64 montoFinalDeclarado) {

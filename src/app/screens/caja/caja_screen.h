@@ -10,6 +10,7 @@
 // "dispositivos", "historial".
 
 #include "core/async/tasks.h"
+#include "controllers/caja_inciertas.h"
 #include "core/offline/escritura_unica.h"
 
 #include <QWidget>
@@ -19,7 +20,6 @@
 class AppScaffold;
 class IconButton;
 class PaginaConEstados;
-struct CajaModel;
 namespace state {
 class Consumer;
 }
@@ -41,7 +41,11 @@ private:
     void render();
 
     void abrirCaja();
-    void registrarMovimiento();
+    // A kept movement comes first: sent again while its register is this one, else only
+    // discarded; then a new movement of `caja`.
+    void registrarMovimiento(const CajaModel &caja);
+    void nuevoMovimiento(const CajaModel &caja);
+    async::Task<void> ofrecerDescartar(EscrituraIncierta pendiente, caja_inciertas::Lugar lugar, CajaModel caja);
     void cerrarCaja(const CajaModel &caja);
     // Runs one action with the busy flag set and its button (by name) busy; a failure is
     // shown as a message.

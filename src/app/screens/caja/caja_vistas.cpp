@@ -60,7 +60,8 @@ void botonesCajaEnCurso(std::initializer_list<QPushButton *> botones, const QStr
 
 } // namespace
 
-CajaVistaAbierta::CajaVistaAbierta(const CajaModel &caja, bool puedeActualizar, std::function<void()> onMover,
+CajaVistaAbierta::CajaVistaAbierta(const CajaModel &caja, bool puedeActualizar,
+                                   std::function<void(const CajaModel &)> onMover,
                                    std::function<void(const CajaModel &)> onCerrar, QWidget *parent)
     : QWidget(parent), caja_(caja) {
     setObjectName(QStringLiteral("contenidoCaja"));
@@ -74,7 +75,7 @@ CajaVistaAbierta::CajaVistaAbierta(const CajaModel &caja, bool puedeActualizar, 
     if (puedeActualizar) {
         mover_ = botonCaja(QStringLiteral("Registrar movimiento"), QStringLiteral("registrarMovimiento"),
                            QStringLiteral("outlined"), QStringLiteral("swap_vert"), palette::primary);
-        connect(mover_, &QPushButton::clicked, this, [onMover = std::move(onMover)] { onMover(); });
+        connect(mover_, &QPushButton::clicked, this, [this, onMover = std::move(onMover)] { onMover(caja_); });
         cerrar_ = botonCaja(QStringLiteral("Cerrar caja"), QStringLiteral("cerrarCaja"), QStringLiteral("filled"),
                             QStringLiteral("lock"), Qt::white);
         connect(cerrar_, &QPushButton::clicked, this, [this, onCerrar = std::move(onCerrar)] { onCerrar(caja_); });

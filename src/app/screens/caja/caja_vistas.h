@@ -19,7 +19,7 @@ class QPushButton;
 
 class CajaVistaAbierta : public QWidget {
 public:
-    CajaVistaAbierta(const CajaModel &caja, bool puedeActualizar, std::function<void()> onMover,
+    CajaVistaAbierta(const CajaModel &caja, bool puedeActualizar, std::function<void(const CajaModel &)> onMover,
                      std::function<void(const CajaModel &)> onCerrar, QWidget *parent = nullptr);
 
     bool puedeActualizar() const { return mover_ != nullptr; }

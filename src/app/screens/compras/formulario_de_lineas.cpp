@@ -4,6 +4,7 @@
 #include "core/navigation/cierre_de_formulario.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
+#include "core/widgets/cuerpo_desplazable.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_bar.h"
 #include "core/network/resultado_incierto.h"
@@ -11,6 +12,7 @@
 #include "screens/ventas/articulo_search_field.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 FormularioDeLineas::FormularioDeLineas(QWidget *parent) : QWidget(parent) {
@@ -49,7 +51,7 @@ void FormularioDeLineas::enmarcar(const QString &titulo) {
     h->addWidget(cuerpo_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(titulo, centrado));
+    layout->addWidget(new AppScaffold(titulo, cuerpo_desplazable::envolver(centrado)));
     consumer_ = new state::Consumer(this, {});
     session_guard::returnToLoginOnSignOut(this, consumer_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the forms that gather article lines into a document (a purchase, a delivery note) share:
-// a column at most 820 wide under the section frame, closed on sign-out; the article search,
+// a column at most 820 wide under the section frame, scrolling when the window is too short for
+// it, closed on sign-out; the article search,
 // the lines (LineasDeArticulos, one line per article) and the save button in it; and the save
 // itself: while it runs the button is busy; on success the document list is read again and the
 // form closes itself (the page on top stays; when it is covered the window tells the outcome)
@@ -9,7 +10,8 @@
 // money: sent once (EscrituraDeFormulario), whatever the network does.
 //
 // An article already on a line opens that line again instead of adding a second one; a tap on
-// a line opens it too; its close button removes it at once. The subclass opens the line's
+// a line opens it too; its close button removes it at once. A line added or changed is
+// scrolled into sight. The subclass opens the line's
 // dialog (abrirDialogo) and hands it to abrirDialogoDeLinea, which puts its answer in place.
 //
 //   RemitoFormScreen::RemitoFormScreen(QWidget *parent) : FormularioDeLineasDe(parent) {
@@ -165,6 +167,7 @@ private:
         else
             lineas_.push_back(linea);
         mostrarLineas();
+        vistaLineas()->seguirLinea(linea.articulo.id);
     }
 
     std::vector<Borrador> lineas_;

@@ -2,6 +2,7 @@
 
 #include "core/formato/dinero.h"
 #include "core/theme/palette.h"
+#include "core/widgets/cuerpo_desplazable.h"
 #include "core/widgets/detalle_de_documento.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/list_tile.h"
@@ -56,3 +57,5 @@ void LineasDeArticulos::mostrar(const std::vector<Linea> &lineas, qint64 total) 
 }
 
 QString LineasDeArticulos::totalTexto() const { return total_->text(); }
+
+void LineasDeArticulos::seguirLinea(const QString &articuloId) { cuerpo_desplazable::mostrar(area_->fila(articuloId)); }

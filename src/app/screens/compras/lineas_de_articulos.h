@@ -4,7 +4,8 @@
 // height: "Todavía no agregaste artículos" while there are none; otherwise one row per line,
 // the description over "3 x $150.00", at the right "$450.00" and a small close button that
 // removes the line at once; a tap on a row asks to edit it. Under them a divider and the row
-// "Total". The owner keeps the lines and calls mostrar after every change.
+// "Total". The list keeps room for two rows; on a page that scrolls it never takes less. The
+// owner keeps the lines and calls mostrar after every change.
 //
 // Children by object name: "sinLineas", "linea" (rows), "monto" and "quitar" (in each row),
 // "total".
@@ -34,6 +35,8 @@ public:
 
     void mostrar(const std::vector<Linea> &lineas, qint64 total);
     QString totalTexto() const;
+    // Scrolls the line of that article into sight (the list, and the page when it scrolls).
+    void seguirLinea(const QString &articuloId);
 
 private:
     PorArticulo editar_;

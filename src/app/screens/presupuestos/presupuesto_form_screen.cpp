@@ -10,6 +10,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_con_etiqueta.h"
+#include "core/widgets/cuerpo_desplazable.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/list_tile.h"
 #include "core/widgets/plain_label.h"
@@ -111,6 +112,8 @@ void PresupuestoFormScreen::construir() {
     lineasArea_->setWidgetResizable(true);
     lineasArea_->setFrameShape(QFrame::NoFrame);
     lineasArea_->setWidget(listaDeLineas);
+    // Room for two lines, also when the window is short (the page scrolls then).
+    lineasArea_->setMinimumHeight(120);
 
     opciones_ = construirOpciones();
     plegable_ = new QToolButton;
@@ -137,7 +140,7 @@ void PresupuestoFormScreen::construir() {
                                         : QStringLiteral("Nuevo presupuesto");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(titulo, cuerpo_));
+    layout->addWidget(new AppScaffold(titulo, cuerpo_desplazable::envolver(cuerpo_)));
 
     mostrarLineas();
     mostrarTotales();
@@ -295,6 +298,12 @@ void PresupuestoFormScreen::agregarArticulo(const ArticuloModel &articulo) {
         alive->lineas_.push_back(*lista);
         alive->mostrarLineas();
         alive->mostrarTotales();
+        // The line just added, in sight: the last row.
+        for (int i = alive->filas_->count() - 1; i >= 0; --i)
+            if (QWidget *w = alive->filas_->itemAt(i)->widget(); w && w->objectName() == QLatin1String("linea")) {
+                cuerpo_desplazable::mostrar(w);
+                break;
+            }
     });
 }
 

@@ -7,7 +7,8 @@
 // also when another page covers it, which then stays on top and the window tells the outcome;
 // a saved form is never sent again. Left any other way it closes with nothing. Wide windows (900 and more) show the lines at the
 // left and the rest in a column at the right; narrow ones fold validity, discount and
-// observations into a section of their own.
+// observations into a section of their own. A window too short for the form scrolls it; a line
+// added is scrolled into sight.
 //
 // Children by object name: "cliente" (ClienteSelectorField), "buscarArticulo", "lineas",
 // "sinLineas", "linea" (each row), "quitar" (in each row), "validez", "descuento",

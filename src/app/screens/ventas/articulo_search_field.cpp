@@ -6,6 +6,7 @@
 #include "core/theme/palette.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_spinner.h"
+#include "core/widgets/cuerpo_desplazable.h"
 #include "core/widgets/icon_button.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/plain_label.h"
@@ -288,4 +289,6 @@ void ArticuloSearchField::mostrarResultados() {
     caja_->setAltos(alto, compacto_ ? std::min(primera, alto) : alto);
     caja_->setFixedHeight(alto);
     if (compacto_) caja_->setMinimumHeight(0); // the minimum comes from the box's own hint
+    // On a page that scrolls (a short window), the field and its results come into sight.
+    if (!resultados_.empty()) cuerpo_desplazable::mostrar(this);
 }

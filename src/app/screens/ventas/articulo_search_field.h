@@ -17,7 +17,7 @@ class QVBoxLayout;
 
 // The search box through which an article is found by description or code and handed to the
 // owner. Typing searches after 350 ms of quiet; Enter searches at once and takes the first
-// result.
+// result. On a page that scrolls, the field and its results are scrolled into sight when shown.
 class ArticuloSearchField : public QWidget {
     Q_OBJECT
 public:

@@ -111,6 +111,15 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(lista);
+    // Room for the first two lines, also when the window is short (the page scrolls then).
+    int dosFilas = 0;
+    for (int i = 0, vistas = 0; i < filas->count() && vistas < 2; ++i)
+        if (QWidget *w = filas->itemAt(i)->widget()) {
+            w->ensurePolished();
+            dosFilas += w->sizeHint().height();
+            if (w->objectName() == QLatin1String("linea")) ++vistas;
+        }
+    scroll->setMinimumHeight(dosFilas);
     columna->addWidget(scroll, 1);
 
     motivo_ = new AppTextField({.label = QStringLiteral("Motivo de la devolución")});
@@ -125,7 +134,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget *parent)
     const QString numero = venta_.numero ? QString::number(*venta_.numero) : QStringLiteral("-");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SimplePage(QStringLiteral("Nota de crédito — venta #") + numero, cuerpo));
+    layout->addWidget(new SimplePage(QStringLiteral("Nota de crédito — venta #") + numero, cuerpo, SimplePage::Body::scrolling));
 
     consumer_ = new state::Consumer(this, [this] { render(); });
     consumer_->renderNow();

@@ -4,6 +4,7 @@
 // units go back (never more than the units earlier credit notes left), the reason, and
 // "Generar nota de crédito" (disabled while the request runs). On success it closes and says
 // "Nota de crédito generada"; the sale, its notes and the credit-note list are read again.
+// The lines keep room for two of them; a window too short for the form scrolls it.
 //
 // Children by object name: "linea" (one row per sale line, each with "menos", "cantidad",
 // "mas"), "motivo", "generar".

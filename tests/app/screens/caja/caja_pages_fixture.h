@@ -14,6 +14,10 @@
 #include "core/widgets/icon_button.h"
 #include "core/widgets/refresh_action.h"
 #include "models/permission_keys.h"
+#include "screens/caja/caja_screen.h"
+#include "screens/caja/cerrar_caja_dialog.h"
+#include "screens/caja/movimiento_dialog.h"
+#include "screens/caja/resultado_cierre_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -76,6 +80,32 @@ protected:
     void TearDown() override {
         PagesFixture::TearDown();
         timersScope.reset();
+    }
+
+    // The register page, once it shows its register or its failure.
+    CajaScreen *abrirPagina() {
+        auto *page = open(new CajaScreen);
+        EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("contenidoCaja")) || shown(QStringLiteral("mensaje")); }));
+        return page;
+    }
+    // "Registrar movimiento" of `tipo` ("ingreso" or "retiro"), filled and confirmed.
+    void moverEnDialogo(const QString &tipo, const QString &monto, const QString &motivo) {
+        click(QStringLiteral("registrarMovimiento"));
+        ASSERT_TRUE(waitDialog<MovimientoDialog>());
+        click(tipo);
+        type(QStringLiteral("monto"), monto);
+        type(QStringLiteral("motivo"), motivo);
+        click(QStringLiteral("confirmar"));
+    }
+    // "Cerrar caja" with `contado`, and its result seen and dismissed.
+    void cerrarEnDialogo(const QString &contado) {
+        click(QStringLiteral("cerrarCaja"));
+        ASSERT_TRUE(waitDialog<CerrarCajaDialog>());
+        type(QStringLiteral("montoFinal"), contado);
+        click(QStringLiteral("cerrar"));
+        ASSERT_TRUE(waitUntil([&] { return dialog<ResultadoCierreDialog>() != nullptr; }, std::chrono::seconds(15)));
+        click(QStringLiteral("aceptar"));
+        ASSERT_TRUE(waitNoDialog());
     }
 
     QString textOf(const QString &name) const {

@@ -26,14 +26,7 @@ using test::Answer;
 using test::OJson;
 using namespace std::chrono_literals;
 
-class CajaScreenTest : public test::CajaPagesFixture {
-protected:
-    CajaScreen *abrirPagina() {
-        auto *page = open(new CajaScreen);
-        EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("contenidoCaja")) || shown(QStringLiteral("mensaje")); }));
-        return page;
-    }
-};
+class CajaScreenTest : public test::CajaPagesFixture {};
 
 TEST_F(CajaScreenTest, EachUserSeesTheActionsTheirPermissionsAllow) {
     using permission_keys::abrirCaja;

@@ -50,11 +50,13 @@ protected:
     // Card-charged for Pilates, and the service never recorded the membership.
     void cobrarSinAsignar() {
         service.on("POST", "/gimnasio/socios/s1/membresias", Answer::json(500, {{"message", "Error interno"}}));
-        abrir();
+        auto *pagina = abrir();
         elegir(1);
         formaDePago("Tarjeta");
         click("cobrar");
         ASSERT_TRUE(waitUntil([&] { return asignaciones().size() == 1; }));
+        // Answered, and its message shown, before the next run begins.
+        ASSERT_TRUE(waitUntil([&] { return !pagina->ocupado(); }));
     }
     // A new run of the program, started on the home page, with no message left from the last.
     void otraCorrida(QSize tamano) {
