@@ -234,6 +234,45 @@ TEST_F(AvisoDeEscriturasInciertasTest, DiscardingAsksFirstThenForgetsTheEntryWhi
     EXPECT_EQ(aviso(), nullptr);
 }
 
+// A kept file that cannot be read whole is set aside, and the start names the file it now is;
+// what could be read of it is still listed.
+TEST_F(AvisoDeEscriturasInciertasTest, AKeptFileSetAsideIsNamedAtStartAndItsReadableEntriesListed) {
+    struct Caso {
+        const char *nombre;
+        int legibles;
+    };
+    for (const Caso c : {Caso{"truncated", 0}, Caso{"one bad entry", 1}}) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString &f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
+        QByteArray contenido = "{\"escrituras\": [ {\"id\": ";
+        if (c.legibles) {
+            guardadas({escritura(QStringLiteral("p-1"), QStringLiteral("pagoDeCliente"), QStringLiteral("c1"),
+                                 QStringLiteral("Pago del cliente Ana Gómez"))});
+            QFile legible(archivo());
+            ASSERT_TRUE(legible.open(QIODevice::ReadOnly));
+            contenido = legible.readAll();
+            contenido.replace("]}", ", {\"id\": 7}]}");
+        }
+        {
+            QFile f(archivo());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(contenido);
+        }
+        iniciar();
+        ASSERT_TRUE(esperarAviso());
+        QStringList apartados = QDir(dir.path()).entryList({QStringLiteral("escrituras_inciertas.*")}, QDir::Files);
+        apartados.removeAll(QStringLiteral("escrituras_inciertas.json"));
+        ASSERT_EQ(apartados.size(), 1);
+        QStringList avisos;
+        for (QLabel *l : aviso()->findChildren<QLabel *>(QStringLiteral("archivoApartado"))) avisos << l->text();
+        EXPECT_EQ(avisos, QStringList{QStringLiteral("No se pudo leer el archivo de operaciones sin confirmar; "
+                                                     "se apartó como ") +
+                                      apartados[0] + QStringLiteral(".")});
+        EXPECT_EQ(entradas().size(), c.legibles);
+        if (c.legibles) test::grabToPng(aviso(), "aviso_inciertas_archivo_apartado");
+    }
+}
+
 // At 800×600 a long list fits the window and scrolls; every entry keeps its buttons.
 TEST_F(AvisoDeEscriturasInciertasTest, ALongListScrollsInsideTheWindowAt800x600) {
     std::vector<EscrituraIncierta> muchas;
