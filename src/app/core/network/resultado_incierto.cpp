@@ -5,37 +5,32 @@
 
 namespace resultado_incierto {
 
-bool es(std::exception_ptr error) {
+namespace {
+
+// Whether `error` is an `E` for which `prueba` holds.
+template <typename E, typename Prueba> bool esUn(std::exception_ptr error, Prueba prueba) {
     if (!error) return false;
     try {
         std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.quizaRecibido();
+    } catch (const E &e) {
+        return prueba(e);
     } catch (...) {
         return false;
     }
+}
+
+} // namespace
+
+bool es(std::exception_ptr error) {
+    return esUn<ApiError>(error, [](const ApiError &e) { return e.quizaRecibido(); });
 }
 
 bool esRechazo(std::exception_ptr error) {
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.rechazaLaEscritura();
-    } catch (...) {
-        return false;
-    }
+    return esUn<ApiError>(error, [](const ApiError &e) { return e.rechazaLaEscritura(); });
 }
 
 bool registradaSinLeer(std::exception_ptr error) {
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const RespuestaIlegible &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return esUn<RespuestaIlegible>(error, [](const RespuestaIlegible &) { return true; });
 }
 
 QString mensaje() {
